@@ -1,0 +1,104 @@
+#include "screen/Sound.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "ScreenFixture.h"
+#include "platform/Platform.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+using testing::AssetDir;
+using testing::ScratchDir;
+
+// Counts the pumps and records the sounds; the rest of the platform is inert.
+class FakePlatform : public Platform {
+ public:
+  void ProcessPendingEvents() override { ++pumps; }
+  void PlayWave(const std::filesystem::path& file) override { played.push_back(file); }
+
+  void SetHandler(PlatformHandler*) override {}
+  LocalDateTime ReadClock() override { return {}; }
+  void WaitForNextHundredth() override {}
+  void ShowSurface(const Surface&) override {}
+  void MessageBox(std::string_view, std::string_view) override {}
+  void MovePointer(int, int) override {}
+  bool HasFocus() override { return true; }
+  void Minimise() override {}
+  void Restore() override {}
+  void SetTitle(std::string_view) override {}
+  DisplayInfo QueryDisplay() override { return {800, 600, 32}; }
+  bool HasMouse() override { return true; }
+  void RequestTermination() override {}
+  bool TerminationRequested() const override { return false; }
+  void IdleUntilClosed() override {}
+
+  int pumps = 0;
+  std::vector<std::filesystem::path> played;
+};
+
+TEST(PlaySound, PlaysTheNumberedFileOfTheSoundsFolder) {
+  World world;
+  world.paths.assetDir = AssetDir();
+  world.settings.SoundOn = 1;
+  FakePlatform platform;
+  PlaySound(world, platform, 2);
+  PlaySound(world, platform, 7);
+  EXPECT_EQ(platform.played,
+            (std::vector{AssetDir() / "sounds" / "zv2.wav", AssetDir() / "sounds" / "zv7.wav"}));
+  EXPECT_EQ(platform.pumps, 2);
+}
+
+TEST(PlaySound, SilentWhenOffWhilePanelOpenAndForAMissingFile) {
+  struct Case {
+    const char* name;
+    int soundOn;
+    bool panelOpen;
+    int n;
+    int pumps;
+  };
+  for (const Case& c : {Case{"sound off", 0, false, 2, 0}, Case{"panel open", 1, true, 2, 0},
+                        Case{"no such file", 1, false, 9, 1}}) {
+    World world;
+    world.paths.assetDir = AssetDir();
+    world.settings.SoundOn = static_cast<std::uint8_t>(c.soundOn);
+    world.shell.PanelOpen = c.panelOpen;
+    FakePlatform platform;
+    PlaySound(world, platform, c.n);
+    EXPECT_TRUE(platform.played.empty()) << c.name;
+    EXPECT_EQ(platform.pumps, c.pumps) << c.name;
+  }
+}
+
+TEST(FileFound, MatchesWildcardsInTheLastComponent) {
+  ScratchDir dir;
+  std::ofstream(dir.Path() / "ZAZ_Q7A.333") << "x";
+  std::ofstream(dir.Path() / "denik.txt") << "x";
+  std::filesystem::create_directories(dir.Path() / "ZAZN");
+
+  struct Case {
+    const char* pattern;
+    bool found;
+  };
+  const Case cases[] = {
+      {"ZAZ_Q7A.333", true}, {"ZAZ_Q7B.333", false},
+      {"ZAZ_Q7?.333", true}, {"ZAZ_Q7??.333", false},
+      {"ZAZ_*", true},       {"*.txt", true},
+      {"*.bmp", false},      {"d*k.t?t", true},
+      {"*x*x*", false},      {"*", true},
+      {"ZAZN", true},        {"Z*N", true},
+  };
+  World world;
+  FakePlatform platform;
+  for (const Case& c : cases)
+    EXPECT_EQ(FileFound(world, platform, dir.Path() / c.pattern), c.found) << c.pattern;
+  EXPECT_FALSE(FileFound(world, platform, dir.Path() / "missing" / "*"));
+  EXPECT_EQ(platform.pumps, static_cast<int>(std::size(cases)) + 1) << "one pump per search";
+}
+
+}  // namespace
+}  // namespace verno
