@@ -1,13 +1,23 @@
 #pragma once
-// Lines written to the dispatcher's journal during this run.
+// The dispatcher's journal and the other run files opened with it.
 
-#include <string>
-#include <vector>
+#include <cstdio>
+#include <memory>
 
 namespace verno {
 
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
 struct JournalState {
-  std::vector<std::string> lines;  // Windows-1250, as written
+  bool JournalOpen = false;    // the journal could be created at the start of the run
+  bool SettingsFound = false;  // the settings file existed at the start of the run
+  FileHandle journal;          // denik.txt; closed while the run is paused
+  FileHandle splng;            // the empty run file created beside it
 };
 
 }  // namespace verno
