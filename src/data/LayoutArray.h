@@ -1,0 +1,73 @@
+#pragma once
+// 1-based arrays of the layout model. Elements are addressed by the index of their element
+// code (1 = the first record), and an index outside the array is a programming error that
+// stops at once instead of touching memory beside it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace verno {
+
+[[noreturn]] inline void ThrowLayoutIndex(std::size_t index, std::size_t count) {
+  throw std::out_of_range("layout index " + std::to_string(index) + " outside 1.." + std::to_string(count));
+}
+
+// Fixed number of slots inside a record (neighbour links, per-entry texts): slots 1..N.
+template <class T, std::size_t N>
+struct SlotArray {
+  std::array<T, N> items{};
+
+  static constexpr std::size_t Size() { return N; }
+  constexpr T& operator[](std::size_t slot) {
+    if (slot < 1 || slot > N) ThrowLayoutIndex(slot, N);
+    return items[slot - 1];
+  }
+  constexpr const T& operator[](std::size_t slot) const {
+    if (slot < 1 || slot > N) ThrowLayoutIndex(slot, N);
+    return items[slot - 1];
+  }
+  auto begin() { return items.begin(); }
+  auto end() { return items.end(); }
+  auto begin() const { return items.begin(); }
+  auto end() const { return items.end(); }
+  friend bool operator==(const SlotArray&, const SlotArray&) = default;
+};
+
+// A record array allocated once per run with exactly the number of records it needs.
+template <class T>
+class LayoutArray {
+ public:
+  LayoutArray() = default;
+  explicit LayoutArray(std::size_t count) : items_(count) {}
+
+  void Allocate(std::size_t count) { items_.assign(count, T{}); }
+  void Free() { std::vector<T>().swap(items_); }
+
+  std::uint16_t Count() const { return static_cast<std::uint16_t>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+  // True when index names a record of this array (1..Count).
+  bool Has(std::size_t index) const { return index >= 1 && index <= items_.size(); }
+
+  T& operator[](std::size_t index) {
+    if (!Has(index)) ThrowLayoutIndex(index, items_.size());
+    return items_[index - 1];
+  }
+  const T& operator[](std::size_t index) const {
+    if (!Has(index)) ThrowLayoutIndex(index, items_.size());
+    return items_[index - 1];
+  }
+
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::vector<T> items_;
+};
+
+}  // namespace verno

@@ -1,0 +1,409 @@
+#pragma once
+// Records of the layout model, read from the topology file. Field order, widths and
+// signedness are those of the saved-state byte images; each record kind has one field list
+// (Fields) that writes, reads and measures its image through core/ByteImage.h.
+//
+// Fields named SpareN are words the loader only initialises; the subsystems that use them
+// name them (their comments say which values they are known to hold).
+
+#include <cstdint>
+
+#include "core/ElementCode.h"
+#include "core/PString.h"
+#include "data/CommandStack.h"
+#include "data/LayoutArray.h"
+
+namespace verno {
+
+inline constexpr std::int32_t kNoTime = 2147483647;  // a time field that holds no time yet
+inline constexpr std::uint16_t kStateFree = 8;       // grey: free, signal at stop
+
+using Neighbours4 = SlotArray<ElementCode, 4>;
+
+struct MainSignal {
+  Neighbours4 Neighbours;  // pair 1-2 is the rear for a right-facing signal, 3-4 for a left-facing one
+  std::uint16_t X = 0, Y = 0;
+  std::uint16_t Flags = 0;  // 0x80 faces left, 0x40 shunting too, 0x400 plate "5", 0x200 gantry, low bits
+  PString<8> Name;          // station letter, then the label
+  std::int32_t RouteLink = 0;
+  std::uint16_t Spare1 = 0;
+  PString<2> Aspect{"00"};
+  std::uint16_t State = kStateFree;
+  std::uint16_t Spare2 = 0, Spare3 = 0;  // with Spare1: crossing lead time, next signal, route end
+  std::int32_t StateTime = kNoTime;
+};
+
+struct ShuntSignal {
+  Neighbours4 Neighbours;
+  std::uint16_t X = 0, Y = 0;
+  std::uint16_t Flags = 0;  // 0x80 faces left, 0x01 ground signal, 0x40 drawn mirrored
+  PString<6> Name;          // station letter, "Se", then the label
+  std::int32_t Spare1 = 0;
+  std::int32_t RouteLink = 0;
+  std::uint16_t Spare2 = 0;
+  char Indication = '0';
+  std::uint16_t State = kStateFree;
+  std::uint16_t Spare3 = 0;  // with Spare2: crossing lead time, route end
+  std::int32_t StateTime = kNoTime;
+};
+
+struct BlockSection {
+  Neighbours4 Neighbours;  // slot 1: its line track; slots 2 and 4: the sections before and after
+  std::uint16_t X = 0, Y = 0;
+  std::uint16_t BlockTrain = 0;
+  std::int32_t EnteredAt = 0;
+  std::int32_t TailClearAt = 0;
+  std::int32_t RunTime = 0;
+  std::uint16_t Flags = 0;  // 0x04 drawn long, 0x01 and 0x08 halt mark, 0x100 train running
+  std::uint16_t SegmentChain = 0;
+  std::uint8_t SpeedLimit = 0;  // m/s
+  std::int32_t Length = 0;      // units of 100 m
+  std::uint8_t State = kStateFree;
+  std::int8_t Gradient = 0;  // per mille, relative to the direction of travel
+  std::uint16_t Spare1 = 0;
+  std::uint16_t DrawNext = 0;
+  std::int32_t StateTime = kNoTime;
+};
+
+struct TrackSection {
+  Neighbours4 Neighbours;
+  std::uint16_t X = 0, Y = 0;
+  PString<3> Shape;
+  std::uint8_t Length = 0;  // units of 10 m
+  std::uint8_t State = kStateFree;
+  PString<7> Code;                          // station letter first; "G" tested by the route rules
+  std::uint16_t Flags = 0;                  // bits 0..5 speed class, 0x40 swaps the sides, others run time
+  std::int32_t EndLinkA = 0, EndLinkB = 0;  // signed points; EndLinkA 0: EndLinkB is a level crossing
+  std::uint16_t DrawLength1 = 0, DrawLength2 = 0;
+  std::uint16_t SegmentChain = 0;
+};
+
+inline const PString<4> kNoTimeText{"    "};
+inline const PString<6> kBlank6{"      "};
+
+struct StationTrack {
+  Neighbours4 Neighbours;  // set by linking: slots 1 and 4 the end signals, slot 2 the section beside
+  std::uint16_t X = 0, Y = 0;
+  PString<6> Name;  // station letter first
+  std::uint16_t TrainIndex = 0;
+  std::uint16_t ExpectedTrain = 0;
+  PString<100> Occupants;
+  std::uint16_t PlatformFlags = 0;
+  PString<2> Marks;
+  PString<4> ArrivalTime = kNoTimeText, DepartureTime = kNoTimeText;
+  PString<6> ClearTime = kBlank6;  // hhmmss of the last clearing of the track's signal
+  PString<6> SpareLoco = kBlank6;
+  std::int32_t ArrivedAt = 0;
+  std::int32_t StateTime = kNoTime;
+  std::int32_t OccupiedLength = 0;
+  std::uint16_t MinStand = 0;
+  std::uint8_t BoxForeground = 0, BoxBackground = 0;
+  PString<25> Text1, Text2;
+  std::uint16_t ExitSpeed = 50;  // m/s, from the speed class of the section beside the exit signal
+};
+
+struct LineTrack {
+  Neighbours4 Neighbours;  // set by linking: slot 4 or 1 the main signal at that end
+  std::uint16_t X = 0, Y = 0;
+  std::uint16_t DrawFlags = 0;  // 0x02 and 0x04 arrow left or right, 0x100 drawing variant
+  std::uint8_t Twin = 0;
+  std::uint8_t Spare1 = 0;
+  SlotArray<std::uint16_t, 10> Trains;
+  std::int8_t ListOffsetX = 0;
+  std::uint8_t ListRows = 0;
+  std::uint8_t FirstBlock = 0, LastBlock = 0;
+  std::uint8_t LineFlags = 0;   // 0x01 direction, 0x02 route set, 0x08, 0x10 occupied, 0x20 closed, 0x80 free
+  std::uint8_t BlockFlags = 0;  // 0x01 the block box is red
+  std::uint16_t Spare2 = 0;
+  std::int32_t LineTime = 0;
+  PString<3> TrackCode;  // station letter, track number character, station letter
+  PString<20> Tags;      // two characters per listed train
+  PString<6> ClearTime = kBlank6;
+};
+
+struct BoundaryTrack {
+  Neighbours4 Neighbours;  // set by linking: slot 4 or 1 the shunting signal, slot 2 the section beside
+  std::uint16_t X = 0, Y = 0;
+  PString<8> Name;
+  PString<100> Occupants;
+  std::int32_t EnteredAt = 0;
+  std::int32_t Spare1 = 0;
+  std::uint16_t Spare2 = 0;
+};
+
+struct ViaPoint {
+  Neighbours4 Neighbours;
+  std::uint16_t X = 0, Y = 0;
+  char Kind = ' ';
+  PString<9> Name;
+};
+
+struct Station {
+  std::uint16_t X = 0, Y = 0;
+  std::int32_t Number = 0;  // x dividing the station from its linked part; negative = not controlled
+  char LinkedStation = ' ';
+  CommandStack Stack;  // its entries, mode and count are stored apart in the image (see Fields)
+  SlotArray<std::int32_t, 3> ReleaseDue{{kNoTime, kNoTime, kNoTime}};  // delayed-release slots
+  std::int32_t Spare1 = 10;
+  SlotArray<std::uint16_t, 3> ReleaseSignals;
+  PString<3> ShortName;
+  std::uint8_t StationFlags = 0;  // 0x04 "v", 0x08 "x", 0x10 "@", 0x20 "N"
+  PString<16> Platforms;          // arrangement letter and track groups, or "@" + the station it is part of
+  std::int32_t Code = 0;
+  std::uint8_t Spare2 = 0;
+};
+
+struct TickMark {
+  std::uint16_t X = 0, Y = 0;
+};
+struct BoxMark {
+  std::uint16_t X = 0, Y = 0;
+};
+struct BarMark {
+  std::uint16_t X = 0, Y = 0;
+};
+
+inline const PString<170> kFiveBlanks{"     "};
+
+struct RequestBox {
+  std::uint16_t X = 0, Y = 0;
+  std::uint16_t Flags = 0;  // 0x80 faces left
+  std::uint8_t Neighbour = 0;
+  std::uint16_t Line = 0;
+  SlotArray<PString<170>, 5> Requests{{kFiveBlanks, kFiveBlanks, kFiveBlanks, kFiveBlanks, kFiveBlanks}};
+  std::int32_t RequestTime = kNoTime;
+  std::int32_t Answer = -1;
+  SlotArray<std::int32_t, 5> RequestIds{{-1, -1, -1, -1, -1}};
+};
+
+struct Decoration {
+  std::uint16_t X = 0, Y = 0, Size = 0;
+  char Kind = ' ';
+};
+
+struct VehicleSpot {
+  std::uint16_t X = 0, Y = 0, Size = 0;
+  std::uint16_t TrackSection = 0;   // index
+  std::uint16_t BoundaryTrack = 0;  // index
+  PString<2> Mark{"  "};
+};
+
+using HelpLine = PString<60>;
+using LegendLine = PString<64>;
+
+struct AuxPost {
+  std::uint16_t X = 0, Y = 0;
+  std::uint16_t Spare1 = 0;
+  std::uint16_t SpotNumber = 0;  // vehicle spot 1..3
+  std::int32_t Time1 = kNoTime, Time2 = kNoTime;
+  PString<8> Name;
+  PString<2> Mark{"  "};
+  PString<110> Text;
+  std::uint8_t Pad1 = 0;  // keeps the following words on even offsets, as the stored image has them
+  std::uint16_t Flags = 0;
+  std::uint16_t Neighbour1 = 0;
+  std::uint16_t Neighbour2 = 0;
+  std::int32_t Spare2 = 0;
+};
+
+struct Segment {
+  std::uint16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  std::uint16_t Colour = 0;
+  std::uint16_t Next = 0;  // segment drawn after this one, 0 = end of chain
+};
+
+struct MapLabel {
+  std::uint16_t X = 0, Width = 0;
+  PString<10> Title;
+  std::uint8_t Spare1 = 0, Spare2 = 0;
+};
+
+struct Point {
+  std::int32_t EndA = 0, EndB = 0;  // signed point ends
+  std::uint8_t Position = 1;        // 1 "+", 2 "-", 3 moving; 4 and 8 the target
+  std::int32_t MoveTime = kNoTime;
+  PString<13> Name;
+};
+
+struct Label {
+  std::uint16_t X = 0, Y = 0;
+  PString<40> Text;
+};
+
+struct PointEnd {
+  std::uint16_t Section = 0;  // track section index
+  std::uint8_t EndType = 0;
+  std::uint8_t Lock = 0;
+};
+
+struct LevelCrossing {
+  std::uint16_t X = 0, Y = 0;
+  std::uint16_t Spare1 = 0;
+  std::uint16_t ClosingTime = 0;  // seconds
+  std::uint16_t Flags = 0;
+  std::uint16_t Spare2 = 0;
+  std::uint16_t CrossingType = 0;  // 0x04 two crosses
+  std::int32_t StateTime = kNoTime;
+  PString<8> Name;
+  std::uint8_t Pad1 = 0;  // rounds the image to an even size, as the stored image has it
+};
+
+// ---- Field lists ---------------------------------------------------------------------------
+
+template <class Io>
+void Fields(Io& io, MainSignal& r) {
+  io(r.Neighbours.items), io(r.X), io(r.Y), io(r.Flags), io(r.Name), io(r.RouteLink), io(r.Spare1);
+  io(r.Aspect), io(r.State), io(r.Spare2), io(r.Spare3), io(r.StateTime);
+}
+
+template <class Io>
+void Fields(Io& io, ShuntSignal& r) {
+  io(r.Neighbours.items), io(r.X), io(r.Y), io(r.Flags), io(r.Name), io(r.Spare1), io(r.RouteLink);
+  io(r.Spare2), io(r.Indication), io(r.State), io(r.Spare3), io(r.StateTime);
+}
+
+template <class Io>
+void Fields(Io& io, BlockSection& r) {
+  io(r.Neighbours.items), io(r.X), io(r.Y), io(r.BlockTrain), io(r.EnteredAt), io(r.TailClearAt);
+  io(r.RunTime), io(r.Flags), io(r.SegmentChain), io(r.SpeedLimit), io(r.Length), io(r.State);
+  io(r.Gradient), io(r.Spare1), io(r.DrawNext), io(r.StateTime);
+}
+
+template <class Io>
+void Fields(Io& io, TrackSection& r) {
+  io(r.Neighbours.items), io(r.X), io(r.Y), io(r.Shape), io(r.Length), io(r.State), io(r.Code);
+  io(r.Flags), io(r.EndLinkA), io(r.EndLinkB), io(r.DrawLength1), io(r.DrawLength2), io(r.SegmentChain);
+}
+
+template <class Io>
+void Fields(Io& io, StationTrack& r) {
+  io(r.Neighbours.items), io(r.X), io(r.Y), io(r.Name), io(r.TrainIndex), io(r.ExpectedTrain);
+  io(r.Occupants), io(r.PlatformFlags), io(r.Marks), io(r.ArrivalTime), io(r.DepartureTime);
+  io(r.ClearTime), io(r.SpareLoco), io(r.ArrivedAt), io(r.StateTime), io(r.OccupiedLength);
+  io(r.MinStand), io(r.BoxForeground), io(r.BoxBackground), io(r.Text1), io(r.Text2), io(r.ExitSpeed);
+}
+
+template <class Io>
+void Fields(Io& io, LineTrack& r) {
+  io(r.Neighbours.items), io(r.X), io(r.Y), io(r.DrawFlags), io(r.Twin), io(r.Spare1), io(r.Trains.items);
+  io(r.ListOffsetX), io(r.ListRows), io(r.FirstBlock), io(r.LastBlock), io(r.LineFlags);
+  io(r.BlockFlags), io(r.Spare2), io(r.LineTime), io(r.TrackCode), io(r.Tags), io(r.ClearTime);
+}
+
+template <class Io>
+void Fields(Io& io, BoundaryTrack& r) {
+  io(r.Neighbours.items), io(r.X), io(r.Y), io(r.Name), io(r.Occupants), io(r.EnteredAt);
+  io(r.Spare1), io(r.Spare2);
+}
+
+template <class Io>
+void Fields(Io& io, ViaPoint& r) {
+  io(r.Neighbours.items), io(r.X), io(r.Y), io(r.Kind), io(r.Name);
+}
+
+// The command stack is stored as all segments (entry by entry), then the five labels, then
+// the five class bytes; its mode and count come later in the record.
+template <class Io>
+void Fields(Io& io, Station& r) {
+  io(r.X), io(r.Y), io(r.Number), io(r.LinkedStation);
+  for (CommandEntry& e : r.Stack.Entries) io(e.Segments.items);
+  for (CommandEntry& e : r.Stack.Entries) io(e.Label);
+  for (CommandEntry& e : r.Stack.Entries) io(e.RouteClass);
+  io(r.ReleaseDue.items), io(r.Spare1), io(r.ReleaseSignals.items), io(r.ShortName), io(r.StationFlags);
+  io(r.Platforms), io(r.Stack.Mode), io(r.Stack.Count), io(r.Code), io(r.Spare2);
+}
+
+template <class Io>
+void Fields(Io& io, TickMark& r) {
+  io(r.X), io(r.Y);
+}
+template <class Io>
+void Fields(Io& io, BoxMark& r) {
+  io(r.X), io(r.Y);
+}
+template <class Io>
+void Fields(Io& io, BarMark& r) {
+  io(r.X), io(r.Y);
+}
+
+template <class Io>
+void Fields(Io& io, RequestBox& r) {
+  io(r.X), io(r.Y), io(r.Flags), io(r.Neighbour), io(r.Line), io(r.Requests.items), io(r.RequestTime);
+  io(r.Answer), io(r.RequestIds.items);
+}
+
+template <class Io>
+void Fields(Io& io, Decoration& r) {
+  io(r.X), io(r.Y), io(r.Size), io(r.Kind);
+}
+
+template <class Io>
+void Fields(Io& io, VehicleSpot& r) {
+  io(r.X), io(r.Y), io(r.Size), io(r.TrackSection), io(r.BoundaryTrack), io(r.Mark);
+}
+
+template <class Io>
+void Fields(Io& io, AuxPost& r) {
+  io(r.X), io(r.Y), io(r.Spare1), io(r.SpotNumber), io(r.Time1), io(r.Time2), io(r.Name), io(r.Mark);
+  io(r.Text), io(r.Pad1), io(r.Flags), io(r.Neighbour1), io(r.Neighbour2), io(r.Spare2);
+}
+
+template <class Io>
+void Fields(Io& io, Segment& r) {
+  io(r.X1), io(r.Y1), io(r.X2), io(r.Y2), io(r.Colour), io(r.Next);
+}
+
+template <class Io>
+void Fields(Io& io, MapLabel& r) {
+  io(r.X), io(r.Width), io(r.Title), io(r.Spare1), io(r.Spare2);
+}
+
+template <class Io>
+void Fields(Io& io, Point& r) {
+  io(r.EndA), io(r.EndB), io(r.Position), io(r.MoveTime), io(r.Name);
+}
+
+template <class Io>
+void Fields(Io& io, Label& r) {
+  io(r.X), io(r.Y), io(r.Text);
+}
+
+template <class Io>
+void Fields(Io& io, PointEnd& r) {
+  io(r.Section), io(r.EndType), io(r.Lock);
+}
+
+template <class Io>
+void Fields(Io& io, LevelCrossing& r) {
+  io(r.X), io(r.Y), io(r.Spare1), io(r.ClosingTime), io(r.Flags), io(r.Spare2), io(r.CrossingType);
+  io(r.StateTime), io(r.Name), io(r.Pad1);
+}
+
+// ---- Small rules on the records ------------------------------------------------------------
+
+// Bit 0x80 of a signal's flags: the signal faces left.
+constexpr bool FacesLeft(std::uint16_t flags) {
+  return (flags & 0x80) != 0;
+}
+
+// The slot of a signal's neighbour pair that the linking and the auxiliary posts use:
+// which = 1 the first of the pair, 2 the second; slots 1-2 facing right, 3-4 facing left.
+constexpr std::size_t NeighbourSlot(std::uint16_t signalFlags, int which) {
+  return 2 * (FacesLeft(signalFlags) ? 1 : 0) + 1 + (which == 2 ? 1 : 0);
+}
+
+// Speed class of a track section, bits 0..5 of its flags; with several bits the lowest wins.
+constexpr int SpeedClassKmh(std::uint16_t flags) {
+  constexpr int kKmh[] = {60, 80, 100, 120, 140, 160};
+  for (int bit = 0; bit < 6; ++bit)
+    if (flags & (1u << bit)) return kKmh[bit];
+  return 40;
+}
+constexpr std::uint16_t SpeedClassMs(std::uint16_t flags) {
+  constexpr std::uint16_t kMs[] = {17, 22, 28, 33, 39, 44};
+  for (int bit = 0; bit < 6; ++bit)
+    if (flags & (1u << bit)) return kMs[bit];
+  return 11;
+}
+
+}  // namespace verno

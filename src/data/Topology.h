@@ -1,0 +1,59 @@
+#pragma once
+// Loading the topology file of the area into the layout model (world.layout).
+//
+// The file is read in two passes: the first counts the lines of each type, then the arrays
+// are allocated with exactly those counts, the second fills them; finally signals are
+// linked to the tracks they guard and stations that share a name are linked. A line that
+// breaks a limit of the model stops the load with one message naming the file, the line,
+// the field and the limit; the layout is then left empty and nothing outside an array has
+// been written.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace verno {
+
+struct World;
+
+inline constexpr std::string_view kTopologyFileName = "topoQ7.dat";
+
+struct TopologyResult {
+  bool ok = true;
+  std::string message;  // Windows-1250; empty when ok
+  explicit operator bool() const { return ok; }
+};
+
+// Where the records came from, for tools that report on the file.
+struct TopologySource {
+  struct Duplicate {
+    char type;
+    std::uint16_t index;
+    std::uint32_t line;       // the line that replaced the record
+    std::uint32_t firstLine;  // the line that had filled it before
+  };
+  std::map<std::pair<char, std::uint16_t>, std::uint32_t> lines;  // (line type, index) -> line number
+  std::vector<Duplicate> duplicates;
+
+  // Line number of the record of line type `type` (for example '4' or 'T') and index, 0 if none.
+  std::uint32_t LineOf(char type, std::uint16_t index) const;
+};
+
+// The topology file in areaDir, whatever the case of its name; empty when there is none.
+std::filesystem::path FindTopologyFile(const std::filesystem::path& areaDir);
+
+// Loads the topology file of world.paths.areaDir into world.layout.
+TopologyResult LoadTopology(World& world, TopologySource* source = nullptr);
+
+// Loads a topology file given as its bytes; fileName is only used in messages.
+TopologyResult LoadTopologyText(World& world, std::string_view fileName, std::string_view bytes,
+                                TopologySource* source = nullptr);
+
+// Releases all layout arrays.
+void FreeTopology(World& world);
+
+}  // namespace verno

@@ -1,0 +1,75 @@
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <system_error>
+
+#include "Commands.h"
+
+namespace verno::areatool {
+namespace {
+
+constexpr std::array kCommands = {
+    Command{"scramble", "IN OUT", "writes topology file IN with every line scrambled (\"/\" marker) to OUT",
+            2, ScrambleCommand},
+    Command{"unscramble", "IN OUT", "writes topology file IN with every \"/\" line made plain to OUT", 2,
+            UnscrambleCommand},
+    Command{"check", "DIR", "loads the topology file of area folder DIR and reports every problem found", 1,
+            CheckCommand},
+};
+
+void Usage(std::ostream& err) {
+  err << "usage: areatool COMMAND ARGUMENTS\n";
+  for (const Command& c : kCommands)
+    err << "  areatool " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
+  err << "exit status: 0 done and clean, 1 problems found, 2 usage error\n";
+}
+
+}  // namespace
+
+std::span<const Command> Commands() {
+  return kCommands;
+}
+
+int RunAreaTool(const Args& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty()) {
+    const auto c =
+        std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return c.name == args[0]; });
+    if (c != kCommands.end() && args.size() == c->argumentCount + 1)
+      return c->run(Args(args.begin() + 1, args.end()), out, err);
+  }
+  Usage(err);
+  return 2;
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+  return !ec;
+}
+
+}  // namespace verno::areatool

@@ -1,0 +1,40 @@
+#pragma once
+// The commands of areatool, one function each in its own file. A command gets its
+// arguments (without the program and command names) and returns the exit status:
+// 0 done and clean, 1 problems found or a file could not be used, 2 wrong arguments.
+
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace verno::areatool {
+
+using Args = std::vector<std::string>;
+using CommandFn = int (*)(const Args& args, std::ostream& out, std::ostream& err);
+
+struct Command {
+  std::string_view name;
+  std::string_view arguments;  // as shown in the usage text
+  std::string_view summary;
+  std::size_t argumentCount;
+  CommandFn run;
+};
+
+int ScrambleCommand(const Args& args, std::ostream& out, std::ostream& err);
+int UnscrambleCommand(const Args& args, std::ostream& out, std::ostream& err);
+int CheckCommand(const Args& args, std::ostream& out, std::ostream& err);
+
+std::span<const Command> Commands();
+
+// The whole program: args[0] is the command name.
+int RunAreaTool(const Args& args, std::ostream& out, std::ostream& err);
+
+// Whole-file helpers shared by the commands.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+// Writes beside the file and renames, so a failed write never leaves half a file.
+bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace verno::areatool

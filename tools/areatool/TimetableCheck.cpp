@@ -1,0 +1,350 @@
+#include "TimetableCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+#include "core/ElementCode.h"
+#include "core/TextFields.h"
+#include "data/LayoutState.h"
+#include "timetable/Timetable.h"
+#include "timetable/TimetableFaults.h"
+#include "timetable/TimetableLine.h"
+#include "timetable/TimetableState.h"
+
+namespace verno {
+namespace {
+
+constexpr std::string_view kDayCodes = " 123456789ABCDP";
+
+bool ValidHhmm(std::string_view t) {
+  if (t.size() != 4 || !std::all_of(t.begin(), t.end(), IsDigit)) return false;
+  return (t[0] - '0') * 10 + (t[1] - '0') < 24 && (t[2] - '0') * 10 + (t[3] - '0') < 60;
+}
+
+std::string Quoted(std::string_view s) {
+  return '"' + std::string(s) + '"';
+}
+
+std::string FaultText(const TimetableFault& f) {
+  const std::string column = "column " + std::to_string(f.column);
+  switch (f.kind) {
+    case TimetableFaultKind::Framing:
+      return "is not 145 characters followed by CR LF (later records are not checked)";
+    case TimetableFaultKind::TooManyRecords:
+      return "the file has more than 65535 records";
+    case TimetableFaultKind::BadTime:
+      return "time " + Quoted(f.value) + " in " + column + " is neither hhmm nor 9999";
+    case TimetableFaultKind::BadLetter:
+      return column + " holds " + Quoted(f.value) + ", not a station letter A..Z";
+    case TimetableFaultKind::UnknownStation:
+      return column + " names station " + f.value + ", which the topology does not have";
+    case TimetableFaultKind::BadRouteNumber:
+      return "route time " + Quoted(f.value) + " in " + column + " is not a number 0..255";
+    case TimetableFaultKind::NotTimedTrain:
+      return "is not a timed train, but timed trains follow it (the timed trains must come first)";
+    case TimetableFaultKind::TimedAfterUntimed:
+      return "is a timed train after the first record without a time or start station";
+    case TimetableFaultKind::TooManyTimed:
+      return "is timed train 1002; the index holds 1001";
+  }
+  return "fault";
+}
+
+bool HasStation(const LayoutState& g, char letter) {
+  return IsStationLetter(letter) && g.Stations.Has(StationIndex(letter));
+}
+
+// The entry point of a start station: "L" or "S" and a three-digit block section.
+bool IsEntryPoint(const LayoutState& g, std::string_view platforms) {
+  if (platforms.size() < 4 || (platforms[0] != 'L' && platforms[0] != 'S')) return false;
+  if (!std::all_of(platforms.begin() + 1, platforms.begin() + 4, IsDigit)) return false;
+  return g.BlockSections.Has(static_cast<std::size_t>(ParseNumber(platforms.substr(1, 3))));
+}
+
+std::vector<std::string> RouteLetters(std::string_view text) {
+  std::vector<std::string> letters;
+  for (std::size_t p = kRouteColumn; p + kFileGroupLength - 1 <= kTimetableLineLength;
+       p += kFileGroupLength) {
+    if (!IsStationLetter(Column(text, p))) break;
+    letters.emplace_back(1, Column(text, p));
+  }
+  return letters;
+}
+
+std::string ReadFile(const std::filesystem::path& file, bool& ok) {
+  std::ifstream in(file, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok) return {};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = !in.bad();
+  return bytes;
+}
+
+std::filesystem::path FindNoCase(const std::filesystem::path& dir, std::string_view name) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(dir / name, ec)) return dir / name;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == lower(std::string(name)))
+      return entry.path();
+  return {};
+}
+
+std::size_t Records(std::string_view bytes) {
+  return bytes.size() / kTimetableRecordBytes;
+}
+
+std::string_view RecordText(std::string_view bytes, std::size_t n) {
+  return bytes.substr(n * kTimetableRecordBytes + 1, kTimetableLineLength);
+}
+
+}  // namespace
+
+std::vector<DataFileProblem> CheckTimetableText(const LayoutState& g, std::string_view fileName,
+                                                std::string_view bytes) {
+  std::vector<DataFileProblem> problems;
+  auto report = [&](std::size_t record, const std::string& text) {
+    problems.push_back({std::string(fileName), static_cast<std::uint32_t>(record + 1),
+                        "record " + std::to_string(record) + ": " + text});
+  };
+  const std::vector<TimetableFault> faults = FindTimetableFaults(g, bytes);
+  for (const TimetableFault& f : faults) {
+    report(f.record, FaultText(f));
+    if (f.kind == TimetableFaultKind::Framing || f.kind == TimetableFaultKind::TooManyRecords)
+      return problems;
+  }
+
+  std::map<std::string, std::size_t> firstRecord;  // train number -> its first record
+  for (std::size_t n = 0; n < Records(bytes); ++n)
+    firstRecord.emplace(Columns(RecordText(bytes, n), kNumberColumn, kNumberWidth), n);
+
+  std::string lastTime;
+  bool untimedBegun = false;
+  for (std::size_t n = 0; n < Records(bytes); ++n) {
+    const std::string_view text = RecordText(bytes, n);
+    if (!IsDigit(Column(text, 5))) continue;
+    const std::string train = "train " + std::string(Trim(Columns(text, kNumberColumn, kNumberWidth))) + " ";
+    const std::string time = Columns(text, kTimeColumn, 4);
+    const char start = Column(text, kStartStationColumn);
+    const char direction = Column(text, kDirectionColumn);
+
+    if (time < "9999" && start != ' ' && !untimedBegun) {
+      if (!lastTime.empty() && time < lastTime)
+        report(n, train + "is due at " + time + ", before the record above it (" + lastTime +
+                      "): timed trains must be in time order");
+      lastTime = time;
+    } else {
+      untimedBegun = true;
+    }
+    if (direction != 'S' && direction != 'L')
+      report(n, train + "has direction " + Quoted(std::string(1, direction)) + ", not S or L");
+    if (HasStation(g, start)) {
+      const std::string_view platforms = g.Stations[StationIndex(start)].Platforms.View();
+      if (!IsEntryPoint(g, platforms)) {
+        report(n, train + "starts at " + std::string(1, start) + ", which is no entry point (Platforms " +
+                      Quoted(platforms) + ")");
+      } else if (platforms[0] != direction && (direction == 'S' || direction == 'L')) {
+        report(n, train + "runs in direction " + std::string(1, direction) + " but enters at " +
+                      std::string(1, start) + ", whose entry side is " + std::string(1, platforms[0]));
+      }
+    }
+    const std::vector<std::string> route = RouteLetters(text);
+    if (route.empty()) report(n, train + "has no route (column 44 on)");
+    for (std::size_t i = 0; i < route.size(); ++i) {
+      if (!HasStation(g, route[i][0]))
+        report(n, train + "passes station " + route[i] + " (column " +
+                      std::to_string(kRouteColumn + i * kFileGroupLength) +
+                      "), which the topology does not have");
+    }
+    for (std::size_t c : {kTurnStationColumn, kEndStationColumn}) {
+      const char letter = Column(text, c);
+      if (letter == ' ') continue;
+      if (!HasStation(g, letter)) {
+        report(n, train + "names station " + std::string(1, letter) + " in column " + std::to_string(c) +
+                      ", which the topology does not have");
+      } else if (std::find(route.begin(), route.end(), std::string(1, letter)) == route.end()) {
+        report(n, train + "has " + (c == kTurnStationColumn ? "turn" : "end") + " station " +
+                      std::string(1, letter) + ", which is not on its route");
+      }
+    }
+    const char day = Column(text, kDayCodeColumn);
+    if (kDayCodes.find(day) == std::string_view::npos)
+      report(n, train + "has traffic-day code " + Quoted(std::string(1, day)) + ": it never runs");
+    if (ParseNumber(Columns(text, kMaxSpeedColumn, 2)) <= 0)
+      report(n, train + "has no maximum speed (columns 20-21)");
+    if (ParseNumber(Columns(text, kLengthColumn, 2)) <= 0) report(n, train + "has no length (columns 25-26)");
+
+    const std::string next = Columns(text, kNextNumberColumn, kNumberWidth);
+    if (next == "POSUN") {
+      // the run ends at its turn station as a shunting group
+      if (Column(text, kTurnStationColumn) != Column(text, kEndStationColumn))
+        report(n, train + "becomes a shunting group, but its turn station is not its end station");
+    } else if (!Trim(next).empty()) {
+      const auto found = firstRecord.find(next);
+      if (found == firstRecord.end()) {
+        report(n, train + "continues as " + std::string(Trim(next)) + ", which the timetable does not have");
+      } else {
+        const char turn = Column(text, kTurnStationColumn);
+        const char first = Column(RecordText(bytes, found->second), kRouteColumn);
+        if (turn == ' ') {
+          report(n,
+                 train + "continues as " + std::string(Trim(next)) + " but has no turn station (column 17)");
+        } else if (first != turn) {
+          report(n, train + "continues as " + std::string(Trim(next)) + " at " + std::string(1, turn) +
+                        ", but that train's route begins at " + std::string(1, first));
+        }
+      }
+    }
+  }
+  return problems;
+}
+
+std::vector<DataFileProblem> CheckLocoScheduleText(const LayoutState& g, std::string_view fileName,
+                                                   std::string_view text, std::string_view timetableBytes) {
+  std::vector<DataFileProblem> problems;
+  std::uint32_t lineNo = 0;
+  std::string lastTime;
+  auto report = [&](const std::string& what) { problems.push_back({std::string(fileName), lineNo, what}); };
+
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(at, end - at));
+    at = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() <= 3 || line[0] != '/') continue;
+
+    std::string rest = line.substr(1);
+    std::string fields[6];
+    for (std::string& f : fields) f = NextField(rest);
+    const std::string_view time = Trim(fields[0]);
+    if (!ValidHhmm(time)) {
+      report("time " + Quoted(time) + " is not hhmm");
+    } else {
+      if (!lastTime.empty() && std::string(time) < lastTime)
+        report("time " + std::string(time) + " is before the entry above it (" + lastTime + ")");
+      lastTime = time;
+    }
+    const std::string_view number = Trim(fields[1]);
+    if (number.empty() || number.size() > kNumberWidth)
+      report("number " + Quoted(number) + " is not 1 to 5 characters");
+    const char day = fields[2].empty() ? ' ' : fields[2][0];
+    if (kDayCodes.find(day) == std::string_view::npos)
+      report("traffic-day code " + Quoted(std::string(1, day)) + " never runs");
+
+    const auto signal = TryParseNumber(fields[3]);
+    const auto [kind, index] =
+        SplitCode(signal && *signal > 0 && *signal < 65536 ? static_cast<ElementCode>(*signal) : 0);
+    const bool main = kind == kMainSignalKind && g.MainSignals.Has(index);
+    const bool shunt = kind == kShuntSignalKind && g.ShuntSignals.Has(index);
+    if (!main && !shunt) {
+      report("signal " + Quoted(Trim(fields[3])) + " is no main or shunting signal of the topology");
+    } else {
+      const Neighbours4& links = main ? g.MainSignals[index].Neighbours : g.ShuntSignals[index].Neighbours;
+      const std::uint16_t flags = main ? g.MainSignals[index].Flags : g.ShuntSignals[index].Flags;
+      const auto track = SplitCode(links[NeighbourSlot(flags, 1)]);
+      const auto section = SplitCode(links[NeighbourSlot(flags, 2)]);
+      if (track.kind != kStationTrackKind && track.kind != kBoundaryTrackKind)
+        report("signal " + ZeroPadded(*signal, 4) +
+               " has no station or boundary track where the locomotive could stand");
+      else if (section.kind != kTrackSectionKind)
+        report("signal " + ZeroPadded(*signal, 4) + " has no track section beside its track");
+    }
+    const auto box = TryParseNumber(fields[4]);
+    if (!box || (*box != 0 && !g.RequestBoxes.Has(static_cast<std::size_t>(std::max<std::int64_t>(*box, 0)))))
+      report("request box " + Quoted(Trim(fields[4])) + " is neither 0 nor a request box of the topology");
+    if (!TryParseNumber(fields[5])) report("field 6 " + Quoted(Trim(fields[5])) + " is not a number");
+
+    const std::string key = PadLeft(number, kNumberWidth);
+    if (!number.empty() && number.size() <= kNumberWidth && IsDigit(key[4])) {
+      bool known = false;
+      for (std::size_t n = 0; n < Records(timetableBytes) && !known; ++n)
+        known = Columns(RecordText(timetableBytes, n), kNumberColumn, kNumberWidth) == key;
+      if (!known)
+        report("brings the locomotive of train " + std::string(number) +
+               ", which the timetable does not have");
+    }
+  }
+  return problems;
+}
+
+std::vector<DataFileProblem> CheckTimetableFiles(const LayoutState& layout,
+                                                 const std::filesystem::path& areaDir) {
+  std::vector<DataFileProblem> problems;
+  const std::filesystem::path timetable = FindTimetableFile(areaDir);
+  std::string bytes;
+  if (!timetable.empty()) {
+    bool ok = false;
+    bytes = ReadFile(timetable, ok);
+    if (!ok) {
+      problems.push_back({timetable.filename().string(), 0, "the timetable cannot be read"});
+    } else {
+      auto found = CheckTimetableText(layout, timetable.filename().string(), bytes);
+      problems.insert(problems.end(), found.begin(), found.end());
+    }
+  }
+  const std::filesystem::path schedule = FindNoCase(areaDir, kLocoScheduleFileName);
+  if (!schedule.empty()) {
+    bool ok = false;
+    const std::string text = ReadFile(schedule, ok);
+    if (!ok) {
+      problems.push_back({schedule.filename().string(), 0, "the locomotive schedule cannot be read"});
+    } else {
+      auto found = CheckLocoScheduleText(layout, schedule.filename().string(), text, bytes);
+      problems.insert(problems.end(), found.begin(), found.end());
+    }
+  }
+  return problems;
+}
+
+std::vector<std::pair<std::string, std::size_t>> TimetableCounts(const std::filesystem::path& areaDir) {
+  bool ok = false;
+  const std::filesystem::path timetable = FindTimetableFile(areaDir);
+  const std::string bytes = timetable.empty() ? std::string() : ReadFile(timetable, ok);
+  std::size_t trains = 0, timed = 0, untimed = 0, starting = 0;
+  bool untimedBegun = false;
+  for (std::size_t n = 0; n < Records(bytes); ++n) {
+    const std::string_view text = RecordText(bytes, n);
+    if (!IsDigit(Column(text, 5))) continue;
+    ++trains;
+    const bool hasStart = Column(text, kStartStationColumn) != ' ';
+    if (!untimedBegun && Columns(text, kTimeColumn, 4) < "9999" && hasStart) {
+      ++timed;
+    } else {
+      untimedBegun = true;
+      if (hasStart)
+        ++untimed;
+      else
+        ++starting;
+    }
+  }
+  std::size_t entries = 0;
+  const std::filesystem::path schedule = FindNoCase(areaDir, kLocoScheduleFileName);
+  bool scheduleOk = false;
+  const std::string text = schedule.empty() ? std::string() : ReadFile(schedule, scheduleOk);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > 3 && line[0] == '/') ++entries;
+    at = end + 1;
+  }
+  return {{"timetable records", Records(bytes)},
+          {"train records", trains},
+          {"timed trains", timed},
+          {"untimed trains with an entry station", untimed},
+          {"trains that start in the area", starting},
+          {"locomotive schedule entries", entries}};
+}
+
+}  // namespace verno
