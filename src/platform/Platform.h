@@ -2,20 +2,92 @@
 // What the program needs of the machine it runs on: the window, the clock, input and
 // sound. The Qt platform is the real one; the headless platform drives tests and batch
 // runs. Nothing outside platform/ and app/ knows which one is in use.
+//
+// Input reaches the program only through the PlatformHandler the shell installs, and only
+// inside ProcessPendingEvents: the handlers run nested in the loop's pumps, never
+// between them. Texts cross this boundary as UTF-8.
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
+
+#include "platform/LocalTime.h"
+#include "platform/ScenarioScript.h"
+#include "platform/ScriptPlayer.h"
 
 namespace verno {
+
+class Surface;
+
+struct DisplayInfo {
+  int width = 0, height = 0;  // pixels of the screen the window is on
+  int depth = 0;              // bits per pixel
+};
+
+// The main window's event handlers, as the shell provides them.
+class PlatformHandler {
+ public:
+  virtual ~PlatformHandler() = default;
+
+  virtual void OnActivate() = 0;  // a later activation of the main window
+  virtual void OnMouseDown(std::uint8_t button, std::uint8_t modifiers, int x, int y) = 0;  // panel pixels
+  virtual void OnMouseMove(int x, int y) = 0;
+  virtual void OnKeyDown(std::uint16_t key, std::uint8_t modifiers) = 0;
+  virtual void OnClose() = 0;  // the user closed the main window
+
+  // Script events that are not window input.
+  virtual void OnPanelEvent(const ScriptEvent& event) = 0;
+  virtual void OnScreenshot(const std::filesystem::path& file) = 0;
+
+  // Where the run stands, for the timing of script events.
+  virtual ScriptMoment Moment() const = 0;
+};
 
 class Platform {
  public:
   virtual ~Platform() = default;
 
+  // The handler receives all input from now on; nullptr stops delivery.
+  virtual void SetHandler(PlatformHandler* handler) = 0;
+
+  // Local date and time with milliseconds.
+  virtual LocalDateTime ReadClock() = 0;
+
   // Lets the window handle its pending events once; handlers run inside this call.
   virtual void ProcessPendingEvents() = 0;
 
+  // Returns when the wall clock has entered the next hundredth of a second, without spinning.
+  virtual void WaitForNextHundredth() = 0;
+
+  // Offers the surface for display. The window repaints only when the surface changed since
+  // it was last shown, at most 60 times a second.
+  virtual void ShowSurface(const Surface& surface) = 0;
+
   // Starts playing a WAV file and returns at once; a new sound replaces one still playing.
   virtual void PlayWave(const std::filesystem::path& file) = 0;
+
+  // A modal message box with one OK button.
+  virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
+
+  // Puts the mouse pointer over panel pixel (x, y).
+  virtual void MovePointer(int x, int y) = 0;
+
+  virtual bool HasFocus() = 0;
+  virtual void Minimise() = 0;
+  // Shows the main window (full screen unless the user switched to a window), raised and active.
+  virtual void Restore() = 0;
+  virtual void SetTitle(std::string_view title) = 0;
+
+  virtual DisplayInfo QueryDisplay() = 0;
+  virtual bool HasMouse() = 0;
+
+  // Asks the application to end once the program's loop has returned.
+  virtual void RequestTermination() = 0;
+  virtual bool TerminationRequested() const = 0;
+
+  // Keeps the window alive, idle, until the user closes it (when the program's loop returned
+  // without requesting termination).
+  virtual void IdleUntilClosed() = 0;
 };
 
 }  // namespace verno

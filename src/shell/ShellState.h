@@ -2,6 +2,10 @@
 // Run flags, clocks and pulses of the main loop.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/PString.h"
 
@@ -10,6 +14,7 @@ namespace verno {
 inline constexpr std::int32_t kNever = 2147483647;  // a deadline that never comes
 inline constexpr std::uint16_t kScreenWidth = 800;
 inline constexpr std::uint16_t kScreenHeight = 600;
+inline constexpr std::int32_t kRunStartTime = 650;  // SimTime at the start of a run
 
 struct WallClock {
   std::uint16_t WallYear = 0;
@@ -17,6 +22,27 @@ struct WallClock {
   std::uint8_t WallHour = 0, WallMinute = 0, WallSecond = 0;
   std::uint16_t WallMillisecond = 0;
   double WallNow = 0;  // local date-time as a day count
+};
+
+// What the pass clock remembers from one pass to the next.
+struct PassClockMemory {
+  std::uint8_t lastHundredth = 0;   // 0..99
+  std::uint8_t lastTenth = 0;       // 0..9
+  bool tenthLatch = false;          // a non-zero tenth digit was seen since the last second pulse
+  std::int32_t lastBlinkStamp = 0;  // hundredths within the wall-clock minute
+  std::int32_t lastFastStamp = 0;
+};
+
+// Ends of a run set from the command line: the run ends as "Ukončení programu" would.
+struct RunLimit {
+  std::optional<std::int32_t> simTime;      // when SimTime reaches this
+  std::optional<std::int32_t> clockSecond;  // when the simulated clock shows this second of the day
+};
+
+// A record of the steps the loop ran, for tests only (empty and off in a normal run).
+struct StepTrace {
+  bool enabled = false;
+  std::vector<std::string> steps;
 };
 
 struct ShellState {
@@ -33,12 +59,12 @@ struct ShellState {
   bool BlinkPulse = false, BlinkPhase = false;
   bool FastPulse = false;
 
-  std::int32_t SimTime = 650;
+  std::int32_t SimTime = kRunStartTime;
   std::uint8_t SimHour = 0, SimMinute = 0, SimSecond = 0;
   PString<8> SimTimeText;
   PString<4> StartTimeText;
   std::uint16_t RunMinutes = 0;
-  std::int32_t LastAutosaveTime = 650;
+  std::int32_t LastAutosaveTime = kRunStartTime;
   std::uint16_t TimetableCursor = 0;
 
   std::uint32_t StartScreenWidth = 0, StartScreenHeight = 0;
@@ -47,7 +73,28 @@ struct ShellState {
   bool RestorePending = false;
   std::int32_t MouseX = -15, MouseY = -15;
 
+  // Run control of the settings panel.
+  std::uint8_t StartHour = 0, StartMinute = 0;  // the start time chosen for a fresh start
+  char NewestSlot = 64;                         // 64 = none
+
+  bool Timer1Enabled = false;
+  int RunCount = 0;  // runs started since the program started
+
   WallClock wall;
+  PassClockMemory passClock;
+  std::int32_t LastClockUpdate = kRunStartTime;  // SimTime of the last simulated second
+
+  // Where a run stands, for the timing of script events.
+  bool StartPanelWaiting = false;  // run step 7 waits for the start panel
+  bool RunInProgress = false;      // from the confirmed start panel to the end of the pass loop
+  int MidnightsPassed = 0;         // in this run
+
+  // Set up by the program entry from the command line.
+  RunLimit limit;
+  std::int32_t limitLastSecond = -1;  // second of the day at the last limit check
+  std::string maintenanceCode;        // the first argument, for the data-file check
+
+  StepTrace trace;
 };
 
 }  // namespace verno

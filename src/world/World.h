@@ -4,10 +4,15 @@
 
 #include "core/Random.h"
 #include "data/JournalState.h"
+#include "data/LayoutState.h"
+#include "panel/PanelState.h"
+#include "routes/RouteState.h"
 #include "screen/ScreenState.h"
 #include "shell/Paths.h"
 #include "shell/RunSettings.h"
 #include "shell/ShellState.h"
+#include "sim/TrainState.h"
+#include "timetable/TimetableState.h"
 
 namespace verno {
 
@@ -17,6 +22,11 @@ struct World {
   ShellState shell;
   ScreenState screen;
   JournalState journal;
+  LayoutState layout;
+  TrainState trains;
+  TimetableState timetable;
+  RouteState routes;
+  PanelState panel;
   RandomGenerator random;
 };
 

@@ -1,0 +1,309 @@
+#include "panel/DiagramMarks.h"
+
+#include "data/LayoutState.h"
+#include "panel/Panel.h"
+#include "panel/PendingDrawing.h"
+#include "panel/RecordFields.h"
+#include "routes/RouteModel.h"
+#include "screen/Draw.h"
+#include "screen/Sound.h"
+#include "screen/Text.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+constexpr int kViaPointsShownFor = 300;  // tenths of a simulated second
+constexpr int kAuxPostReleaseSound = 8;
+
+bool ExactlyOne(bool a, bool b) {
+  return a != b;
+}
+
+// The block section's own line, then the one drawn with it, then its chain. `depth` stops a
+// loop of DrawNext links after every section has been drawn once.
+void DrawBlockSection(World& world, std::uint16_t n, int colour, int depth) {
+  LayoutState& layout = world.layout;
+  if (!layout.BlockSections.Has(n) || depth > layout.BlockSectionCount()) return;
+  BlockSection& section = layout.BlockSections[n];
+  section.State = static_cast<std::uint8_t>(colour);
+  if (section.Y == 0) return;
+  const int x = section.X, y = section.Y;
+  if (section.Flags & 0x04) {
+    DrawLine(world, x - 12, y, x + 16, y, colour);
+  } else {
+    DrawLine(world, x, y, x + 4, y, colour);
+  }
+  if (section.DrawNext != 0) DrawBlockSection(world, section.DrawNext, colour, depth + 1);
+  DrawChain(world, section.SegmentChain, colour);
+}
+
+}  // namespace
+
+int MainSignalDirection(const MainSignal& signal) {
+  return ExactlyOne(signal.Flags & 0x80, signal.Flags & 0x100) ? 1 : -1;
+}
+
+int ShuntSignalDirection(const ShuntSignal& signal) {
+  return ExactlyOne(signal.Flags & 0x80, signal.Flags & 0x40) ? 2 : -2;
+}
+
+void RedrawMainSignal(World& world, std::uint16_t n, int colour) {
+  LayoutState& layout = world.layout;
+  if (!layout.MainSignals.Has(n)) return;
+  MainSignal& signal = layout.MainSignals[n];
+  const int x = signal.X, y = signal.Y;
+  const int d = MainSignalDirection(signal);
+  const int g = d == -1 ? 3 : 0;
+  FilledBox(world, x - g, y - 3, x - g + 3, y + 3, 0);
+  DrawLine(world, x, y, x + 3 * d, y, colour);
+  DrawLine(world, x, y + 3, x + 3 * d, y + 3, colour);
+  DrawLine(world, x, y - 3, x + 3 * d, y - 3, colour);
+  DrawLine(world, x + 3 * d, y - 2, x + 3 * d, y + 2, colour);
+  // An automatic signal shows a hollow head.
+  const int head = (signal.Flags & 0x8000) ? 0 : colour;
+  DrawLine(world, x + 2 * d, y + 1, x + 3 * d, y + 1, head);
+  DrawLine(world, x + 2 * d, y - 1, x + 3 * d, y - 1, head);
+  PutPixel(world, x + 3 * d, y + 2, head);
+  PutPixel(world, x + 3 * d, y - 2, head);
+
+  signal.State = static_cast<std::uint16_t>(colour);
+  if (colour == 8) CrossingLeadTime(signal) = 0;
+  if (colour != 10) return;
+
+  const auto [kind, line] = SplitCode(signal.Neighbours[FacesLeft(signal.Flags) ? 3 : 1]);
+  if (kind == kLineTrackKind && layout.LineTracks.Has(line)) DrawLineTrackFirstTrain(world, line, 3);
+
+  if (signal.RouteLink > 0) {
+    const std::size_t slot = static_cast<std::size_t>(signal.RouteLink % 1000);
+    if (slot < 1 || slot > kTrainRouteSlots) return;
+    RouteLine& route = world.routes.V.Lines[slot];
+    // codes, start signal index, speed, length
+    if (route.Length() < 4 || route == kFreeRouteLine) return;
+    const std::string_view codes = route.View().substr(0, route.Length() - 3);
+    route.Set(route.Length() - 1, RouteSpeedCharacter(RouteSpeedKmh(world, codes, kTrainRoute)));
+  }
+}
+
+void RedrawShuntSignal(World& world, std::uint16_t n, int colour) {
+  if (!world.layout.ShuntSignals.Has(n)) return;
+  ShuntSignal& signal = world.layout.ShuntSignals[n];
+  const int c = ShuntSignalDirection(signal);
+  DrawLine(world, signal.X, signal.Y, signal.X + c, signal.Y - 2, colour);
+  DrawLine(world, signal.X, signal.Y, signal.X + c, signal.Y + 2, colour);
+  signal.State = static_cast<std::uint16_t>(colour);
+}
+
+void RedrawBlockSection(World& world, std::uint16_t n, int colour) {
+  DrawBlockSection(world, n, colour, 1);
+}
+
+void DrawHaltMarks(World& world) {
+  const LayoutState& layout = world.layout;
+  const int colour = world.panel.HaltMarksOn ? 6 : 0;
+  for (const BlockSection& section : layout.BlockSections) {
+    if (!(section.Flags & 0x01) || section.Y == 0) continue;
+    const auto [kind, index] = SplitCode(section.Neighbours[1]);
+    if (kind != kLineTrackKind || !layout.LineTracks.Has(index)) continue;
+    const LineTrack& line = layout.LineTracks[index];
+    if (line.TrackCode.At(2) == '0') continue;
+    int e = (line.DrawFlags & 0x01) ? -1 : 1;
+    if (section.Flags & 0x08) e = -e;
+    DrawLine(world, section.X, section.Y + 2 * e, section.X + 4, section.Y + 2 * e, colour);
+  }
+}
+
+void RedrawLevelCrossing(World& world, std::uint16_t n, int colour) {
+  if (!world.layout.LevelCrossings.Has(n)) return;
+  LevelCrossing& crossing = world.layout.LevelCrossings[n];
+  if ((colour == 3 || colour == 8) && (crossing.Flags & 0x20)) colour = 3;
+  const int x = crossing.X;
+  const int last = CrossedTracksMinusOne(crossing);
+  const bool closed = crossing.Flags & 0x01;
+  for (int i = 0; i <= last; ++i) {
+    const int t = crossing.Y + 12 * i;
+    const bool drawnBelow = PixelColourIndex(world, x + 1, t + 11) != 0;
+    const bool drawnAbove = PixelColourIndex(world, x + 1, t - 1) != 0;
+    const int s = (!drawnBelow && i != last) ? 1 : 0;
+    DrawLine(world, x, t, x, t + 10 + s, colour);
+    DrawLine(world, x + 2, t, x + 2, t + 10 + s, colour);
+    if (!closed) continue;
+    if (drawnAbove) {
+      DrawLine(world, x, t, x, t + 1, 0);
+      DrawLine(world, x + 2, t, x + 2, t + 1, 0);
+    }
+    if (drawnBelow) {
+      DrawLine(world, x, t + 9, x, t + 10, 0);
+      DrawLine(world, x + 2, t + 9, x + 2, t + 10, 0);
+    }
+  }
+  CrossingColour(crossing) = static_cast<std::uint8_t>(colour);
+}
+
+void BlinkLevelCrossings(World& world) {
+  if (!world.shell.BlinkPulse) return;
+  LayoutState& layout = world.layout;
+  for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
+    LevelCrossing& crossing = layout.LevelCrossings[n];
+    if (!(crossing.Flags & 0x02)) continue;
+    const int colour = CrossingColour(crossing) != 0 ? 0 : (crossing.Flags & 0x04) ? 15 : 8;
+    RedrawLevelCrossing(world, n, colour);
+  }
+}
+
+void ShowLevelCrossingStates(World& world) {
+  LayoutState& layout = world.layout;
+  const bool on = world.settings.LevelCrossingsOn == 1;
+  if (!on) {
+    for (TrackSection& section : layout.TrackSections) {
+      if (section.EndLinkA == 0 && section.EndLinkB > 0) section.EndLinkB = 0;
+    }
+  }
+  for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
+    const LevelCrossing& crossing = layout.LevelCrossings[n];
+    RedrawLevelCrossing(world, n, !on ? 0 : (crossing.Flags & 0x04) ? 15 : 8);
+  }
+}
+
+void RedrawViaPoint(World& world, std::uint16_t n, int colour) {
+  if (!world.layout.ViaPoints.Has(n)) return;
+  const ViaPoint& via = world.layout.ViaPoints[n];
+  if (via.X + via.Y == 0) return;
+  if (colour == 10 || colour == 15) ShowViaPoints(world, false);
+  DrawLine(world, via.X, via.Y - 2, via.X, via.Y + 2, colour);
+}
+
+void ShowViaPoints(World& world, bool on) {
+  const LayoutState& layout = world.layout;
+  if (layout.ViaPoints.Empty()) return;
+  const ViaPoint& first = layout.ViaPoints[1];
+  if (on && PixelColourIndex(world, first.X, first.Y) == 3) on = false;
+  for (std::uint16_t n = 1; n <= layout.ViaPointCount(); ++n) RedrawViaPoint(world, n, on ? 3 : 0);
+  if (on) world.panel.ViaPointsHideTime = world.shell.SimTime + kViaPointsShownFor;
+}
+
+// 0 idle (grey); active (0x01, also with 0x02 or a call 0x04) blue; a release request (0x08)
+// white whatever else is set; a call without the post being active stays grey.
+int AuxPostColour(std::uint16_t flags) {
+  if (flags & 0x08) return 15;
+  if (flags & 0x03) return 18;
+  return 8;
+}
+
+void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
+  if (!world.layout.AuxPosts.Has(n)) return;
+  const AuxPost& post = world.layout.AuxPosts[n];
+  const int x = post.X, y = post.Y;
+  const int colour = AuxPostColour(post.Flags);
+  TextOutSpec8(world, x + 3, y - 14, (post.Flags & 0x04) ? 15 : 0, "!");
+  if (PixelColourIndex(world, x, y) == colour) return;
+  DrawLine(world, x - 2, y, x + 2, y, colour);
+  DrawLine(world, x, y - 6, x, y, colour);
+  DrawLine(world, x - 2, y - 13, x - 2, y - 6, colour);
+  DrawLine(world, x - 2, y - 6, x + 2, y - 6, colour);
+  DrawLine(world, x + 2, y - 15, x + 2, y - 6, colour);
+  DrawLine(world, x - 3, y - 14, x + 3, y - 17, colour);
+  if (colour == 15) PlaySound(world, platform, kAuxPostReleaseSound);
+}
+
+void DrawStaticMarks(World& world) {
+  const LayoutState& layout = world.layout;
+  for (const TickMark& m : layout.TickMarks) DrawLine(world, m.X, m.Y - 2, m.X, m.Y + 2, 8);
+  for (const BoxMark& m : layout.BoxMarks) FilledBox(world, m.X, m.Y, m.X + 9, m.Y + 4, 6);
+  for (const BarMark& m : layout.BarMarks) DrawLine(world, m.X, m.Y, m.X + 29, m.Y, 6);
+  for (const Label& l : layout.Labels) TextOutSpec8(world, l.X, l.Y, 8, l.Text.View());
+}
+
+void DrawDecoration(World& world, std::uint16_t n) {
+  if (!world.layout.Decorations.Has(n)) return;
+  const Decoration& d = world.layout.Decorations[n];
+  const int x = d.X, y = d.Y, w = d.Size;
+  constexpr int k = 6;
+  switch (d.Kind) {
+    case 'D':
+      DrawLine(world, x, y, x + w, y, k);
+      DrawLine(world, x - 1, y - 1, x - 1, y - 3, k);
+      DrawLine(world, x + w + 1, y - 1, x + w + 1, y - 3, k);
+      break;
+    case 'U':
+      DrawLine(world, x, y, x + w, y, k);
+      DrawLine(world, x - 1, y + 1, x - 1, y + 3, k);
+      DrawLine(world, x + w + 1, y + 1, x + w + 1, y + 3, k);
+      break;
+    case 'K':
+    case 'M':
+      DrawLine(world, x, y, x + w, y + 3 * w, k);
+      break;
+    case 'S':
+    case 'T':
+      DrawLine(world, x, y, x + w, y - 3 * w, k);
+      break;
+    case 'L':
+      DrawLine(world, x - 2, y, x - 1, y, k);
+      DrawLine(world, x, y + 1, x, y + w, k);
+      DrawLine(world, x - 1, y + w + 1, x - 2, y + w + 1, k);
+      break;
+    case 'P':
+      DrawLine(world, x + 2, y, x + 1, y, k);
+      DrawLine(world, x, y + 1, x, y + w, k);
+      DrawLine(world, x + 1, y + w + 1, x + 2, y + w + 1, k);
+      break;
+    default:
+      break;
+  }
+}
+
+void DrawVehicleGauge(World& world, int spot, std::int32_t value, std::int32_t reference, bool clear) {
+  if (spot < 1 || !world.layout.VehicleSpots.Has(static_cast<std::size_t>(spot))) return;
+  const VehicleSpot& s = world.layout.VehicleSpots[static_cast<std::size_t>(spot)];
+  const int x = s.X, y = s.Y;
+  if (clear) {
+    FilledBox(world, x, y, x + 40, y + 6, 0);
+    return;
+  }
+  std::int64_t blue = 0;
+  if (value != 0 && reference != 0) {
+    blue = std::int64_t{value} * 40 / reference;
+  } else if (value == 0) {
+    blue = 40;
+  }
+  FilledBox(world, x, y, x + 40, y + 6, 18);
+  if (blue < 40) FilledBox(world, x + static_cast<int>(blue), y, x + 40, y + 6, 8);
+}
+
+void DrawSelectionFrame(World& world, std::uint16_t code, bool on) {
+  const LayoutState& layout = world.layout;
+  const int kind = code / 1000;
+  const std::uint16_t n = code % 1000;
+  if ((kind == 1 || kind == 2) && layout.MainSignals.Has(n)) {
+    const MainSignal& signal = layout.MainSignals[n];
+    const int colour = !on ? 0 : kind == 1 ? 2 : 15;
+    const int x = signal.X, y = signal.Y;
+    const int e = MainSignalDirection(signal);
+    if (e == 1) {
+      Frame(world, x - 1, y - 4, x + 4, y + 4, colour);
+    } else {
+      Frame(world, x - 4, y - 4, x + 1, y + 4, colour);
+    }
+    PutPixel(world, x + 2 * e, y - 3, colour);
+    PutPixel(world, x + 2 * e, y + 3, colour);
+    DrawLine(world, x + e, y - 3, x + e, y - 2, colour);
+    DrawLine(world, x + e, y + 2, x + e, y + 3, colour);
+    DrawLine(world, x, y - 3, x, y - 1, colour);
+    DrawLine(world, x, y + 1, x, y + 3, colour);
+  } else if (kind == 3 && layout.ShuntSignals.Has(n)) {
+    const ShuntSignal& signal = layout.ShuntSignals[n];
+    const int colour = on ? 15 : 0;
+    const int x = signal.X, y = signal.Y;
+    const int e = ShuntSignalDirection(signal) == 2 ? 1 : -1;
+    PutPixel(world, x + e, y - 2, colour);
+    PutPixel(world, x + e, y + 2, colour);
+    PutPixel(world, x + e, y, colour);
+    DrawLine(world, x, y - 2, x, y - 1, colour);
+    DrawLine(world, x, y + 1, x, y + 2, colour);
+    DrawLine(world, x + 2 * e, y - 1, x + 2 * e, y + 1, colour);
+    DrawLine(world, x - e, y - 2, x - e, y + 2, colour);
+  }
+}
+
+}  // namespace verno

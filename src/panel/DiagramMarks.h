@@ -1,0 +1,59 @@
+#pragma once
+// The diagram marks besides track sections and points: signals, block sections and their halt
+// marks, level crossings, via points, local control posts, static marks and labels, decorations,
+// the vehicle spots' fill gauges and the selection frames of a route being composed. Each redraw
+// stores its colour in the record where the record keeps one: the colour is the state.
+
+#include <cstdint>
+
+#include "core/ElementCode.h"
+
+namespace verno {
+
+struct World;
+struct MainSignal;
+struct ShuntSignal;
+class Platform;
+
+// Drawing direction of a main signal: +1 when exactly one of faces-left (0x80) and drawn
+// mirrored (0x100) is set, else -1.
+int MainSignalDirection(const MainSignal& signal);
+// Head offset of a shunt signal: +2 when exactly one of 0x80 and 0x40 is set, else -2.
+int ShuntSignalDirection(const ShuntSignal& signal);
+
+// Colour k: 8 stop, 10 proceed for a train route, 15 proceed for a shunting route.
+void RedrawMainSignal(World& world, std::uint16_t n, int colour);
+void RedrawShuntSignal(World& world, std::uint16_t n, int colour);
+
+// The section's line (short or long), then the section drawn with it and its chain.
+void RedrawBlockSection(World& world, std::uint16_t n, int colour);
+// Halt marks beside the line, in 6 while they are on, in 0 when off.
+void DrawHaltMarks(World& world);
+
+// Colour 8 idle, 15 white, 3 cyan (held), 0 hidden.
+void RedrawLevelCrossing(World& world, std::uint16_t n, int colour);
+// On every blink pulse: closing crossings flash.
+void BlinkLevelCrossings(World& world);
+// Once when the simulation starts: crossings as the level-crossing setting selects.
+void ShowLevelCrossingStates(World& world);
+
+void RedrawViaPoint(World& world, std::uint16_t n, int colour);
+// Shows (cyan) or hides all via points; asking to show them while they are shown hides them.
+void ShowViaPoints(World& world, bool on);
+
+// The colour a local control post shows for its flag word.
+int AuxPostColour(std::uint16_t flags);
+void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n);
+
+// Tick marks, box marks, bar marks and labels.
+void DrawStaticMarks(World& world);
+void DrawDecoration(World& world, std::uint16_t n);
+
+// Fill gauge of vehicle spot 1..3: value against reference in blue on grey; clear erases it.
+void DrawVehicleGauge(World& world, int spot, std::int32_t value, std::int32_t reference, bool clear);
+
+// Frame of a route's start or end: code 1000 + n main signal as start (green), 2000 + n main
+// signal as end (white), 3000 + n shunt signal (white). Off erases in black.
+void DrawSelectionFrame(World& world, std::uint16_t code, bool on);
+
+}  // namespace verno

@@ -1,0 +1,37 @@
+#pragma once
+// State of the panel drawing: the flags that change how elements are redrawn, the time-of-day
+// colour's inputs and results, and what the route operations ask the section redraw to count.
+
+#include <cstdint>
+#include <vector>
+
+namespace verno {
+
+struct PanelState {
+  // Set from step 3 to step 9 of the full redraw; section redraws keep their flag words and
+  // leave the level-crossing bookkeeping alone meanwhile.
+  bool FullRedrawInProgress = false;
+  // Set until the simulation starts: a section turning free does not re-decide crossing holds.
+  bool StartUp = true;
+  // Set by the saved-state restore while it runs (and by the full redraw around the request boxes).
+  bool RestoringState = false;
+
+  // Level-crossing holder counting by the section redraw. CrossingCountOn is normally on; the
+  // release of a shunting route sets it to its slot's crossing flag. ReleaseKeepsCrossings is set
+  // by a train-route release that keeps its crossings' holders.
+  bool CrossingCountOn = true;
+  bool ReleaseKeepsCrossings = false;
+
+  // Point ends counted by the current route operation (UpdatePointLocks); emptied when one starts.
+  std::vector<std::uint16_t> CountedPointEnds;
+
+  // Time-of-day colour: SkyCondition 1 clear or 2 overcast (drawn when the clock is set);
+  // DaylightPhase 0..4 (0..2 dark, 3 and 4 light) as the last UpdateSkyColour found it.
+  std::uint16_t SkyCondition = 1;
+  std::uint8_t DaylightPhase = 0;
+
+  bool HaltMarksOn = true;                  // halt marks of the block sections, toggled by a key
+  std::int32_t ViaPointsHideTime = 2147483647;  // SimTime at which shown via points are hidden
+};
+
+}  // namespace verno

@@ -1,0 +1,28 @@
+#pragma once
+// Fields of the layout records that the panel drawing uses and that the record definitions keep
+// under reserved names; one place names them.
+
+#include <cstdint>
+
+#include "data/LayoutRecords.h"
+
+namespace verno {
+
+// Seconds the crossings of the signal's route still need: the first word after State.
+inline std::uint16_t& CrossingLeadTime(MainSignal& s) {
+  return s.Spare2;
+}
+
+// Level crossing: the number of crossed tracks minus one (file field 5), the number of routes
+// holding it (the word after Flags) and the colour it was last drawn in (the last byte).
+inline std::uint16_t CrossedTracksMinusOne(const LevelCrossing& c) {
+  return c.Spare1;
+}
+inline std::uint16_t& CrossingHolders(LevelCrossing& c) {
+  return c.Spare2;
+}
+inline std::uint8_t& CrossingColour(LevelCrossing& c) {
+  return c.Pad1;
+}
+
+}  // namespace verno

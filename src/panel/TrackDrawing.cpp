@@ -1,0 +1,543 @@
+#include "panel/TrackDrawing.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/TextFields.h"
+#include "data/LayoutState.h"
+#include "panel/DiagramMarks.h"
+#include "panel/Panel.h"
+#include "panel/PendingCrossings.h"
+#include "panel/PendingDrawing.h"
+#include "panel/RecordFields.h"
+#include "routes/RouteModel.h"
+#include "screen/Draw.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+constexpr std::int32_t kMovementEnded = 2147483646;  // MoveTime of a point whose movement just ended
+constexpr std::int32_t kRunStart = 650;              // SimTime at the start of a run
+
+// Section flag bits kept by the redraw.
+constexpr std::uint16_t kYellowSeen = 0x0800;
+constexpr std::uint16_t kWhiteTwice = 0x1000;
+constexpr std::uint16_t kWhiteOnce = 0x2000;
+constexpr std::uint16_t kGreenSeen = 0x4000;
+constexpr std::uint16_t kLowFlags = 0x07FF;
+
+// Walks the pixels of a section's shape in drawing order. The sink receives
+// Pixel(x, y, lit) (lit: the section colour, else black) and Clear(x1, y1, x2, y2) (black box).
+template <class Sink>
+class ShapeWalk {
+ public:
+  ShapeWalk(Sink& sink, int x, int y, int left, int right) : s_(sink), X(x), Y(y), L(left), R(right) {}
+
+  void Straight(char direction, int n) {
+    switch (direction) {
+      case 'R':
+        H(X, Y, n);
+        break;
+      case 'S':
+        for (int i = 0; i < n; ++i) K(X, Y + i);
+        break;
+      case 'D':
+        Dd(X, Y, n);
+        break;
+      case 'U':
+        Du(X, Y, n);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Numbered(int code) {
+    switch (code) {
+      // Points and branch points.
+      case 1: H(X, Y, 4), H(X - L, Y, L), H(X + 4, Y, R), B(X + 1, Y - 1); break;
+      case 2: Du(X + 1, Y, R + 2), K(X, Y), H(X - L, Y, L), B(X + 2, Y); break;
+      case 3: H(X, Y, 4), H(X - L, Y, L), H(X + 4, Y, R), B(X + 1, Y + 1); break;
+      case 4: Dd(X + 1, Y, R + 2), K(X, Y), H(X - L, Y, L), B(X + 2, Y); break;
+      case 5: H(X - 3, Y, 4), H(X - 3 - L, Y, L), H(X + 1, Y, R), B(X - 1, Y - 1); break;
+      case 6: Dd(X - L - 2, Y - 3 * L - 5, L + 2), K(X, Y), H(X + 1, Y, R), B(X - 2, Y); break;
+      case 7: H(X - 3, Y, 4), H(X - 3 - L, Y, L), H(X + 1, Y, R), B(X - 1, Y + 1); break;
+      case 8: Du(X - L - 2, Y + 3 * L + 5, L + 2), K(X, Y), H(X + 1, Y, R), B(X - 2, Y); break;
+      case 9: Du(X - L, Y + 3 * L, L + 2), Du(X + 2, Y - 5, R + 2), B(X + 3, Y - 5); break;
+      case 10: Du(X - L, Y + 3 * L, L + 2), H(X + 2, Y - 5, 3), H(X + 5, Y - 5, R), B(X + 2, Y - 6); break;
+      case 11: Dd(X - L, Y - 3 * L, L + 2), Dd(X + 2, Y + 5, R + 2), B(X + 3, Y + 5); break;
+      case 12: Dd(X - L, Y - 3 * L, L + 2), H(X + 2, Y + 5, 3), H(X + 5, Y + 5, R), B(X + 2, Y + 6); break;
+      case 13: Dd(X - L - 3, Y - 3 * L - 10, L + 2), Dd(X - 1, Y - 5, R + 2), B(X - 3, Y - 5); break;
+      case 14: Dd(X - 1, Y - 5, R + 2), H(X - 4, Y - 5, 3), H(X - L - 4, Y - 5, L), B(X - 2, Y - 6); break;
+      case 15: Du(X - L - 3, Y + 3 * L + 10, L + 2), Du(X - 1, Y + 5, R + 2), B(X - 3, Y + 5); break;
+      case 16: Du(X - 1, Y + 5, R + 2), H(X - 4, Y + 5, 3), H(X - L - 4, Y + 5, L), B(X - 2, Y + 6); break;
+      // Crossing points.
+      case 17: H(X, Y, 6), H(X - L, Y, L), H(X + 6, Y, R), B(X + 2, Y - 1), B(X + 3, Y + 1); break;
+      case 18: H(X, Y, 3), H(X - L, Y, L), Dd(X + 3, Y, R + 2), B(X + 4, Y), B(X + 2, Y - 1); break;
+      case 19:
+        H(X + 3, Y, 3), H(X + 6, Y, R), Dd(X - L + 1, Y - 3 * L - 5, L + 2);
+        B(X + 1, Y), B(X + 3, Y + 1), B(X + 3, Y - 1);
+        break;
+      case 20:
+        Dd(X - L + 1, Y - 3 * L - 5, L + 2), Dd(X + 3, Y, R + 2);
+        B(X + 1, Y), B(X + 4, Y), B(X + 3, Y - 1);
+        break;
+      case 21: H(X, Y, 6), H(X - L, Y, L), H(X + 6, Y, R), B(X + 2, Y + 1), B(X + 3, Y - 1); break;
+      case 22: H(X, Y, 3), H(X - L, Y, L), Du(X + 3, Y, R + 2), B(X + 4, Y), B(X + 2, Y + 1); break;
+      case 23:
+        H(X + 3, Y, 3), H(X + 6, Y, R), Du(X - L + 1, Y + 3 * L + 5, L + 2);
+        B(X + 1, Y), B(X + 3, Y - 1), B(X + 3, Y + 1);
+        break;
+      case 24:
+        Du(X - L + 1, Y + 3 * L + 5, L + 2), Du(X + 3, Y, R + 2);
+        B(X + 1, Y), B(X + 4, Y), B(X + 3, Y + 1);
+        break;
+      // Bends, stubs and corner marks.
+      case 25: Du(X - L, Y + 3 * L, L + 2), K(X + 2, Y - 5), H(X + 3, Y - 5, R); break;
+      case 26: Dd(X - 1, Y - 5, R + 2), K(X - 2, Y - 5), H(X - L - 2, Y - 5, L); break;
+      case 27: Dd(X - L, Y - 3 * L, L + 2), K(X + 2, Y + 5), H(X + 3, Y + 5, R); break;
+      case 28: Du(X - 1, Y + 5, R + 2), K(X - 2, Y + 5), H(X - L - 2, Y + 5, L); break;
+      case 29: Du(X, Y, 2); break;
+      case 30: Dd(X, Y, 2); break;
+      case 31: V(X, Y, Y - 3); break;
+      case 32: V(X, Y, Y + 3); break;
+      case 33:
+        s_.Clear(X, Y - 3, X + 3, Y);
+        for (int i = 0; i <= 3; ++i) V(X + i, Y, Y - i);
+        break;
+      case 35:
+        s_.Clear(X, Y, X + 3, Y + 3);
+        for (int i = 0; i <= 3; ++i) V(X + i, Y, Y + i);
+        break;
+      case 37:
+        s_.Clear(X - 3, Y - 3, X, Y);
+        for (int i = 0; i <= 3; ++i) V(X - i, Y, Y - i);
+        break;
+      case 39:
+        s_.Clear(X - 3, Y, X, Y + 3);
+        for (int i = 0; i <= 3; ++i) V(X - i, Y, Y + i);
+        break;
+      case 34:
+      case 36: H(X, Y, 4); break;
+      case 38:
+      case 40: H(X - 3, Y, 4); break;
+      default: break;
+    }
+  }
+
+ private:
+  void K(int x, int y) { s_.Pixel(x, y, true); }
+  void B(int x, int y) { s_.Pixel(x, y, false); }
+  void H(int x, int y, int n) {
+    for (int i = 0; i < n; ++i) K(x + i, y);
+  }
+  void Dd(int x, int y, int n) {
+    for (int i = 0; i < n; ++i) K(x + i, y + 3 * i), K(x + i, y + 3 * i + 1), K(x + i, y + 3 * i + 2);
+  }
+  void Du(int x, int y, int n) {
+    for (int i = 0; i < n; ++i) K(x + i, y - 3 * i), K(x + i, y - 3 * i - 1), K(x + i, y - 3 * i - 2);
+  }
+  void V(int x, int y1, int y2) {
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) K(x, y);
+  }
+
+  Sink& s_;
+  const int X, Y, L, R;
+};
+
+template <class Sink>
+void WalkSection(const TrackSection& section, Sink& sink) {
+  ShapeWalk<Sink> walk(sink, section.X, section.Y, section.DrawLength1, section.DrawLength2);
+  const SectionShape shape = ShapeOf(section);
+  if (shape.kind == SectionShape::Kind::Straight) {
+    walk.Straight(shape.direction, shape.length);
+  } else {
+    walk.Numbered(shape.code);
+  }
+}
+
+struct DrawSink {
+  World& world;
+  int colour;
+  void Pixel(int x, int y, bool lit) { PutPixel(world, x, y, lit ? colour : 0); }
+  void Clear(int x1, int y1, int x2, int y2) { FilledBox(world, x1, y1, x2, y2, 0); }
+};
+
+struct ExtentSink {
+  SectionExtent extent;
+  void Pixel(int x, int, bool lit) {
+    if (!lit) return;
+    if (extent.empty) {
+      extent = {false, x, x};
+    } else {
+      extent.left = std::min(extent.left, x);
+      extent.right = std::max(extent.right, x);
+    }
+  }
+  void Clear(int, int, int, int) {}
+};
+
+bool IsTrackSection(const World& world, ElementCode code, std::uint16_t* index = nullptr) {
+  const auto [kind, i] = SplitCode(code);
+  if (kind != kTrackSectionKind || !world.layout.TrackSections.Has(i)) return false;
+  if (index) *index = i;
+  return true;
+}
+
+bool IsBlockSection(const World& world, ElementCode code, std::uint16_t* index = nullptr) {
+  const auto [kind, i] = SplitCode(code);
+  if (kind != kBlockSectionKind || !world.layout.BlockSections.Has(i)) return false;
+  if (index) *index = i;
+  return true;
+}
+
+// Colour a crossing shows when its hold is dropped or kept.
+int CrossingIdleColour(const LevelCrossing& c) {
+  return (c.Flags & 0x04) ? 15 : 8;
+}
+int CrossingHeldColour(const LevelCrossing& c) {
+  return (c.Flags & 0x04) ? 15 : 3;
+}
+
+void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
+  LayoutState& layout = world.layout;
+  if (!layout.Points.Has(n)) return;
+  const Point& point = layout.Points[n];
+  for (const std::int32_t link : {point.EndA, point.EndB}) {
+    if (link == 0) continue;
+    const std::uint32_t e = static_cast<std::uint32_t>(std::abs(static_cast<std::int64_t>(link)));
+    if (!layout.PointEnds.Has(e)) continue;
+    const PointEnd& end = layout.PointEnds[e];
+    if (!layout.TrackSections.Has(end.Section)) continue;
+    const TrackSection& section = layout.TrackSections[end.Section];
+    const int code = ShapeCode(section);
+
+    // The position as this end shows it: a negative link and shapes 9..16 each swap '+' and '-'.
+    int f = point.Position & 3;
+    const auto swap = [&f] {
+      if (f == 1 || f == 2) f = 3 - f;
+    };
+    if (link < 0) swap();
+    if (code >= 9 && code <= 16) swap();
+
+    int dx = 0, dy = 0;
+    if (code >= 1 && code <= 4) {
+      dx = 1;
+    } else if (code >= 5 && code <= 8) {
+      dx = -1;
+    } else if (code == 9 || code == 10) {
+      dx = 2, dy = -5;
+    } else if (code == 11 || code == 12) {
+      dx = 2, dy = 5;
+    } else if (code == 13 || code == 14) {
+      dx = -2, dy = -5;
+    } else if (code == 15 || code == 16) {
+      dx = -2, dy = 5;
+    } else if (code >= 17 && code <= 24) {
+      dx = (end.EndType == 2 || end.EndType == 3) ? 2 : 3;
+    }
+    const int x = section.X + dx, y = section.Y + dy;
+    const int c = (end.EndType == 2 || end.EndType == 3) ? -1 : 1;
+    const int v = (end.EndType == 3 || end.EndType == 4) ? 1 : -1;
+
+    // The highlight block of 4 columns by 6 rows: black becomes grey, everything else black.
+    const auto invert = [&] {
+      for (const int bx : {x - c, x, x + c, x + 2 * c}) {
+        for (int j = 0; j < 6; ++j) {
+          const int by = y - v + j * v;
+          PutPixel(world, bx, by, PixelColourIndex(world, bx, by) == 0 ? 8 : 0);
+        }
+      }
+    };
+    const bool started = world.shell.SimTime > kRunStart;
+    if (flash && f != 3 && started && !world.panel.RestoringState) invert();
+    PutPixel(world, x, y, 8);
+    PutPixel(world, x + c, y, f == 2 ? 0 : 8);
+    PutPixel(world, x, y + v, f == 1 ? 0 : 8);
+    PutPixel(world, x + 2 * c, y, 8);
+    if (flash && f == 3 && started) invert();
+  }
+}
+
+}  // namespace
+
+SectionShape ShapeOf(const TrackSection& section) {
+  SectionShape shape;
+  const char first = section.Shape.At(1);
+  if (first == 'D' || first == 'R' || first == 'S' || first == 'U') {
+    shape.kind = SectionShape::Kind::Straight;
+    shape.direction = first;
+    shape.length = ParseNumber(section.Shape.Copy(2, 2));
+  } else {
+    shape.kind = SectionShape::Kind::Numbered;
+    shape.code = ParseNumber(section.Shape.View());
+  }
+  return shape;
+}
+
+int ShapeCode(const TrackSection& section) {
+  const SectionShape shape = ShapeOf(section);
+  return shape.kind == SectionShape::Kind::Numbered ? shape.code : 0;
+}
+
+SectionExtent TrackSectionExtent(const TrackSection& section) {
+  ExtentSink sink;
+  WalkSection(section, sink);
+  return sink.extent;
+}
+
+std::uint16_t CrossingOfSection(const World& world, std::uint16_t n) {
+  if (!world.layout.TrackSections.Has(n)) return 0;
+  const TrackSection& s = world.layout.TrackSections[n];
+  if (s.EndLinkA != 0 || s.EndLinkB <= 0 || !world.layout.LevelCrossings.Has(s.EndLinkB)) return 0;
+  return static_cast<std::uint16_t>(s.EndLinkB);
+}
+
+void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
+  LayoutState& layout = world.layout;
+  const PanelState& panel = world.panel;
+  if (!layout.TrackSections.Has(n)) return;
+
+  if (colour == 8 && !panel.StartUp) HoldCrossingForStack(world, n);
+  if (colour == 2 || colour == 10 || colour == 15) ReleaseCrossingHold(world, n);
+
+  TrackSection& section = layout.TrackSections[n];
+  // White twice (two shunting routes): the first release only forgets one of them.
+  if ((section.Flags & (kWhiteTwice | kWhiteOnce)) == (kWhiteTwice | kWhiteOnce) && colour == 8) {
+    section.Flags &= static_cast<std::uint16_t>(~kWhiteTwice);
+    return;
+  }
+
+  const std::uint8_t previous = section.State;
+  DrawSink sink{world, colour};
+  WalkSection(section, sink);
+  section.State = static_cast<std::uint8_t>(colour);
+  DrawChain(world, section.SegmentChain, colour);
+
+  if (!panel.FullRedrawInProgress) {
+    std::uint16_t& flags = section.Flags;
+    switch (colour) {
+      case 2:
+      case 10:
+        flags |= kGreenSeen;
+        break;
+      case 8:
+        flags &= kLowFlags;
+        break;
+      case 14:
+        flags |= kYellowSeen;
+        break;
+      case 15:
+        if (!panel.RestoringState) flags |= (flags & kWhiteOnce) ? kWhiteTwice : kWhiteOnce;
+        break;
+      case 18:
+        flags |= kWhiteOnce;
+        break;
+      default:
+        break;
+    }
+  }
+
+  const std::uint16_t c = CrossingOfSection(world, n);
+  if (c != 0 && !panel.RestoringState && panel.CrossingCountOn && !panel.FullRedrawInProgress) {
+    std::uint16_t& holders = CrossingHolders(layout.LevelCrossings[c]);
+    const bool released = (colour == 2 && previous == 12 && IsCrossingReleaseSection(world, c, n)) ||
+                          (colour == 8 && !panel.ReleaseKeepsCrossings);
+    if (released && static_cast<std::int16_t>(holders) > 0) --holders;
+  }
+}
+
+void ReleaseCrossingHold(World& world, std::uint16_t section) {
+  const std::uint16_t c = CrossingOfSection(world, section);
+  if (c == 0) return;
+  LevelCrossing& crossing = world.layout.LevelCrossings[c];
+  crossing.Flags &= static_cast<std::uint16_t>(~0x20);
+  RedrawLevelCrossing(world, c, CrossingIdleColour(crossing));
+}
+
+void HoldCrossingForStack(World& world, std::uint16_t n) {
+  LayoutState& layout = world.layout;
+  if (world.panel.RestoringState || world.panel.FullRedrawInProgress) return;
+  if (CrossingOfSection(world, n) == 0) return;
+
+  const TrackSection& section = layout.TrackSections[n];
+  char letter = section.Code.At(1);
+  if (!layout.Stations.Has(StationIndex(letter))) return;
+  {
+    const Station& s = layout.Stations[StationIndex(letter)];
+    if (s.LinkedStation != ' ' && section.X >= s.Number) letter = s.LinkedStation;
+  }
+  if (!layout.Stations.Has(StationIndex(letter))) return;
+  const CommandStack& stack = layout.Stations[StationIndex(letter)].Stack;
+
+  const std::size_t entries = stack.Mode == 'K' ? 2 : 1;
+  int a = 8, b = 8;
+  ElementCode behind = 0;  // E: the rear neighbour of the last signal seen
+  bool urgent = false;
+  for (std::size_t e = 1; e <= entries; ++e) {
+    const CommandEntry& entry = stack.Entries[e];
+    for (std::size_t g = 1; g <= kCommandSegments; ++g) {
+      const std::string_view segment = entry.Segments[g].View();
+      if (segment.size() <= 3 || segment[0] >= '@') continue;
+      for (std::size_t k = 1; k <= CodeCount(segment); ++k) {
+        const ElementCode code = CodeAt(segment, k);
+        const auto [kind, index] = SplitCode(code);
+        const bool mainSignal = kind == kMainSignalKind && layout.MainSignals.Has(index);
+        const bool shuntSignal = kind == kShuntSignalKind && layout.ShuntSignals.Has(index);
+        if (mainSignal || shuntSignal) {
+          b = 8;
+          const std::size_t slot = NeighbourSlot(layout, index, kind, 2);
+          behind = mainSignal ? layout.MainSignals[index].Neighbours[slot] : layout.ShuntSignals[index].Neighbours[slot];
+          std::uint16_t i = 0;
+          if (IsBlockSection(world, behind, &i)) {
+            a = layout.BlockSections[i].State;
+            std::uint16_t next = 0;
+            if (IsBlockSection(world, layout.BlockSections[i].Neighbours[slot], &next))
+              b = layout.BlockSections[next].State;
+          } else if (IsTrackSection(world, behind, &i)) {
+            a = layout.TrackSections[i].State;
+            if (g == 1 && entry.RouteClass > 1 && a == 12) urgent = true;
+          }
+          continue;
+        }
+        if (kind != kTrackSectionKind) continue;
+        const std::uint16_t c = CrossingOfSection(world, index);
+        if (c == 0) continue;
+        LevelCrossing& crossing = layout.LevelCrossings[c];
+        if ((crossing.Flags & 0x01) && (a != 8 || b != 8)) {
+          std::int32_t t = crossing.ClosingTime + 1;
+          std::uint16_t i = 0;
+          if (IsTrackSection(world, behind, &i) && layout.TrackSections[i].State != 12)
+            t = CrossingApproachSeconds(world, behind);
+          const bool approaching = a == 12 || (IsBlockSection(world, behind) && a != 12 && b == 12) ||
+                                   crossing.ClosingTime + 10 >= t || urgent;
+          if (approaching && PointsFreeForRoute(world, segment)) {
+            crossing.Flags |= 0x20;
+            RedrawLevelCrossing(world, c, CrossingHeldColour(crossing));
+          }
+        } else {
+          crossing.Flags &= static_cast<std::uint16_t>(~0x20);
+          RedrawLevelCrossing(world, c, CrossingIdleColour(crossing));
+        }
+      }
+    }
+  }
+}
+
+bool PointsFreeForRoute(const World& world, std::string_view segment) {
+  const LayoutState& layout = world.layout;
+  for (std::size_t k = 1; k <= CodeCount(segment); ++k) {
+    std::uint16_t s = 0;
+    if (!IsTrackSection(world, CodeAt(segment, k), &s)) continue;
+    const TrackSection& section = layout.TrackSections[s];
+    if (section.EndLinkA == 0 || section.State == 12) continue;
+    for (const std::int32_t link : {section.EndLinkA, section.EndLinkB}) {
+      const std::int64_t p = std::abs(static_cast<std::int64_t>(link));
+      if (p == 0 || !layout.Points.Has(static_cast<std::size_t>(p))) continue;
+      const Point& point = layout.Points[static_cast<std::size_t>(p)];
+      for (const std::int32_t end : {point.EndA, point.EndB}) {
+        const std::int64_t e = std::abs(static_cast<std::int64_t>(end));
+        if (e == 0 || !layout.PointEnds.Has(static_cast<std::size_t>(e))) continue;
+        const std::uint8_t lock = layout.PointEnds[static_cast<std::size_t>(e)].Lock;
+        if (lock > 1 && !(lock & 0x80)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void RedrawPointIndicator(World& world, std::uint16_t point) {
+  DrawPointEnds(world, point, false);
+}
+
+void RedrawPointIndicatorFlash(World& world, std::uint16_t point) {
+  DrawPointEnds(world, point, true);
+}
+
+void AdvancePoints(World& world) {
+  LayoutState& layout = world.layout;
+  for (std::uint16_t n = 1; n <= layout.PointCount(); ++n) {
+    Point& point = layout.Points[n];
+    if (point.MoveTime == kMovementEnded) point.MoveTime = kNoTime;
+    if (point.MoveTime < world.shell.SimTime && (point.Position & 0x0C) != 0) {
+      point.Position = static_cast<std::uint8_t>((point.Position & ~0x10) >> 2);
+      point.MoveTime = kMovementEnded;
+      RedrawPointIndicatorFlash(world, n);
+      RedrawPointMenu(world, n);
+    }
+  }
+}
+
+void ForgetCountedPointEnds(World& world) {
+  world.panel.CountedPointEnds.clear();
+}
+
+void UpdatePointLocks(World& world, std::uint16_t s, int colour) {
+  LayoutState& layout = world.layout;
+  if (!layout.TrackSections.Has(s)) return;
+  const TrackSection& section = layout.TrackSections[s];
+  const bool release = colour == 8;
+  if (!release && section.State != 8) return;  // already in a route: not counted again
+  std::vector<std::uint16_t>& counted = world.panel.CountedPointEnds;
+  for (const std::int32_t link : {section.EndLinkA, section.EndLinkB}) {
+    if (link == 0) break;
+    const std::int64_t p = std::abs(static_cast<std::int64_t>(link));
+    if (!layout.Points.Has(static_cast<std::size_t>(p))) continue;
+    const Point& point = layout.Points[static_cast<std::size_t>(p)];
+    for (const std::int32_t end : {point.EndA, point.EndB}) {
+      const std::int64_t e = std::abs(static_cast<std::int64_t>(end));
+      if (e == 0 || !layout.PointEnds.Has(static_cast<std::size_t>(e))) continue;
+      std::uint8_t& lock = layout.PointEnds[static_cast<std::size_t>(e)].Lock;
+      if (release) {
+        if (lock != 0) --lock;
+        if (lock == 0x80) lock = 0;
+      } else {
+        ++lock;
+        const auto index = static_cast<std::uint16_t>(e);
+        if (std::find(counted.begin(), counted.end(), index) != counted.end()) {
+          lock |= 0x80;
+        } else {
+          counted.push_back(index);
+        }
+      }
+    }
+  }
+}
+
+void RefreshOccupancyIndication(World& world) {
+  LayoutState& layout = world.layout;
+  // Sections left in the second train-route colour in front of a station track go back to free.
+  for (TrackSection& section : layout.TrackSections) {
+    std::uint16_t b = 0;
+    const auto [kind, t] = SplitCode(section.Neighbours[4]);
+    if (!IsTrackSection(world, section.Neighbours[3], &b) || kind != kStationTrackKind ||
+        !layout.StationTracks.Has(t))
+      continue;
+    const TrackSection& front = layout.TrackSections[b];
+    if (front.State == 2 && (front.Flags & 0xC000) == 0) {
+      RedrawTrackSection(world, b, 8);
+      DrawStationTrackName(world, t);
+    }
+  }
+  // A track with whole occupancy entries shows its section red.
+  const auto occupied = [&](std::uint16_t s, const PString<100>& occupants) {
+    TrackSection& section = layout.TrackSections[s];
+    if (section.State != 12 && (section.Flags & (kWhiteTwice | kWhiteOnce)) == 0 && !occupants.Empty() &&
+        occupants.Length() % 7 == 0)
+      RedrawTrackSection(world, s, 12);
+  };
+  for (StationTrack& track : layout.StationTracks) {
+    std::uint16_t s = 0;
+    if (!IsTrackSection(world, track.Neighbours[2], &s)) continue;
+    occupied(s, track.Occupants);
+    const std::uint8_t state = layout.TrackSections[s].State;
+    if (track.ExpectedTrain != 0 && state != 12 && state != 10) track.ExpectedTrain = 0;
+  }
+  for (BoundaryTrack& track : layout.BoundaryTracks) {
+    std::uint16_t s = 0;
+    if (IsTrackSection(world, track.Neighbours[2], &s)) occupied(s, track.Occupants);
+  }
+}
+
+}  // namespace verno

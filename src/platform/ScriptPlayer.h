@@ -1,0 +1,37 @@
+#pragma once
+// Hands out the events of a scenario script when their time has come: "start" events while
+// the start panel waits, timed events once the simulated clock has reached their time,
+// always in file order (an event waits for every event before it).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ScenarioScript.h"
+
+namespace verno {
+
+// Where the run stands, as far as the script is concerned.
+struct ScriptMoment {
+  bool startPanelWaiting = false;  // the start panel waits for its confirmation
+  bool clockRunning = false;       // a run is under way and its simulated clock counts
+  int day = 0;                     // midnights the simulated clock has passed in this run
+  std::int32_t second = 0;         // second of the simulated day
+};
+
+class ScriptPlayer {
+ public:
+  ScriptPlayer() = default;
+  explicit ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+
+  bool Finished() const { return next_ >= events_.size(); }
+
+  // The next event if it is due at this moment (it then counts as delivered), else nullptr.
+  const ScriptEvent* TakeDue(const ScriptMoment& now);
+
+ private:
+  std::vector<ScriptEvent> events_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace verno

@@ -1,0 +1,188 @@
+#include "routes/RouteModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/TextFields.h"
+#include "routes/RouteState.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+constexpr std::int32_t kBrakingDistance = 1000;  // metres
+constexpr int kFastestSectionKmh = 160;
+constexpr int kShortRouteKmh = 30;
+constexpr int kShuntingKmh = 40;
+constexpr std::int32_t kFastestSectionMs = 44;
+constexpr std::int32_t kSlowestSectionMs = 11;
+
+// Calls fn with the table of the letter; false when the letter names none.
+template <class RouteStateT, class Fn>
+bool WithTable(RouteStateT& routes, char table, Fn&& fn) {
+  switch (table) {
+    case 'V':
+      fn(routes.V);
+      return true;
+    case 'H':
+      fn(routes.H);
+      return true;
+    case 'P':
+      fn(routes.P);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsUsed(const RouteLine& line) {
+  return !line.Empty() && line != kFreeRouteLine;
+}
+
+// Distance of a route in metres and the lowest speed class of its track sections in km/h.
+struct RouteWalk {
+  std::int32_t metres = 0;
+  int lowestKmh = kFastestSectionKmh;
+};
+
+RouteWalk Walk(const LayoutState& layout, std::string_view path) {
+  RouteWalk walk;
+  for (std::size_t k = 1; k <= CodeCount(path); ++k) {
+    const auto [kind, index] = SplitCode(CodeAt(path, k));
+    if (kind == kTrackSectionKind && layout.TrackSections.Has(index)) {
+      const TrackSection& s = layout.TrackSections[index];
+      walk.metres += s.Length * 10;
+      walk.lowestKmh = std::min(walk.lowestKmh, SpeedClassKmh(s.Flags));
+      if (s.Code.At(1) == 'G') walk.metres = kBrakingDistance;
+    } else if (kind == kBlockSectionKind && layout.BlockSections.Has(index)) {
+      walk.metres += layout.BlockSections[index].Length * 100;
+    } else if (kind == kLineTrackKind && layout.LineTracks.Has(index)) {
+      if (layout.LineTracks[index].TrackCode.Contains("G")) walk.metres = kBrakingDistance;
+    }
+  }
+  return walk;
+}
+
+}  // namespace
+
+ElementCode CodeAt(std::string_view text, std::size_t n) {
+  if (n < 1) return 0;
+  const std::size_t at = 4 * (n - 1);
+  if (at >= text.size()) return 0;
+  const auto value = TryParseNumber(text.substr(at, 4));
+  if (!value || *value < 0 || *value > 65535) return 0;
+  return static_cast<ElementCode>(*value);
+}
+
+std::size_t CodeCount(std::string_view text) {
+  return text.size() / 4;
+}
+
+std::size_t TableSlots(char table) {
+  switch (table) {
+    case 'V':
+      return kTrainRouteSlots;
+    case 'H':
+      return kMainShuntRouteSlots;
+    case 'P':
+      return kShuntRouteSlots;
+    default:
+      return 0;
+  }
+}
+
+TableMatch FindInTable(const World& world, char table, ElementCode code) {
+  TableMatch match;
+  WithTable(world.routes, table, [&](const auto& t) {
+    for (std::size_t slot = 1; slot <= t.kSlots && match.slot == 0; ++slot) {
+      const RouteLine& line = t.Lines[slot];
+      if (!IsUsed(line)) continue;
+      for (std::size_t k = 1; k <= CodeCount(line); ++k) {
+        if (CodeAt(line, k) == code) {
+          match = {slot, k};
+          break;
+        }
+      }
+    }
+  });
+  return match;
+}
+
+std::size_t FreeSlot(const World& world, char table) {
+  std::size_t free = 0;
+  WithTable(world.routes, table, [&](const auto& t) {
+    for (std::size_t slot = 1; slot <= t.kSlots && free == 0; ++slot)
+      if (t.Lines[slot] == kFreeRouteLine) free = slot;
+  });
+  return free;
+}
+
+void ResetSlot(World& world, char table, std::size_t slot) {
+  WithTable(world.routes, table, [&](auto& t) {
+    t.SlotUse[slot] = 0;
+    t.SlotTail[slot] = 0;
+    t.SlotStartTime[slot] = 0;
+    t.SlotStepTime[slot] = 0;
+    t.SlotSpeed[slot] = 0;
+    t.SlotTrainSpeed[slot] = 0;
+    t.SlotCovered[slot] = 0;
+    t.SlotTrainLength[slot] = 0;
+    t.SlotCrossingFlags[slot] = {0, 0};
+  });
+}
+
+bool CommitRouteLine(World& world, char table, std::size_t slot, std::string_view line) {
+  bool stored = false;
+  WithTable(world.routes, table, [&](auto& t) {
+    if (slot < 1 || slot > t.kSlots || t.Lines[slot] != kFreeRouteLine) return;
+    if (line.empty() || line == kFreeRouteLine.View() || line.size() > RouteLine::kCapacity) return;
+    t.Lines[slot] = line;
+    stored = true;
+  });
+  if (stored) ResetSlot(world, table, slot);
+  return stored;
+}
+
+bool FreeRouteLine(World& world, char table, std::size_t slot) {
+  bool freed = false;
+  WithTable(world.routes, table, [&](auto& t) {
+    if (slot < 1 || slot > t.kSlots || t.SlotUse[slot] != 0) return;
+    t.Lines[slot] = kFreeRouteLine;
+    freed = true;
+  });
+  if (freed) ResetSlot(world, table, slot);
+  return freed;
+}
+
+void ClearRouteTables(RouteState& routes) {
+  routes.V = TrainRouteTable{};
+  routes.H = MainShuntRouteTable{};
+  routes.P = ShuntRouteTable{};
+  routes.composing = RouteComposing{};
+}
+
+int RouteSpeedKmh(const World& world, std::string_view segment, int routeClass) {
+  if (routeClass != kTrainRoute) return kShuntingKmh;
+  const RouteWalk walk = Walk(world.layout, segment);
+  return walk.metres < kBrakingDistance ? kShortRouteKmh : walk.lowestKmh;
+}
+
+char RouteSpeedCharacter(int kmh) {
+  return static_cast<char>(static_cast<int>(std::trunc(kmh * 10.0 / 36.0 + 0.5)));
+}
+
+std::int32_t SlotMinSpeedOf(const World& world, std::string_view line) {
+  std::int32_t lowest = kFastestSectionMs;
+  for (std::size_t k = 2; k <= CodeCount(line) && lowest > kSlowestSectionMs; ++k) {
+    const auto [kind, index] = SplitCode(CodeAt(line, k));
+    if (kind == kTrackSectionKind && world.layout.TrackSections.Has(index))
+      lowest = std::min<std::int32_t>(lowest, SpeedClassMs(world.layout.TrackSections[index].Flags));
+  }
+  return lowest;
+}
+
+std::int32_t RouteLength(const World& world, std::string_view path) {
+  return Walk(world.layout, path).metres;
+}
+
+}  // namespace verno

@@ -1,0 +1,43 @@
+#pragma once
+// The clocks of a run: the wall clock as the platform reads it, the pass clock that decides
+// when a tick is due and gives the pulses, and the simulated clock of the day.
+
+#include <cstdint>
+
+namespace verno {
+
+struct World;
+struct ShellState;
+class Platform;
+
+// Reads the local date and time into world.shell.wall.
+void ReadWallClock(World& world, Platform& platform);
+
+// SimTime, the autosave time and the simulated clock's memory at the start of a run; the pass
+// clock forgets what it saw; RunMinutes := 0.
+void ResetClocks(World& world);
+
+// Run step 5: the start time from the wall clock (the hour made even, the minute as it is)
+// and today's day of week.
+void TakeStartTimeFromWallClock(World& world);
+
+// SimHour, SimMinute := StartHour, StartMinute; SimSecond := 0; StartTimeText (hhmm) and
+// SimTimeText (hh:mm:00) to match.
+void SetStartTime(World& world);
+
+// Once per pass: TickDue when a new hundredth has begun, SimTime by the speed for every new
+// tenth, and the pulses. Nothing advances and no tick is due while the panel is open or the
+// run is paused.
+void AdvancePassClock(World& world);
+
+// First step of every tick: one simulated second when SimTime has moved ten tenths on, with
+// the minute's sound, midnight and the day of week, the clock digits and the window title.
+void AdvanceSimClock(World& world, Platform& platform);
+
+// The clock digits at the top left of the panel, all of them.
+void DrawSimClock(World& world);
+
+// Second of the simulated day, 0..86399.
+std::int32_t ClockSecond(const ShellState& shell);
+
+}  // namespace verno

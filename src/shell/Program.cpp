@@ -1,0 +1,251 @@
+#include "shell/Program.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "core/Cp1250.h"
+#include "screen/Draw.h"
+#include "screen/Fonts.h"
+#include "screen/ImageFiles.h"
+#include "shell/Clock.h"
+#include "shell/MainLoop.h"
+#include "shell/PendingSteps.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+void ShowMessage(Platform& platform, std::string_view text, std::string_view caption) {
+  platform.MessageBox(Cp1250ToUtf8(text), Cp1250ToUtf8(caption));
+}
+
+}  // namespace
+
+int RunProgram(World& world, Platform& platform) {
+  ShellHandler handler(world, platform);
+  platform.SetHandler(&handler);
+  world.shell.MainLoopStarted = false;
+  platform.SetTitle("Verno-7");
+  world.shell.RunCount = 0;
+  Main(world, platform);  // the first activation of the main window
+  if (!platform.TerminationRequested()) platform.IdleUntilClosed();
+  platform.SetHandler(nullptr);
+  return world.shell.RunCount > 0 ? 0 : 1;
+}
+
+void Main(World& world, Platform& platform) {
+  ShellState& s = world.shell;
+  s.Timer1Enabled = false;
+  if (s.MainLoopStarted) {
+    // The loop is running already: it is never started twice.
+    pending::CloseTextWindows(world);
+    if (!platform.TerminationRequested()) platform.RequestTermination();
+    PumpMessages(world, platform);
+    return;
+  }
+  s.MainLoopStarted = true;
+  StartUpSequence(world, platform);
+}
+
+void StartUpSequence(World& world, Platform& platform) {
+  ShellState& s = world.shell;
+  if (!platform.HasMouse()) {
+    ShowMessage(platform, "Chyba instalace myši, program nelze spustit."_cz, "Verno-7");
+    return;
+  }
+  const DisplayInfo display = platform.QueryDisplay();
+  s.StartScreenWidth = static_cast<std::uint32_t>(display.width);
+  s.StartScreenHeight = static_cast<std::uint32_t>(display.height);
+  const bool displayOk = ChangeDisplayMode(world, platform, kScreenWidth, kScreenHeight);
+
+  FitMainWindow(world, platform);
+  ShowTaskbar(world, false);
+  WaitTenths(world, platform, 10);
+
+  const bool dataOk = pending::CheckDataFiles(world, platform);
+  if (dataOk && displayOk) {
+    do {
+      RunSequence(world, platform);
+    } while (!s.ProgramEnded);
+  }
+
+  // The display mode was never changed: nothing to restore.
+  ShowTaskbar(world, true);
+  if (!platform.TerminationRequested()) platform.RequestTermination();
+  PumpMessages(world, platform);
+}
+
+void RunSequence(World& world, Platform& platform) {
+  ShellState& s = world.shell;
+  RunSettings& settings = world.settings;
+  ++s.RunCount;
+
+  s.FreshStart = true;
+  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
+  PumpMessages(world, platform);
+
+  InstallPanelFonts(world);
+  PumpMessages(world, platform);
+
+  pending::OpenJournal(world, platform);
+  PumpMessages(world, platform);
+
+  settings = RunSettings{};
+  pending::ResetRouteTables(world);
+  ResetClocks(world);
+  pending::ReadSettingsFile(world, platform);
+  pending::LoadTopology(world, platform);
+  pending::ComputeExtraTrainInterval(world);
+  PumpMessages(world, platform);
+
+  TakeStartTimeFromWallClock(world);
+
+  s.RunEnded = false;
+  s.ProgramEnded = false;
+  PumpMessages(world, platform);
+  s.LoadFromRecord = false;
+
+  // The start panel: a script's "start" events arrive while it waits.
+  settings.PanelDone = 0;
+  pending::OpenStartPanel(world, platform);
+  s.StartPanelWaiting = true;
+  while (true) {
+    PumpMessages(world, platform);
+    if (settings.PanelDone == 1) break;
+    pending::ConfirmStartPanel(world, platform);
+  }
+  s.StartPanelWaiting = false;
+  s.RunInProgress = true;
+
+  PumpMessages(world, platform);
+  s.FreshStart = false;
+  pending::DrawMapTabs(world);
+
+  pending::LoadLocoSchedule(world, platform);
+  pending::LoadTimetable(world, platform);
+  pending::SkipLocoSchedule(world);
+
+  if (s.LoadFromRecord) {
+    pending::LoadState(world, platform, s.RecordSlot);
+    pending::DrawFrequencyMarks(world);
+    pending::DrawCommandStacks(world);
+    pending::UpdateSkyColour(world);
+  } else {
+    pending::RedrawPanel(world, platform);
+    pending::LoadSituation(world, platform, s.StartHour);
+    pending::CreateRunningTrains(world, platform);
+    const std::string_view start = s.StartTimeText.View();
+    s.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
+    pending::InitialDelayReports(world, platform);
+    pending::DrawFrequencyMarks(world);
+  }
+
+  settings.RecordChoice = 0;
+  pending::ClearPendingCommand(world);
+  s.RecordSlot = 64;
+  s.NewestSlot = 64;
+  pending::ResetCommandInput(world);
+  s.LoadFromRecord = false;
+
+  s.TimetableCursor = pending::FindRecordAtTime(world, s.SimTimeText.View());
+  DrawSimClock(world);
+  pending::DrawScore(world);
+  pending::ShowLevelCrossingStates(world);
+  s.Timer1Enabled = true;
+  pending::SetRouteCheckSelector(world);
+
+  s.limitLastSecond = (ClockSecond(s) + 86399) % 86400;
+  RunPassLoop(world, platform);
+  s.RunInProgress = false;
+
+  if (s.Paused) pending::TogglePause(world, platform);
+  for (int i = 0; i < 11; ++i) PumpMessages(world, platform);
+  pending::ClearPendingMessage(world);
+  if (settings.SaveAtEnd == 1) pending::SaveState(world, platform, false);
+
+  pending::CloseJournal(world, platform);
+  pending::FreeTopology(world);
+  pending::FreeRouteTables(world);
+  RemovePanelFonts(world);
+}
+
+bool ChangeDisplayMode(World& world, Platform& platform, int width, int height) {
+  const DisplayInfo display = platform.QueryDisplay();
+  const bool panelSize = width == kScreenWidth && height == kScreenHeight;
+  if (display.width < width || display.height < height) {
+    if (panelSize) {
+      ShowMessage(platform, "Chyba v nastavení obrazovky - nízký počet barev"_cz, "Test grafiky 800 x 600");
+    }
+    return false;
+  }
+  if (display.depth < 16) {
+    if (panelSize) ShowMessage(platform, "Chyba v nastavení obrazovky"_cz, "Test grafiky 800 x 600");
+    return false;
+  }
+  world.shell.ColourDepth = static_cast<std::uint16_t>(display.depth);
+  return true;
+}
+
+void FitMainWindow(World& world, Platform& platform) {
+  platform.Restore();
+  PumpMessages(world, platform);
+}
+
+bool WriteScreenshot(const World& world, const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png" ? WritePng(world.screen.surface, file) : WriteBmp(world.screen.surface, file);
+}
+
+void CvaklaMys(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y) {
+  pending::OnMouseDown(world, platform, button, modifiers, x, y);
+}
+
+void CtiKlavesnici(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers) {
+  pending::OnKeyDown(world, platform, key, modifiers);
+}
+
+void PaintBox1MouseMove(World& world, int x, int y) {
+  ShellState& s = world.shell;
+  if (x != s.MouseX || y != s.MouseY) {
+    s.MouseX = x;
+    s.MouseY = y;
+  }
+}
+
+void ShellHandler::OnActivate() {
+  Main(world_, platform_);
+}
+
+void ShellHandler::OnMouseDown(std::uint8_t button, std::uint8_t modifiers, int x, int y) {
+  CvaklaMys(world_, platform_, button, modifiers, x, y);
+}
+
+void ShellHandler::OnMouseMove(int x, int y) {
+  PaintBox1MouseMove(world_, x, y);
+}
+
+void ShellHandler::OnKeyDown(std::uint16_t key, std::uint8_t modifiers) {
+  CtiKlavesnici(world_, platform_, key, modifiers);
+}
+
+void ShellHandler::OnClose() {
+  EndProgram(world_);
+}
+
+void ShellHandler::OnPanelEvent(const ScriptEvent& event) {
+  pending::PanelScriptEvent(world_, platform_, event);
+}
+
+void ShellHandler::OnScreenshot(const std::filesystem::path& file) {
+  if (!WriteScreenshot(world_, file))
+    std::fprintf(stderr, "screenshot %s: cannot be written\n", file.c_str());
+}
+
+ScriptMoment ShellHandler::Moment() const {
+  const ShellState& s = world_.shell;
+  return ScriptMoment{s.StartPanelWaiting, s.RunInProgress, s.MidnightsPassed, ClockSecond(s)};
+}
+
+}  // namespace verno

@@ -1,0 +1,153 @@
+#include "timetable/TimetableFaults.h"
+
+#include <initializer_list>
+
+#include "core/Cp1250.h"
+#include "core/ElementCode.h"
+#include "core/TextFields.h"
+#include "data/LayoutState.h"
+#include "timetable/TimetableLine.h"
+#include "timetable/TimetableState.h"
+
+namespace verno {
+namespace {
+
+constexpr std::size_t kLineCharacters = 145;
+
+bool ValidHhmm(std::string_view t) {
+  if (t.size() != 4) return false;
+  for (char c : t)
+    if (!IsDigit(c)) return false;
+  return (t[0] - '0') * 10 + (t[1] - '0') < 24 && (t[2] - '0') * 10 + (t[3] - '0') < 60;
+}
+
+bool FramingBroken(std::string_view record) {
+  if (record.size() != kTimetableRecordBytes) return true;
+  if (record[kLineCharacters] != '\r' || record[kLineCharacters + 1] != '\n') return true;
+  return record.substr(0, kLineCharacters).find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<TimetableFault> FindTimetableFaults(const LayoutState& layout, std::string_view bytes,
+                                                bool stopAtFirst) {
+  std::vector<TimetableFault> faults;
+  auto add = [&](TimetableFaultKind kind, std::uint32_t record, std::size_t column, std::string value) {
+    faults.push_back({kind, record, column, std::move(value)});
+    return stopAtFirst;
+  };
+
+  const std::size_t records = (bytes.size() + kTimetableRecordBytes - 1) / kTimetableRecordBytes;
+  for (std::size_t n = 0; n < records; ++n) {
+    // A record out of step makes every later one meaningless: report it and stop.
+    if (FramingBroken(bytes.substr(n * kTimetableRecordBytes, kTimetableRecordBytes))) {
+      add(TimetableFaultKind::Framing, static_cast<std::uint32_t>(n), 0, {});
+      return faults;
+    }
+  }
+  if (records > kNoTrainRecord) {
+    add(TimetableFaultKind::TooManyRecords, kNoTrainRecord, 0, {});
+    return faults;
+  }
+
+  bool untimedBegun = false;
+  std::optional<std::uint32_t> nonTrainInTimedBlock;
+  std::size_t timed = 0;
+  for (std::uint32_t n = 0; n < records; ++n) {
+    const std::string_view text = bytes.substr(n * kTimetableRecordBytes + 1, kTimetableLineLength);
+    const char start = Column(text, kStartStationColumn);
+    if (IsStationLetter(start) && !layout.Stations.Has(StationIndex(start))) {
+      if (add(TimetableFaultKind::UnknownStation, n, kStartStationColumn, std::string(1, start)))
+        return faults;
+    }
+    if (!IsDigit(Column(text, 5))) {
+      if (!untimedBegun && !nonTrainInTimedBlock) nonTrainInTimedBlock = n;
+      continue;
+    }
+
+    const std::string time = Columns(text, kTimeColumn, 4);
+    if (time != "9999" && !ValidHhmm(time)) {
+      if (add(TimetableFaultKind::BadTime, n, kTimeColumn, time)) return faults;
+    }
+    for (std::size_t c : {kStartStationColumn, kTurnStationColumn, kEndStationColumn}) {
+      const char letter = Column(text, c);
+      if (letter != ' ' && !IsStationLetter(letter)) {
+        if (add(TimetableFaultKind::BadLetter, n, c, std::string(1, letter))) return faults;
+      }
+    }
+    for (std::size_t p = kRouteColumn; p + kFileGroupLength - 1 <= kTimetableLineLength;
+         p += kFileGroupLength) {
+      const char letter = Column(text, p);
+      if (letter == ' ') break;
+      if (!IsStationLetter(letter)) {
+        if (add(TimetableFaultKind::BadLetter, n, p, std::string(1, letter))) return faults;
+        break;
+      }
+      for (std::size_t q : {p + 1, p + 3}) {
+        const std::string field = Columns(text, q, 2);
+        const auto value = TryParseNumber(field);
+        if (!value || *value < 0 || *value > 255) {
+          if (add(TimetableFaultKind::BadRouteNumber, n, q, field)) return faults;
+        }
+      }
+    }
+
+    if (nonTrainInTimedBlock && !untimedBegun) {
+      if (add(TimetableFaultKind::NotTimedTrain, *nonTrainInTimedBlock, 0, {})) return faults;
+      untimedBegun = true;  // reported once; what follows is judged as untimed records
+    }
+    const bool timedTrain = time < "9999" && start != ' ';
+    if (!timedTrain) {
+      untimedBegun = true;
+    } else if (untimedBegun) {
+      if (add(TimetableFaultKind::TimedAfterUntimed, n, kTimeColumn, time)) return faults;
+    } else if (++timed > kTimedTrainCapacity) {
+      if (add(TimetableFaultKind::TooManyTimed, n, 0, {})) return faults;
+    }
+  }
+  return faults;
+}
+
+std::string TimetableFaultMessage(std::string_view fileName, const TimetableFault& fault) {
+  std::string m;
+  auto say = [&m](std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) m += part;
+  };
+  const std::string record = std::to_string(fault.record);
+  const std::string line = std::to_string(fault.record + 1);
+  const std::string column = std::to_string(fault.column);
+  const std::string_view value = fault.value;
+  say({"Chyba v souboru "_cz, fileName, ", záznam "_cz, record, " (řádek "_cz, line, "): "});
+  switch (fault.kind) {
+    case TimetableFaultKind::Framing:
+      say({"záznam nemá 145 znaků zakončených CR LF"_cz});
+      break;
+    case TimetableFaultKind::TooManyRecords:
+      say({"soubor má víc než 65535 záznamů"_cz});
+      break;
+    case TimetableFaultKind::BadTime:
+      say({"čas \""_cz, value, "\" ve sloupci "_cz, column, " není ve tvaru hhmm"_cz});
+      break;
+    case TimetableFaultKind::BadLetter:
+      say({"písmeno stanice \""_cz, value, "\" ve sloupci "_cz, column, " není A až Z"_cz});
+      break;
+    case TimetableFaultKind::UnknownStation:
+      say({"stanice "_cz, value, " ve sloupci "_cz, column, " v topologii není"_cz});
+      break;
+    case TimetableFaultKind::BadRouteNumber:
+      say({"doba \""_cz, value, "\" ve sloupci "_cz, column, " není číslo 0 až 255"_cz});
+      break;
+    case TimetableFaultKind::NotTimedTrain:
+      say({"mezi vlaky s časem stojí záznam, který není vlak s časem"_cz});
+      break;
+    case TimetableFaultKind::TimedAfterUntimed:
+      say({"vlak s časem stojí až za vlaky bez času"_cz});
+      break;
+    case TimetableFaultKind::TooManyTimed:
+      say({"víc než 1001 vlaků s časem"_cz});
+      break;
+  }
+  return m;
+}
+
+}  // namespace verno

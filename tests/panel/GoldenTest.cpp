@@ -1,0 +1,185 @@
+// Small fixture layouts drawn as the panel draws them; the palette indices of a rectangle must
+// equal the committed reference in tests/fixtures/golden/panel/. scripts/update-golden runs
+// these with VERNO_UPDATE_GOLDEN=1 to write the references (and, with VERNO_GOLDEN_PREVIEW
+// naming a folder, enlarged PNG copies to look at) instead of comparing.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "PanelFixture.h"
+#include "panel/DiagramMarks.h"
+#include "panel/Panel.h"
+#include "panel/TrackDrawing.h"
+#include "screen/Draw.h"
+#include "screen/ImageFiles.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+using testing::RecordingPlatform;
+using testing::WorldWithFixture;
+
+constexpr int kPreviewScale = 4;
+
+struct Rect {
+  int x, y, width, height;
+};
+
+std::filesystem::path GoldenFile(std::string_view name) {
+  return testing::SourceDir() / "tests" / "fixtures" / "golden" / "panel" / (std::string(name) + ".bmp");
+}
+
+bool Updating() {
+  const char* flag = std::getenv("VERNO_UPDATE_GOLDEN");
+  return flag != nullptr && std::string(flag) == "1";
+}
+
+// The image enlarged onto a panel-sized surface for a person to look at.
+void WritePreview(const IndexImage& image, std::string_view name) {
+  const char* folder = std::getenv("VERNO_GOLDEN_PREVIEW");
+  if (folder == nullptr) return;
+  World canvas;
+  FilledBoxRgb(canvas, 0, 0, 799, 599, MakeRgb(40, 40, 40));
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const int left = x * kPreviewScale, top = y * kPreviewScale;
+      FilledBox(canvas, left, top, left + kPreviewScale - 1, top + kPreviewScale - 1,
+                image.pixels[y * image.width + x]);
+    }
+  }
+  ASSERT_TRUE(WritePng(canvas.screen.surface, std::filesystem::path(folder) / ("panel-" + std::string(name) + ".png")));
+}
+
+// Every shape on a dark grey ground, so that the black cuts and clearing boxes show.
+void DrawShapes(World& world, int colour) {
+  FilledBox(world, 0, 100, 319, 339, 7);
+  for (std::uint16_t i = 1; i <= world.layout.TrackSectionCount(); ++i) RedrawTrackSection(world, i, colour);
+}
+
+// Main signals by rows: 8, 10, 15, then automatic ones in 8 and 10; shunt signals in 8 and 15.
+void DrawSignals(World& world) {
+  constexpr int kMainRows[] = {8, 10, 15, 8, 10};
+  constexpr int kShuntRows[] = {8, 15};
+  for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i)
+    RedrawMainSignal(world, i, kMainRows[(i - 1) / 4]);
+  for (std::uint16_t i = 1; i <= world.layout.ShuntSignalCount(); ++i)
+    RedrawShuntSignal(world, i, kShuntRows[(i - 1) / 4]);
+}
+
+void DrawMarks(World& world, Platform& platform) {
+  LayoutState& layout = world.layout;
+  constexpr int kBlockColours[] = {8, 10, 12, 8, 8, 10, 10, 8};
+  for (std::uint16_t i = 1; i <= layout.BlockSectionCount(); ++i)
+    if (i != 7) RedrawBlockSection(world, i, kBlockColours[i - 1]);  // 7 is drawn with 6
+  DrawHaltMarks(world);
+
+  RedrawTrackSection(world, 1, 8);
+  RedrawTrackSection(world, 2, 8);
+  layout.LevelCrossings[3].Flags = 0x20;  // held
+  layout.LevelCrossings[4].Flags = 0x01;  // closed
+  RedrawLevelCrossing(world, 1, 8);
+  RedrawLevelCrossing(world, 2, 15);
+  RedrawLevelCrossing(world, 3, 8);
+  RedrawLevelCrossing(world, 4, 8);
+
+  constexpr std::uint16_t kPostFlags[] = {0, 1, 8, 5};
+  for (std::uint16_t i = 1; i <= 4; ++i) {
+    layout.AuxPosts[i].Flags = kPostFlags[i - 1];
+    RedrawAuxPost(world, platform, i);
+  }
+  RedrawViaPoint(world, 1, 10);
+  RedrawViaPoint(world, 2, 3);
+  DrawStaticMarks(world);
+  for (std::uint16_t i = 1; i <= layout.DecorationCount(); ++i) DrawDecoration(world, i);
+  DrawVehicleGauge(world, 1, 3, 4, false);
+  DrawVehicleGauge(world, 2, 0, 5, false);
+  DrawVehicleGauge(world, 3, 5, 0, false);
+
+  RedrawMainSignal(world, 1, 8);
+  RedrawMainSignal(world, 2, 8);
+  RedrawShuntSignal(world, 1, 8);
+  DrawSelectionFrame(world, 1001, true);
+  DrawSelectionFrame(world, 2002, true);
+  DrawSelectionFrame(world, 3001, true);
+}
+
+// Points 1 '+', 2 '-', 3 moving (flash form), 4 '+' through a negative link, 5 '+' on shape 10,
+// 6 '-' on a crossing point.
+void DrawPoints(World& world) {
+  LayoutState& layout = world.layout;
+  for (std::uint16_t i = 1; i <= layout.TrackSectionCount(); ++i) RedrawTrackSection(world, i, 8);
+  layout.Points[2].Position = 2;
+  layout.Points[3].Position = 3 | 8;
+  layout.Points[6].Position = 2;
+  world.shell.SimTime = 1000;
+  for (std::uint16_t i = 1; i <= layout.PointCount(); ++i) {
+    if (i == 3) {
+      RedrawPointIndicatorFlash(world, i);
+    } else {
+      RedrawPointIndicator(world, i);
+    }
+  }
+}
+
+void DrawChains(World& world) {
+  RedrawBlockSection(world, 1, 10);
+  RedrawTrackSection(world, 1, 12);
+}
+
+// The station at its initial state, point 2 lying '-', the main line through point 1 set green.
+void DrawStation(World& world, Platform& platform) {
+  world.layout.Points[2].Position = 2;
+  for (const std::uint16_t s : {1, 2, 5}) world.layout.TrackSections[s].State = 10;
+  world.layout.MainSignals[1].State = 10;
+  RedrawPanel(world, platform);
+}
+
+struct GoldenCase {
+  const char* name;
+  const char* fixture;
+  Rect rect;
+  void (*draw)(World&, Platform&);
+};
+
+const GoldenCase kCases[] = {
+    {"shapes_8", "shapes.dat", {0, 100, 320, 240}, [](World& w, Platform&) { DrawShapes(w, 8); }},
+    {"shapes_12", "shapes.dat", {0, 100, 320, 240}, [](World& w, Platform&) { DrawShapes(w, 12); }},
+    {"signals", "signals.dat", {10, 110, 190, 75}, [](World& w, Platform&) { DrawSignals(w); }},
+    {"marks", "marks.dat", {0, 95, 260, 180}, DrawMarks},
+    {"points", "points.dat", {0, 120, 170, 80}, [](World& w, Platform&) { DrawPoints(w); }},
+    {"chain", "chain.dat", {10, 115, 70, 60}, [](World& w, Platform&) { DrawChains(w); }},
+    {"station", "panel.dat", {10, 120, 250, 60}, DrawStation},
+};
+
+class PanelGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(PanelGolden, DrawingMatchesTheReference) {
+  const GoldenCase& c = GetParam();
+  auto world = WorldWithFixture(c.fixture);
+  RecordingPlatform platform;
+  c.draw(*world, platform);
+  const IndexImage drawn = IndexImageOf(world->screen.surface, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+
+  if (Updating()) {
+    std::filesystem::create_directories(GoldenFile(c.name).parent_path());
+    ASSERT_TRUE(WriteIndexImage(drawn, GoldenFile(c.name)));
+    WritePreview(drawn, c.name);
+    GTEST_SKIP() << "reference written: " << GoldenFile(c.name);
+  }
+  const std::optional<IndexImage> reference = ReadIndexImage(GoldenFile(c.name));
+  ASSERT_TRUE(reference.has_value()) << GoldenFile(c.name) << " is missing: run scripts/update-golden";
+  ASSERT_EQ(reference->width, drawn.width);
+  ASSERT_EQ(reference->height, drawn.height);
+  int differing = 0;
+  for (std::size_t i = 0; i < drawn.pixels.size(); ++i) differing += drawn.pixels[i] != reference->pixels[i];
+  EXPECT_EQ(differing, 0) << "pixels differing from " << GoldenFile(c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PanelGolden, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace verno

@@ -1,0 +1,121 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "screen/Surface.h"
+
+namespace verno {
+namespace {
+
+// Records what reaches the handlers, as text.
+class Recorder final : public PlatformHandler {
+ public:
+  void OnActivate() override { log.push_back("activate"); }
+  void OnMouseDown(std::uint8_t b, std::uint8_t m, int x, int y) override {
+    log.push_back("down " + std::to_string(b) + " " + std::to_string(m) + " " + std::to_string(x) + " " +
+                  std::to_string(y));
+  }
+  void OnMouseMove(int x, int y) override {
+    log.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+  }
+  void OnKeyDown(std::uint16_t k, std::uint8_t m) override {
+    log.push_back("key " + std::to_string(k) + " " + std::to_string(m));
+  }
+  void OnClose() override { log.push_back("close"); }
+  void OnPanelEvent(const ScriptEvent& e) override { log.push_back("panel " + e.text); }
+  void OnScreenshot(const std::filesystem::path& f) override { log.push_back("screenshot " + f.string()); }
+  ScriptMoment Moment() const override { return moment; }
+
+  ScriptMoment moment;
+  std::vector<std::string> log;
+};
+
+HeadlessOptions At(const char* start) {
+  HeadlessOptions o;
+  o.start = *ParseLocalDateTime(start);
+  return o;
+}
+
+TEST(HeadlessPlatform, VirtualClockJumpsToTheNextHundredth) {
+  HeadlessPlatform p(At("2026-01-11 23:59:59"));
+  EXPECT_EQ(p.ReadClock().millisecond, 0);
+  p.WaitForNextHundredth();
+  EXPECT_EQ(p.ReadClock().millisecond, 10);
+  for (int i = 0; i < 99; ++i) p.WaitForNextHundredth();
+  const LocalDateTime t = p.ReadClock();
+  EXPECT_EQ(t.day, 12);
+  EXPECT_EQ(t.hour, 0);
+  EXPECT_EQ(t.second, 0);
+  EXPECT_EQ(t.millisecond, 0);
+  EXPECT_EQ(t.dayOfWeek, 1) << "Sunday is followed by Monday";
+}
+
+TEST(HeadlessPlatform, ScriptEventsReachTheHandlersAsAUserWouldMakeThem) {
+  HeadlessOptions o = At("2026-01-05 08:00:00");
+  ScenarioScript s = ParseScenarioScript(
+      "start mouse left 10 20 ctrl\n"
+      "start panel Pauza\n"
+      "08:00:01 key KP+ shift\n"
+      "08:00:01 screenshot a.png\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  o.script = std::move(s.events);
+  HeadlessPlatform p(std::move(o));
+  Recorder r;
+  p.SetHandler(&r);
+
+  p.ProcessPendingEvents();
+  EXPECT_TRUE(r.log.empty());
+  r.moment.startPanelWaiting = true;
+  p.ProcessPendingEvents();
+  EXPECT_EQ(r.log, (std::vector<std::string>{"move 10 20", "down 1 4 10 20", "panel Pauza"}));
+  r.log.clear();
+  r.moment = ScriptMoment{false, true, 0, 8 * 3600};
+  p.ProcessPendingEvents();
+  EXPECT_TRUE(r.log.empty());
+  r.moment.second += 1;
+  p.ProcessPendingEvents();
+  EXPECT_EQ(r.log, (std::vector<std::string>{"key 107 1", "screenshot a.png"}));
+}
+
+TEST(HeadlessPlatform, UserActionsAndPointerMovesArriveAtTheNextPump) {
+  HeadlessPlatform p(At("2026-01-05 08:00:00"));
+  Recorder r;
+  p.SetHandler(&r);
+  const std::int64_t start = p.nowMilliseconds();
+  p.CloseAt(start + 20);
+  p.ActivateAt(start + 10);
+  p.MovePointer(5, 6);
+  p.ProcessPendingEvents();
+  EXPECT_EQ(r.log, (std::vector<std::string>{"move 5 6"}));
+  p.WaitForNextHundredth();
+  p.ProcessPendingEvents();
+  p.WaitForNextHundredth();
+  p.ProcessPendingEvents();
+  p.ProcessPendingEvents();
+  EXPECT_EQ(r.log, (std::vector<std::string>{"move 5 6", "activate", "close"}));
+}
+
+TEST(HeadlessPlatform, RepaintsOnlyChangedSurfacesAtMost60TimesASecond) {
+  HeadlessPlatform p(At("2026-01-05 08:00:00"));
+  Surface surface;
+  p.ShowSurface(surface);
+  p.ShowSurface(surface);
+  EXPECT_EQ(p.repaints(), 1);
+  surface.Set(1, 1, 0xFFFFFF, 15);
+  p.ShowSurface(surface);
+  EXPECT_EQ(p.repaints(), 1) << "too soon after the last repaint";
+  p.WaitForNextHundredth();
+  p.WaitForNextHundredth();
+  p.ShowSurface(surface);
+  EXPECT_EQ(p.repaints(), 2);
+  for (int i = 0; i < 10; ++i) p.WaitForNextHundredth();
+  p.ShowSurface(surface);
+  EXPECT_EQ(p.repaints(), 2) << "unchanged";
+}
+
+}  // namespace
+}  // namespace verno

@@ -1,0 +1,118 @@
+// The real window under the offscreen Qt platform: a scripted run through the program flow on a
+// screen of 1700 x 1300 pixels, where the panel is shown at scale 2 with a 50-pixel margin.
+
+#include "platform/qt/QtPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "shell/Program.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+// Index of the first step that starts with prefix; the size when there is none.
+std::ptrdiff_t IndexOf(const std::vector<std::string>& v, const std::string& prefix) {
+  return std::find_if(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }) -
+         v.begin();
+}
+
+bool Contains(const std::vector<std::string>& v, const std::string& prefix) {
+  return IndexOf(v, prefix) < static_cast<std::ptrdiff_t>(v.size());
+}
+
+class Recorder final : public PlatformHandler {
+ public:
+  void OnActivate() override {}
+  void OnMouseDown(std::uint8_t, std::uint8_t, int, int) override {}
+  void OnMouseMove(int, int) override {}
+  void OnKeyDown(std::uint16_t, std::uint8_t) override {}
+  void OnClose() override { ++closes; }
+  void OnPanelEvent(const ScriptEvent&) override {}
+  void OnScreenshot(const std::filesystem::path&) override {}
+  ScriptMoment Moment() const override { return {}; }
+  int closes = 0;
+};
+
+TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
+  const auto dir = std::filesystem::temp_directory_path() / "verno-qt-test";
+  std::filesystem::create_directories(dir);
+  const auto config = dir / "screens.json";
+  {
+    std::ofstream out(config);
+    out << R"({"screens": [{"name": "big", "x": 0, "y": 0, "width": 1700, "height": 1300,)"
+        << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  }
+  const std::string platformSpec = "offscreen:configfile=" + config.string();
+  setenv("QT_QPA_PLATFORM", platformSpec.c_str(), 1);
+  const auto shot = dir / "qt.png";
+  std::filesystem::remove(shot);
+
+  ScenarioScript script = ParseScenarioScript(
+      "start key F5\n"
+      "00:00:00 mouse left 100 200 ctrl\n"
+      "00:00:00 move 799 599\n"
+      "00:00:00 key KP+\n"
+      "00:00:00 key 7 alt\n"
+      "00:00:00 key Enter alt\n"  // switches to a window, not a key for the commands
+      "00:00:00 screenshot " +
+      shot.string() + "\n");
+  ASSERT_TRUE(script.ok()) << script.error;
+
+  static char name[] = "qt_platform_tests";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  QtOptions options;
+  options.script = std::move(script.events);
+  QtPlatform qt(argc, argv, std::move(options));
+
+  auto world = std::make_unique<World>();
+  world->paths.assetDir = std::filesystem::path(VERNO_SOURCE_DIR) / "assets";
+  world->paths.areaDir = dir / "no-area";
+  world->paths.workDir = dir;
+  world->shell.trace.enabled = true;
+  world->shell.limit.simTime = kRunStartTime + 15;  // one and a half seconds of the real clock
+
+  EXPECT_EQ(RunProgram(*world, qt), 0);
+
+  const std::vector<std::string>& trace = world->shell.trace.steps;
+  EXPECT_LT(IndexOf(trace, "OnKeyDown 116 0 @"), IndexOf(trace, "ConfirmStartPanel"))
+      << "F5 while the panel waits";
+  EXPECT_TRUE(Contains(trace, "OnMouseDown 1 4 100 200 @")) << "the click maps back to its panel pixel";
+  EXPECT_TRUE(Contains(trace, "OnKeyDown 107 0 @")) << "KP+";
+  EXPECT_TRUE(Contains(trace, "OnKeyDown 55 8 @")) << "Alt+7";
+  EXPECT_FALSE(Contains(trace, "OnKeyDown 13 8 @")) << "Alt+Enter is the window's own";
+  EXPECT_EQ(world->shell.MouseX, 799);
+  EXPECT_EQ(world->shell.MouseY, 599);
+  EXPECT_FALSE(qt.FullScreen());
+  EXPECT_EQ(world->shell.StartScreenWidth, 1700u) << "the screen the configuration gave";
+  EXPECT_GE(world->shell.ColourDepth, 16);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(qt.Title(), "VERNO-7  " + world->shell.SimTimeText.Str());
+  EXPECT_TRUE(qt.TerminationRequested());
+
+  // Closing the window is reported to the handler at the next pump.
+  Recorder recorder;
+  qt.SetHandler(&recorder);
+  qt.CloseWindow();
+  EXPECT_EQ(recorder.closes, 0);
+  qt.ProcessPendingEvents();
+  EXPECT_EQ(recorder.closes, 1);
+
+  // The wait ends in the next hundredth of the wall clock.
+  const LocalDateTime before = qt.ReadClock();
+  qt.WaitForNextHundredth();
+  const LocalDateTime after = qt.ReadClock();
+  EXPECT_NE(MillisecondsOf(before) / 10, MillisecondsOf(after) / 10);
+  qt.SetHandler(nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace verno

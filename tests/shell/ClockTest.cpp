@@ -1,0 +1,195 @@
+#include "shell/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/headless/HeadlessPlatform.h"
+#include "shell/MainLoop.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+// One pass of the pass clock at a wall-clock second and millisecond.
+void PassAt(World& w, int second, int millisecond) {
+  w.shell.wall.WallSecond = static_cast<std::uint8_t>(second);
+  w.shell.wall.WallMillisecond = static_cast<std::uint16_t>(millisecond);
+  AdvancePassClock(w);
+}
+
+class PassClock : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetClocks(*world); }
+  std::unique_ptr<World> world = std::make_unique<World>();
+};
+
+TEST_F(PassClock, TickDueOncePerNewHundredth) {
+  const std::pair<int, bool> passes[] = {{0, false}, {5, false},  {10, true},  {19, false},
+                                         {20, true}, {20, false}, {990, true}, {0, true}};
+  for (const auto& [ms, due] : passes) {
+    PassAt(*world, 0, ms);
+    EXPECT_EQ(world->shell.TickDue, due) << ms;
+  }
+}
+
+TEST_F(PassClock, SimTimeAdvancesBySpeedForEveryNewTenth) {
+  world->settings.Speed = 3;
+  for (int ms = 0; ms < 1000; ms += 10) PassAt(*world, 0, ms);
+  EXPECT_EQ(world->shell.SimTime, kRunStartTime + 9 * 3);
+  PassAt(*world, 1, 0);
+  EXPECT_EQ(world->shell.SimTime, kRunStartTime + 10 * 3);
+}
+
+TEST_F(PassClock, SecondPulseInTheFirstTenthOfEverySecond) {
+  std::vector<int> pulses;  // tenths (counted across the passes) at which the pulse was on
+  int tenth = 0;
+  for (int second = 0; second < 3; ++second) {
+    for (int ms = 0; ms < 1000; ms += 50, ++tenth) {
+      PassAt(*world, second, ms);
+      if (world->shell.SecondPulse) pulses.push_back(second * 1000 + ms);
+    }
+  }
+  // None at the start (no non-zero tenth seen yet), then during tenth 0 of seconds 1 and 2.
+  EXPECT_EQ(pulses, (std::vector<int>{1000, 1050, 2000, 2050}));
+}
+
+TEST_F(PassClock, BlinkAndFastPulsesAtLeastTheirIntervalApart) {
+  int blinks = 0, fasts = 0;
+  bool phase = world->shell.BlinkPhase;
+  int phaseChanges = 0;
+  for (int second = 1; second <= 10; ++second) {
+    for (int ms = 0; ms < 1000; ms += 10) {
+      PassAt(*world, second, ms);
+      blinks += world->shell.BlinkPulse;
+      fasts += world->shell.FastPulse;
+      phaseChanges += world->shell.BlinkPhase != phase;
+      phase = world->shell.BlinkPhase;
+    }
+  }
+  EXPECT_EQ(blinks, 1000 / 54 + 1);  // from stamp 100 to 1099: the first at once, then every 54
+  EXPECT_EQ(fasts, 1000 / 27 + 1);
+  EXPECT_EQ(phaseChanges, blinks);
+}
+
+TEST_F(PassClock, MinuteWrapFiresBothPulses) {
+  PassAt(*world, 59, 500);
+  PassAt(*world, 59, 990);
+  PassAt(*world, 0, 0);
+  EXPECT_TRUE(world->shell.BlinkPulse);
+  EXPECT_TRUE(world->shell.FastPulse);
+}
+
+TEST_F(PassClock, NothingAdvancesWhilePausedOrThePanelIsOpen) {
+  for (bool paused : {true, false}) {
+    ResetClocks(*world);
+    world->shell.Paused = paused;
+    world->shell.PanelOpen = !paused;
+    PassAt(*world, 0, 10);
+    world->shell.TickDue = true;  // whatever the last pass left
+    for (int ms = 20; ms < 1000; ms += 10) {
+      PassAt(*world, 0, ms);
+      EXPECT_FALSE(world->shell.TickDue);
+    }
+    EXPECT_EQ(world->shell.SimTime, kRunStartTime);
+  }
+}
+
+class SimClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetClocks(*world);
+    world->paths.assetDir = dir;
+    std::filesystem::create_directories(dir / "sounds");
+    std::ofstream(dir / "sounds" / "zv2.wav") << "RIFF";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  void StartAt(int h, int m, int s) {
+    ShellState& sh = world->shell;
+    sh.StartHour = static_cast<std::uint8_t>(h);
+    sh.StartMinute = static_cast<std::uint8_t>(m);
+    SetStartTime(*world);
+    sh.SimSecond = static_cast<std::uint8_t>(s);
+    sh.SimTimeText.Set(7, static_cast<char>('0' + s / 10));
+    sh.SimTimeText.Set(8, static_cast<char>('0' + s % 10));
+  }
+
+  // Advances SimTime by tenths, running the clock step after each as the ticks do.
+  void Advance(int tenths) {
+    for (int i = 0; i < tenths; ++i) {
+      world->shell.SimTime += 1;
+      AdvanceSimClock(*world, platform);
+    }
+  }
+
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      (std::string("verno-simclock-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::unique_ptr<World> world = std::make_unique<World>();
+  HeadlessPlatform platform{HeadlessOptions{}};
+};
+
+TEST_F(SimClock, OneSecondPerTenTenths) {
+  StartAt(8, 0, 0);
+  Advance(9);
+  EXPECT_EQ(world->shell.SimTimeText, "08:00:00");
+  Advance(1);
+  EXPECT_EQ(world->shell.SimTimeText, "08:00:01");
+  EXPECT_EQ(platform.title(), "VERNO-7  08:00:01");
+  Advance(590);
+  EXPECT_EQ(world->shell.SimTimeText, "08:01:00");
+  EXPECT_EQ(world->shell.StartTimeText, "0801") << "the start-time text follows the clock";
+  EXPECT_EQ(world->shell.RunMinutes, 1);
+}
+
+TEST_F(SimClock, MidnightSetsHourZeroAndAdvancesTheDay) {
+  const std::pair<int, int> days[] = {{7, 1}, {1, 2}, {6, 7}};
+  for (const auto& [before, after] : days) {
+    ResetClocks(*world);
+    StartAt(23, 59, 58);
+    world->settings.DayOfWeek = static_cast<std::uint8_t>(before);
+    Advance(10);
+    EXPECT_EQ(world->settings.DayOfWeek, before);
+    Advance(10);
+    EXPECT_EQ(world->shell.SimTimeText, "00:00:00");
+    EXPECT_EQ(world->shell.SimHour, 0);
+    EXPECT_EQ(world->settings.DayOfWeek, after);
+    EXPECT_EQ(world->shell.MidnightsPassed, 1);
+  }
+}
+
+TEST_F(SimClock, EveryMinutePlaysSoundTwoWhenSoundIsOn) {
+  StartAt(8, 0, 0);
+  world->settings.SoundOn = 1;
+  Advance(1200);
+  ASSERT_EQ(platform.sounds().size(), 2u);
+  EXPECT_EQ(platform.sounds()[0].filename(), "zv2.wav");
+  world->settings.SoundOn = 0;
+  Advance(600);
+  EXPECT_EQ(platform.sounds().size(), 2u);
+}
+
+TEST_F(SimClock, RunMinutesSkipZeroWhenTheyWrap) {
+  StartAt(8, 0, 59);
+  world->shell.RunMinutes = 65535;
+  Advance(10);
+  EXPECT_EQ(world->shell.RunMinutes, 1);
+}
+
+TEST_F(SimClock, KeepsPaceWithSimTimeAtEverySpeed) {
+  for (int speed : {1, 2, 3}) {
+    ResetClocks(*world);
+    StartAt(8, 0, 0);
+    // Ten ticks per tenth, SimTime growing by the speed every tenth, for 60 tenths.
+    for (int tenth = 0; tenth < 60; ++tenth) {
+      world->shell.SimTime += speed;
+      for (int tick = 0; tick < 10; ++tick) AdvanceSimClock(*world, platform);
+    }
+    EXPECT_EQ(ClockSecond(world->shell), 8 * 3600 + 6 * speed) << "speed " << speed;
+  }
+}
+
+}  // namespace
+}  // namespace verno

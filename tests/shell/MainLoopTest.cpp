@@ -1,0 +1,211 @@
+#include "shell/MainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "shell/Clock.h"
+
+namespace verno {
+namespace {
+
+using testing::HeadlessRun;
+
+// The order of a tick's steps, with the pumps between them.
+const std::vector<std::string> kTickStart = {
+    "RunTick",
+    "PumpOnce",
+    "AdvanceSimClock",
+    "PumpOnce",
+    "HoverStep",
+    "PumpOnce",
+    "AdvancePoints",
+    "PumpOnce",
+    "RunBlockSections",
+    "PumpOnce",
+    "BlinkCloseUpLamps",
+    "PumpOnce",
+    "BlinkCrossingLamps",
+    "PumpOnce",
+    "RefreshCloseUp",
+    "PumpOnce",
+    "WorkStacks",
+    "PumpOnce",
+    "ApproachStep",
+    "PumpOnce",
+    "RearmStep",
+    "PumpOnce",
+    "StartRoutes",
+    "PumpOnce",
+    "AdvanceTrainRoutes",
+    "PumpOnce",
+    "BlockAheadStep",
+    "PumpOnce",
+    "AdvanceShuntRoutesH",
+    "PumpOnce",
+    "AdvanceShuntRoutesP",
+    "PumpOnce",
+    "ExpireInfoBox",
+    "PumpOnce",
+    "ExpireTrainWindow",
+    "PumpOnce",
+    "ExpireCloseUp",
+    "PumpOnce",
+    "ExpireCommandLine",
+    "PumpOnce",
+    "ExpireDeparturesList",
+    "PumpOnce",
+    "CouplingStep",
+    "PumpOnce",
+    "SeedRandom",
+    "PumpOnce",
+    "TrainEntryStep",
+    "HandlePendingClick",
+    "PumpOnce",
+    "OfferStep",
+};
+const std::vector<std::string> kSecondBlock = {
+    "OverdueDepartureStep", "EmergencyReversalStep", "StandingStep",     "ClosureStep",
+    "DelayReportStep",      "ResetFreeTrackLengths", "LineClosureTimer", "RouteCrossingRequests",
+    "ClearingChecks",       "CrossingStateStep",     "RefreshAspects",   "BoundaryVanishStep",
+    "PostTimeoutStep",      "PostWorkStep",          "LocoScheduleStep", "ReminderStep",
+};
+
+std::vector<std::string> ExpectedTick(bool secondPulse, bool autosave) {
+  std::vector<std::string> v = kTickStart;
+  if (secondPulse) v.push_back("DrawRequestBoxes");
+  for (const char* s :
+       {"PumpOnce", "CountdownStep", "PumpOnce", "BlinkLevelCrossings", "PumpOnce", "PumpOnce"}) {
+    v.push_back(s);
+  }
+  if (secondPulse) {
+    v.insert(v.end(), kSecondBlock.begin(), kSecondBlock.end());
+    if (autosave) v.push_back("SaveState automatic");
+    v.push_back("PurgeBoardEntries");
+  }
+  v.push_back("PumpOnce");
+  v.push_back("RefreshOccupancyIndication");
+  return v;
+}
+
+TEST(RunTick, StepsRunInTheirFixedOrder) {
+  struct Case {
+    bool secondPulse;
+    std::int32_t simTime;  // the last autosave was at 650
+  };
+  for (const Case& c : {Case{false, 1300}, Case{true, 1249}, Case{true, 1250}}) {
+    HeadlessRun run;
+    run.PrepareRun();
+    World& w = *run.world;
+    w.shell.SimTime = c.simTime;
+    w.shell.LastClockUpdate = c.simTime;  // no simulated second is due
+    w.shell.SecondPulse = c.secondPulse;
+    RunTick(w, *run.platform);
+    const bool autosave = c.secondPulse && c.simTime >= 1250;
+    EXPECT_EQ(run.trace(), ExpectedTick(c.secondPulse, autosave)) << c.secondPulse << " " << c.simTime;
+    EXPECT_EQ(w.shell.LastAutosaveTime, autosave ? c.simTime : kRunStartTime);
+    EXPECT_FALSE(w.shell.SecondPulse) << "the pulse counts for one tick";
+  }
+}
+
+TEST(PassLoop, ClockStandsWhileThePanelIsOpenOrTheRunIsPaused) {
+  for (bool paused : {true, false}) {
+    HeadlessRun run;
+    run.PrepareRun();
+    World& w = *run.world;
+    w.shell.Paused = paused;
+    w.shell.PanelOpen = !paused;
+    const std::int64_t start = run.platform->nowMilliseconds();
+    run.platform->CloseAt(start + 5000);
+    RunPassLoop(w, *run.platform);
+    EXPECT_EQ(w.shell.SimTime, kRunStartTime);
+    EXPECT_EQ(w.shell.SimTimeText, "08:00:00");
+    EXPECT_EQ(run.Count("RunTick"), 0);
+    // Passes go on, one each hundredth: the loop waits instead of spinning.
+    EXPECT_NEAR(run.Count("PumpMessages"), 500, 2);
+    EXPECT_TRUE(w.shell.ProgramEnded);
+  }
+}
+
+TEST(PassLoop, SpeedGivesThatManySimulatedSecondsPerSecond) {
+  for (int speed : {1, 2, 3}) {
+    HeadlessRun run;
+    run.PrepareRun();
+    World& w = *run.world;
+    w.settings.Speed = static_cast<std::uint8_t>(speed);
+    w.shell.limit.simTime = kRunStartTime + 300;  // 30 simulated seconds
+    const std::int64_t start = run.platform->nowMilliseconds();
+    RunPassLoop(w, *run.platform);
+    EXPECT_EQ(w.shell.SimTimeText, "08:00:30") << "speed " << speed;
+    EXPECT_NEAR(static_cast<double>(run.platform->nowMilliseconds() - start), 30000.0 / speed, 100.0)
+        << "speed " << speed;
+    // About one tick per hundredth of the wall clock.
+    EXPECT_NEAR(run.Count("RunTick"), 3000 / speed, 2) << "speed " << speed;
+  }
+}
+
+TEST(PassLoop, MidnightInASimulatedRun) {
+  HeadlessRun run;
+  run.PrepareRun();
+  World& w = *run.world;
+  w.shell.SimHour = 23, w.shell.SimMinute = 59, w.shell.SimSecond = 50;
+  w.shell.SimTimeText = "23:59:50";
+  w.settings.DayOfWeek = 7;
+  w.shell.limit.simTime = kRunStartTime + 200;
+  RunPassLoop(w, *run.platform);
+  EXPECT_EQ(w.shell.SimTimeText, "00:00:10");
+  EXPECT_EQ(w.shell.SimHour, 0);
+  EXPECT_EQ(w.settings.DayOfWeek, 1);
+  EXPECT_EQ(w.shell.RunMinutes, 1);
+}
+
+TEST(PassLoop, UntilEndsWhenTheClockShowsTheTime) {
+  struct Case {
+    std::int32_t until;
+    const char* end;
+  };
+  for (const Case& c : {Case{8 * 3600 + 150, "08:02:30"}, Case{8 * 3600, "08:00:00"}}) {
+    HeadlessRun run;
+    run.PrepareRun();
+    World& w = *run.world;
+    w.shell.limit.clockSecond = c.until;
+    RunPassLoop(w, *run.platform);
+    EXPECT_EQ(w.shell.SimTimeText, c.end);
+    EXPECT_TRUE(w.shell.ProgramEnded);
+  }
+}
+
+TEST(PassLoop, FocusWatchRestoresAMinimisedPanel) {
+  HeadlessRun run;
+  run.PrepareRun();
+  World& w = *run.world;
+  SetScreenMode(w, *run.platform, 0);
+  w.shell.RestorePending = true;
+  EXPECT_TRUE(run.platform->minimised());
+  EXPECT_TRUE(w.shell.TaskbarShown);
+
+  run.platform->SetFocus(false);
+  WatchFocus(w, *run.platform);
+  EXPECT_TRUE(run.platform->minimised()) << "it stays minimised without the focus";
+  run.platform->SetFocus(true);
+  WatchFocus(w, *run.platform);
+  EXPECT_FALSE(run.platform->minimised());
+  EXPECT_FALSE(w.shell.RestorePending);
+  EXPECT_FALSE(w.shell.TaskbarShown);
+  EXPECT_EQ(run.Count("RedrawPanel"), 1);
+
+  run.platform->SetFocus(false);
+  WatchFocus(w, *run.platform);
+  EXPECT_TRUE(w.shell.TaskbarShown) << "the taskbar shows while the panel has no focus";
+}
+
+TEST(WaitTenths, CountsTenthDigitChanges) {
+  for (int n : {0, 1, 10}) {
+    HeadlessRun run;
+    const std::int64_t start = run.platform->nowMilliseconds();
+    WaitTenths(*run.world, *run.platform, n);
+    EXPECT_EQ(run.platform->nowMilliseconds() - start, 100 * n) << n;
+  }
+}
+
+}  // namespace
+}  // namespace verno

@@ -1,0 +1,168 @@
+#include "shell/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "core/Cp1250.h"
+
+namespace verno {
+namespace {
+
+using testing::HeadlessRun;
+
+TEST(Program, AHeadlessRunGoesThroughTheRunSequenceToItsLimit) {
+  HeadlessRun run;
+  run.world->shell.limit.simTime = kRunStartTime + 5 * 600;
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const ShellState& s = run.world->shell;
+  EXPECT_EQ(s.SimTimeText, "08:05:00");
+  EXPECT_EQ(s.StartTimeText, "0805");
+  EXPECT_EQ(s.RunMinutes, 5);
+  EXPECT_EQ(run.world->settings.DayOfWeek, 1) << "today's day of week: Monday";
+  EXPECT_EQ(run.platform->title(), "VERNO-7  08:05:00");
+  EXPECT_TRUE(run.platform->TerminationRequested());
+  EXPECT_EQ(run.Count("OpenJournal"), 1);
+  EXPECT_EQ(run.Only({"CheckDataFiles",
+                      "OpenJournal",
+                      "ResetRouteTables",
+                      "ReadSettingsFile",
+                      "LoadTopology",
+                      "ComputeExtraTrainInterval",
+                      "OpenStartPanel",
+                      "ConfirmStartPanel",
+                      "DrawMapTabs",
+                      "LoadLocoSchedule",
+                      "LoadTimetable",
+                      "SkipLocoSchedule",
+                      "RedrawPanel",
+                      "LoadSituation",
+                      "CreateRunningTrains",
+                      "InitialDelayReports",
+                      "ClearPendingCommand",
+                      "ResetCommandInput",
+                      "ShowLevelCrossingStates",
+                      "ClearPendingMessage",
+                      "CloseJournal",
+                      "FreeTopology",
+                      "FreeRouteTables"}),
+            (std::vector<std::string>{"CheckDataFiles",      "OpenJournal",
+                                      "ResetRouteTables",    "ReadSettingsFile",
+                                      "LoadTopology",        "ComputeExtraTrainInterval",
+                                      "OpenStartPanel",      "ConfirmStartPanel",
+                                      "RedrawPanel",         "DrawMapTabs",
+                                      "LoadLocoSchedule",    "LoadTimetable",
+                                      "SkipLocoSchedule",    "RedrawPanel",
+                                      "LoadSituation",       "CreateRunningTrains",
+                                      "InitialDelayReports", "ClearPendingCommand",
+                                      "ResetCommandInput",   "ShowLevelCrossingStates",
+                                      "ClearPendingMessage", "CloseJournal",
+                                      "FreeTopology",        "FreeRouteTables"}));
+  // A save every simulated minute: the tenths start on a wall-clock second here, so every
+  // minute's save falls on a second pulse, the fifth in the run's last tick.
+  EXPECT_EQ(run.Count("SaveState automatic"), 5);
+  EXPECT_EQ(run.Count("SaveState at end"), 0);
+}
+
+TEST(Program, AFreshStartBeginsOnTheEvenHourTakenFromTheWallClock) {
+  HeadlessRun run("2026-01-11 23:37:12");
+  run.world->shell.limit.simTime = kRunStartTime + 600;
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
+  EXPECT_EQ(run.world->shell.StartHour, 22);
+  EXPECT_EQ(run.world->shell.SimTimeText, "22:01:00");
+  EXPECT_EQ(run.world->settings.DayOfWeek, 7) << "11 January 2026 is a Sunday";
+}
+
+TEST(Program, ScriptStartEventsComeBeforeThePanelIsConfirmedAndTimedOnesOnTheClock) {
+  const auto shot = std::filesystem::temp_directory_path() / "verno-program-test.png";
+  std::filesystem::remove(shot);
+  HeadlessRun run("2026-01-05 08:00:00",
+                  "start key F1\n"
+                  "start panel set SpinEdit2 3\n"
+                  "08:00:30 mouse right 10 20 shift\n"
+                  "08:00:30 key F2 alt\n"
+                  "08:00:45 screenshot " +
+                      shot.string() + "\n");
+  run.world->shell.limit.simTime = kRunStartTime + 600;
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const auto confirm = run.IndexOf("ConfirmStartPanel");
+  EXPECT_LT(run.IndexOf("OnKeyDown 112 0 @"), confirm);
+  EXPECT_LT(run.IndexOf("PanelScriptEvent set SpinEdit2 3"), confirm);
+  EXPECT_GT(run.IndexOf("OnMouseDown 2 1 10 20 @08:00:30"), confirm);
+  EXPECT_LT(run.IndexOf("OnMouseDown 2 1 10 20 @08:00:30"), run.IndexOf("OnKeyDown 113 8 @08:00:30"))
+      << "events in file order";
+  EXPECT_LT(run.IndexOf("OnKeyDown 113 8 @08:00:30"), static_cast<std::ptrdiff_t>(run.trace().size()));
+  EXPECT_EQ(run.world->shell.MouseX, 10) << "a click comes where the pointer moved";
+  EXPECT_EQ(run.world->shell.MouseY, 20);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove(shot);
+}
+
+TEST(Program, ASecondActivationNeverStartsASecondLoop) {
+  HeadlessRun run;
+  run.world->shell.limit.simTime = kRunStartTime + 600;
+  run.platform->ActivateAt(run.platform->nowMilliseconds() + 5000);
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
+  EXPECT_EQ(run.Count("OpenJournal"), 1);
+  EXPECT_EQ(run.Count("CloseTextWindows"), 1);
+  EXPECT_TRUE(run.platform->TerminationRequested());
+  EXPECT_EQ(run.world->shell.SimTimeText, "08:01:00") << "the running loop went on to its end";
+}
+
+TEST(Program, ClosingTheWindowEndsTheProgram) {
+  HeadlessRun run;
+  run.platform->CloseAt(run.platform->nowMilliseconds() + 10'000);
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
+  EXPECT_TRUE(run.world->shell.ProgramEnded);
+  EXPECT_EQ(run.Count("OpenJournal"), 1);
+  EXPECT_EQ(run.Count("CloseJournal"), 1);
+  EXPECT_LT(run.world->shell.SimTime, kRunStartTime + 100);
+}
+
+TEST(Program, StartChecksShowTheirMessagesAndStartNoRun) {
+  struct Case {
+    DisplayInfo display;
+    bool mouse;
+    const char* text;
+    const char* caption;
+    bool terminates;
+  };
+  const Case cases[] = {
+      {{1024, 768, 32}, false, "Chyba instalace myši, program nelze spustit.", "Verno-7", false},
+      {{640, 480, 32},
+       true,
+       "Chyba v nastavení obrazovky - nízký počet barev",
+       "Test grafiky 800 x 600",
+       true},
+      {{800, 599, 32},
+       true,
+       "Chyba v nastavení obrazovky - nízký počet barev",
+       "Test grafiky 800 x 600",
+       true},
+      {{1024, 768, 8}, true, "Chyba v nastavení obrazovky", "Test grafiky 800 x 600", true},
+  };
+  for (const Case& c : cases) {
+    HeadlessRun run("2026-01-05 08:00:00", "", c.display, c.mouse);
+    EXPECT_EQ(RunProgram(*run.world, *run.platform), 1) << c.text;
+    ASSERT_EQ(run.platform->messages().size(), 1u) << c.text;
+    EXPECT_EQ(run.platform->messages()[0].text, c.text);
+    EXPECT_EQ(run.platform->messages()[0].caption, c.caption);
+    EXPECT_EQ(run.Count("OpenJournal"), 0) << c.text;
+    EXPECT_EQ(run.platform->TerminationRequested(), c.terminates) << c.text;
+  }
+}
+
+TEST(Program, TheSmallestDisplayThatFitsStartsARun) {
+  HeadlessRun run("2026-01-05 08:00:00", "", DisplayInfo{800, 600, 16});
+  run.world->shell.limit.simTime = kRunStartTime + 10;
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
+  EXPECT_TRUE(run.platform->messages().empty());
+  EXPECT_EQ(run.world->shell.ColourDepth, 16);
+}
+
+}  // namespace
+}  // namespace verno

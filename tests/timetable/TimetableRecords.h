@@ -1,0 +1,46 @@
+#pragma once
+// Timetable records for tests, written by column as the record text counts them.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/TextFields.h"
+
+namespace verno::testing {
+
+struct Rec {
+  std::string text = std::string(143, ' ');
+
+  Rec& At(std::size_t column, std::string_view s) {
+    for (std::size_t i = 0; i < s.size() && column - 1 + i < text.size(); ++i) text[column - 1 + i] = s[i];
+    return *this;
+  }
+  Rec& Number(std::string_view n) { return At(1, PadLeft(n, 5)); }
+  Rec& Time(std::string_view hhmm) { return At(7, hhmm); }
+  Rec& Category(std::string_view c) { return At(12, c); }
+  Rec& Start(char c) { return At(16, std::string(1, c)); }
+  Rec& Turn(char c) { return At(17, std::string(1, c)); }
+  Rec& End(char c) { return At(18, std::string(1, c)); }
+  Rec& Day(char c) { return At(19, std::string(1, c)); }
+  Rec& Speed(std::string_view v) { return At(20, v); }
+  Rec& Mark(char c) { return At(22, std::string(1, c)); }
+  Rec& Direction(char c) { return At(23, std::string(1, c)); }
+  Rec& Length(std::string_view v) { return At(25, v); }
+  Rec& Previous(std::string_view n) { return At(31, PadLeft(n, 5)); }
+  Rec& NewDirection(char c) { return At(37, std::string(1, c)); }
+  Rec& Crew(char c) { return At(38, std::string(1, c)); }
+  Rec& Next(std::string_view n) { return At(39, PadLeft(n, 5)); }
+  Rec& Route(std::string_view groups) { return At(44, groups); }
+
+  // The file record: a character that is not read, the text, one more, CR LF.
+  std::string Bytes() const { return " " + text + " \r\n"; }
+};
+
+inline std::string File(std::initializer_list<Rec> records) {
+  std::string bytes;
+  for (const Rec& r : records) bytes += r.Bytes();
+  return bytes;
+}
+
+}  // namespace verno::testing
