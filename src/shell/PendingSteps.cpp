@@ -87,17 +87,8 @@ void OnKeyDown(World& world, Platform& /*platform*/, std::uint16_t key, std::uin
                        world.shell.SimTimeText.Str());
 }
 
-void OpenJournal(World& world, Platform& /*platform*/) {
-  TraceStep(world, "OpenJournal");
-}
 void ResetRouteTables(World& world) {
   TraceStep(world, "ResetRouteTables");
-}
-void ReadSettingsFile(World& world, Platform& /*platform*/) {
-  TraceStep(world, "ReadSettingsFile");
-}
-void LoadTopology(World& world, Platform& /*platform*/) {
-  TraceStep(world, "LoadTopology");
 }
 void ComputeExtraTrainInterval(World& world) {
   TraceStep(world, "ComputeExtraTrainInterval");
@@ -153,12 +144,6 @@ void TogglePause(World& world, Platform& /*platform*/) {
 }
 void ClearPendingMessage(World& world) {
   TraceStep(world, "ClearPendingMessage");
-}
-void CloseJournal(World& world, Platform& /*platform*/) {
-  TraceStep(world, "CloseJournal");
-}
-void FreeTopology(World& world) {
-  TraceStep(world, "FreeTopology");
 }
 void FreeRouteTables(World& world) {
   TraceStep(world, "FreeRouteTables");

@@ -22,12 +22,9 @@ namespace pending {
 
 // --- start-up and run sequence ---
 bool CheckDataFiles(World& world, Platform& platform);  // data-file check screen; false ends the program
-void OpenJournal(World& world, Platform& platform);     // journal start banner, run files, run-wide resets
 void ResetRouteTables(World& world);                    // allocate and clear the set-route tables and stacks
-void ReadSettingsFile(World& world, Platform& platform);   // remembered options, when the file was found
-void LoadTopology(World& world, Platform& platform);       // topology file into the layout model
-void ComputeExtraTrainInterval(World& world);              // mean interval of extra trains from the frequency
-void OpenStartPanel(World& world, Platform& platform);     // settings panel in start mode
+void ComputeExtraTrainInterval(World& world);           // mean interval of extra trains from the frequency
+void OpenStartPanel(World& world, Platform& platform);  // settings panel in start mode
 void ConfirmStartPanel(World& world, Platform& platform);  // the panel confirmed as "Start / Pokračování"
 void PanelScriptEvent(World& world, Platform& platform, const ScriptEvent& event);  // scripted panel input
 void DrawMapTabs(World& world);                                       // the map-tab strip at the top right
@@ -51,8 +48,6 @@ void SetRouteCheckSelector(World& world);                          // the panel'
 void TogglePause(World& world, Platform& platform);                // pause on or off, with its redraws
 void ClearPendingMessage(World& world);                            // the pending-message flag
 void SaveState(World& world, Platform& platform, bool automatic);  // saved state (automatic or at the end)
-void CloseJournal(World& world, Platform& platform);               // journal end banner and the settings file
-void FreeTopology(World& world);                                   // the layout model's arrays
 void FreeRouteTables(World& world);                                // the set-route tables
 void CloseTextWindows(World& world);                               // frees the train list and help windows
 

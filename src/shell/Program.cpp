@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/Cp1250.h"
+#include "data/Journal.h"
+#include "data/SettingsFile.h"
+#include "data/Topology.h"
 #include "screen/Draw.h"
 #include "screen/Fonts.h"
 #include "screen/ImageFiles.h"
@@ -20,6 +23,25 @@ void ShowMessage(Platform& platform, std::string_view text, std::string_view cap
   platform.MessageBox(Cp1250ToUtf8(text), Cp1250ToUtf8(caption));
 }
 
+// Run end: the settings file, then the journal's end banner.
+void EndRunFiles(World& world, Platform& platform) {
+  TraceStep(world, "CloseJournal");
+  WriteSettingsFile(world);
+  PumpMessages(world, platform);
+  CloseJournal(world);
+}
+
+// A data file of the area that cannot be used ends the program before the run starts.
+void StopForBadArea(World& world, Platform& platform, std::string_view message) {
+  std::fprintf(stderr, "%s\n", Cp1250ToUtf8(message).c_str());
+  ShowMessage(platform, message, "Verno-7");
+  world.shell.RunEnded = true;
+  world.shell.ProgramEnded = true;
+  world.shell.ExitStatus = 1;
+  EndRunFiles(world, platform);
+  RemovePanelFonts(world);
+}
+
 }  // namespace
 
 int RunProgram(World& world, Platform& platform) {
@@ -31,6 +53,7 @@ int RunProgram(World& world, Platform& platform) {
   Main(world, platform);  // the first activation of the main window
   if (!platform.TerminationRequested()) platform.IdleUntilClosed();
   platform.SetHandler(nullptr);
+  if (world.shell.ExitStatus != 0) return world.shell.ExitStatus;
   return world.shell.RunCount > 0 ? 0 : 1;
 }
 
@@ -88,14 +111,21 @@ void RunSequence(World& world, Platform& platform) {
   InstallPanelFonts(world);
   PumpMessages(world, platform);
 
-  pending::OpenJournal(world, platform);
+  TraceStep(world, "OpenJournal");
+  OpenJournal(world);
   PumpMessages(world, platform);
 
   settings = RunSettings{};
   pending::ResetRouteTables(world);
   ResetClocks(world);
-  pending::ReadSettingsFile(world, platform);
-  pending::LoadTopology(world, platform);
+  TraceStep(world, "ReadSettingsFile");
+  ReadSettingsFile(world);
+  PumpMessages(world, platform);
+  TraceStep(world, "LoadTopology");
+  if (const TopologyResult loaded = LoadTopology(world); !loaded) {
+    StopForBadArea(world, platform, loaded.message);
+    return;
+  }
   pending::ComputeExtraTrainInterval(world);
   PumpMessages(world, platform);
 
@@ -164,8 +194,9 @@ void RunSequence(World& world, Platform& platform) {
   pending::ClearPendingMessage(world);
   if (settings.SaveAtEnd == 1) pending::SaveState(world, platform, false);
 
-  pending::CloseJournal(world, platform);
-  pending::FreeTopology(world);
+  EndRunFiles(world, platform);
+  TraceStep(world, "FreeTopology");
+  FreeTopology(world);
   pending::FreeRouteTables(world);
   RemovePanelFonts(world);
 }

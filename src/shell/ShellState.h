@@ -78,7 +78,8 @@ struct ShellState {
   char NewestSlot = 64;                         // 64 = none
 
   bool Timer1Enabled = false;
-  int RunCount = 0;  // runs started since the program started
+  int RunCount = 0;    // runs started since the program started
+  int ExitStatus = 0;  // non-zero when the program must end with an error status
 
   WallClock wall;
   PassClockMemory passClock;

@@ -74,7 +74,7 @@ TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
 
   auto world = std::make_unique<World>();
   world->paths.assetDir = std::filesystem::path(VERNO_SOURCE_DIR) / "assets";
-  world->paths.areaDir = dir / "no-area";
+  world->paths.areaDir = std::filesystem::path(VERNO_SOURCE_DIR) / "tests" / "fixtures" / "topology";
   world->paths.workDir = dir;
   world->shell.trace.enabled = true;
   world->shell.limit.simTime = kRunStartTime + 15;  // one and a half seconds of the real clock
