@@ -83,6 +83,8 @@ def finish(samples, peak_dbfs, fade=0.004):
 def clock_tick():
     """zv2: a very short, soft tick, two quickly damped high partials."""
     s = tone(0.045, [(2200, 1.0), (3700, 0.6), (5300, 0.25)], struck(0.0008, 0.006, 0.01))
+    # Trailing silence: sound servers drop buffers much shorter than a tenth of a second.
+    s.extend([0.0] * int(0.075 * RATE))
     return finish(s, -14.0, fade=0.001)
 
 
