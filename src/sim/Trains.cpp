@@ -6,7 +6,7 @@
 #include "core/ElementCode.h"
 #include "core/Minutes.h"
 #include "core/TextFields.h"
-#include "sim/PendingBoard.h"
+#include "panel/PendingDrawing.h"
 #include "timetable/Timetable.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"
@@ -120,12 +120,14 @@ void Penalize(World& world, std::uint16_t train, std::int32_t points) {
 
 void AdjustScore(World& world, std::int32_t points) {
   world.trains.ScoreObtained = std::max(0, world.trains.ScoreObtained + points);
+  DrawScore(world);
 }
 
 void BookTrain(World& world, std::uint16_t train) {
   const TrainRecord& r = world.trains.TrainTable[train];
   world.trains.ScorePossible += CategoryPoints(TrainClass(r.Line));
   world.trains.ScoreObtained += r.PointsLeft;
+  DrawScore(world);
 }
 
 std::string PackTrainLine(std::string_view fileLine) {

@@ -181,20 +181,15 @@ std::filesystem::path FindTimetableFile(const std::filesystem::path& areaDir) {
 }
 
 TimetableResult LoadTimetable(World& world, Platform& platform) {
+  // The data-file check makes sure the file is there; should it still fail to open or read,
+  // the run goes on without timetable, as with every data file that cannot be read.
+  ResetIndex(world.timetable);
   const std::filesystem::path file = FindTimetableFile(world.paths.areaDir);
-  const std::string name = file.empty() ? std::string(kTimetableFileName) : file.filename().string();
-  std::string bytes;
   std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) {
-    ResetIndex(world.timetable);
-    return {false, std::string("Soubor "_cz) + name + std::string(" nelze otevřít"_cz)};
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    ResetIndex(world.timetable);
-    return {false, std::string("Soubor "_cz) + name + std::string(" nelze přečíst"_cz)};
-  }
-  return LoadTimetableBytes(world, platform, name, std::move(bytes));
+  if (file.empty() || !in) return {};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return {};
+  return LoadTimetableBytes(world, platform, file.filename().string(), std::move(bytes));
 }
 
 TimetableResult LoadTimetableBytes(World& world, Platform& platform, std::string_view fileName,

@@ -39,7 +39,7 @@ std::filesystem::path FindTimetableFile(const std::filesystem::path& areaDir);
 // record framing, a time or a station letter, or holds more timed trains than the index,
 // is not used: the index stays empty and the result names the file and the record.
 // A start station whose entry side differs from the train's direction is shown in a
-// message box and loading goes on.
+// message box and loading goes on. A file that cannot be opened leaves the index empty.
 TimetableResult LoadTimetable(World& world, Platform& platform);
 TimetableResult LoadTimetableBytes(World& world, Platform& platform, std::string_view fileName,
                                    std::string bytes);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -228,6 +230,27 @@ TEST_F(TimetableTest, EnteredTrainsKeepTheLastFiftyNumbers) {
 
   ASSERT_TRUE(Load(File({Timed("1001", "0900")})));
   EXPECT_TRUE(index().EnteredTrains.Contains("   42")) << "kept between runs";
+}
+
+TEST_F(TimetableTest, ReadsTheAreaFolderWhateverTheCaseOfTheName) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "verno-timetable-file";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  world->paths.areaDir = dir;
+  ASSERT_TRUE(LoadTimetable(*world, platform)) << "a missing file leaves the run without timetable";
+  EXPECT_FALSE(index().TimetableLoaded);
+  EXPECT_EQ(index().TimetableSize, 0);
+
+  std::ofstream(dir / "gvd_q7.dat", std::ios::binary) << File({Timed("1001", "0900"), Timed("1003", "1000")});
+  ASSERT_TRUE(LoadTimetable(*world, platform));
+  EXPECT_TRUE(index().TimetableLoaded);
+  EXPECT_EQ(index().TimedTrainCount, 2);
+
+  std::ofstream(dir / "gvd_q7.dat", std::ios::binary) << File({Timed("1001", "0990")});
+  const TimetableResult bad = LoadTimetable(*world, platform);
+  EXPECT_FALSE(bad);
+  EXPECT_NE(bad.message.find("gvd_q7.dat"), std::string::npos) << "the file as it is named";
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(TimetableTest, LoadFromRecordOnlyOpensTheFile) {

@@ -127,9 +127,7 @@ class Train:
         self.time = ""        # hhmm, or "9999" for extra trains
         self.route = []       # [(letter, stop minutes)]
         self.options = {}
-        self.start = " "      # entry station (column 16), blank for a train that starts in the area
         self.continues = None  # the Train that continues from this one
-        self.line_no = 0
 
 
 def minutes(hhmm):
@@ -175,13 +173,13 @@ def parse_plan(path):
         try:
             if words[0] == "repeat":
                 if block is not None:
-                    raise PlanError("repeat inside repeat")
+                    raise PlanError("line %d: repeat inside repeat" % no)
                 first, last, every = minutes(words[1]), minutes(words[2]), int(words[3])
                 block = (first, last, every, [])
                 continue
             if words[0] == "end":
                 if block is None:
-                    raise PlanError("end without repeat")
+                    raise PlanError("line %d: end without repeat" % no)
                 first, last, every, body = block
                 for i, t in enumerate(range(first, last + 1, every)):
                     previous = [None]
@@ -194,60 +192,66 @@ def parse_plan(path):
             else:
                 trains.extend(make_trains([(no, words)], None, 0, previous))
         except PlanError as e:
-            raise PlanError("%s:%d: %s" % (path, no, e))
+            raise PlanError("%s: %s" % (path, e))
         except (IndexError, ValueError) as e:
-            raise PlanError("%s:%d: %s" % (path, no, e))
+            raise PlanError("%s: line %d: %s" % (path, no, e))
     if block is not None:
         raise PlanError("%s: repeat without end" % path)
     return trains
 
 
 def make_trains(body, base, i, last):
-    """Trains of one pass over plan lines: CATEGORY NUMBER[+STEP] TIME ROUTE [options].
+    """Trains of one pass over plan lines; last[0] is the train a "then" line continues."""
+    made = []
+    for no, words in body:
+        try:
+            t = make_train(words, base, i, last[0])
+        except (PlanError, IndexError, ValueError) as e:
+            raise PlanError("line %d: %s" % (no, e))
+        made.append(t)
+        last[0] = t
+    return made
+
+
+def make_train(words, base, i, previous):
+    """One train: CATEGORY NUMBER[+STEP] TIME ROUTE [options].
 
     TIME is hhmm, "+MM" (minutes after the repeat's time) or "----" (an extra train without
-    time). A line beginning with "then" is the train that continues from the line before it:
-    the earlier train turns at its last station and this one starts there.
+    time). A line beginning with "then" is the train that continues from the train before it:
+    that train turns at its last station and this one starts there.
     """
-    made = []
-    previous = last[0]
-    for no, words in body:
-        cont = words[0] == "then"
-        if cont:
-            words = words[1:]
-            if previous is None:
-                raise PlanError("line %d: 'then' without a train before it" % no)
-        t = Train()
-        t.line_no = no
-        category = words[0]
-        if category.endswith("z") and category[:-1] in CATEGORIES:
-            t.halts, category = True, category[:-1]
-        if category not in CATEGORIES:
-            raise PlanError("line %d: category %r" % (no, words[0]))
-        t.category = category
-        n, step = number_step(words[1])
-        t.number = str(n + step * i)
-        when = words[2]
-        if when == "----":
-            t.time = "9999"
-        elif when.startswith("+"):
-            if base is None:
-                raise PlanError("line %d: +MM outside a repeat" % no)
-            t.time = hhmm(base + int(when[1:]))
-        else:
-            t.time = hhmm(minutes(when))
-        t.route = parse_route(words[3])
-        for w in words[4:]:
-            key, _, value = w.partition("=")
-            t.options[key] = value
-        if cont:
-            previous.continues = t
-            if previous.route[-1][0] != t.route[0][0]:
-                raise PlanError("line %d: train %s does not start where %s ends" % (no, t.number, previous.number))
-        made.append(t)
-        previous = t
-    last[0] = previous
-    return made
+    cont = words[0] == "then"
+    if cont:
+        words = words[1:]
+        if previous is None:
+            raise PlanError("'then' without a train before it")
+    t = Train()
+    category = words[0]
+    if category.endswith("z") and category[:-1] in CATEGORIES:
+        t.halts, category = True, category[:-1]
+    if category not in CATEGORIES:
+        raise PlanError("category %r" % words[0])
+    t.category = category
+    n, step = number_step(words[1])
+    t.number = str(n + step * i)
+    when = words[2]
+    if when == "----":
+        t.time = "9999"
+    elif when.startswith("+"):
+        if base is None:
+            raise PlanError("+MM outside a repeat")
+        t.time = hhmm(base + int(when[1:]))
+    else:
+        t.time = hhmm(minutes(when))
+    t.route = parse_route(words[3])
+    for w in words[4:]:
+        key, _, value = w.partition("=")
+        t.options[key] = value
+    if cont:
+        previous.continues = t
+        if previous.route[-1][0] != t.route[0][0]:
+            raise PlanError("train %s does not start where %s ends" % (t.number, previous.number))
+    return t
 
 
 # ---------------------------------------------------------------------------------- records
@@ -397,11 +401,6 @@ class Writer:
                 raise PlanError("train %s: signal %s is not in the topology" % (t.number, signal_name))
             when = hhmm(minutes(time) - int(before or 20))
             entries.append((when, t.number, t.options.get("days", " "), self.topo.signals[signal_name]))
-        for t in self.trains:
-            if "engine" in t.options:
-                signal_name, _, when = t.options["engine"].partition("@")
-                entries.append((when, t.number, t.options.get("days", " "),
-                                self.topo.signals[signal_name]))
         entries.sort()
         with open(schedule_path, "wb") as f:
             for h in schedule_header:
