@@ -27,10 +27,9 @@ struct SkyRgb {
   std::uint8_t r, g, b;
 };
 constexpr std::array<SkyRgb, 20> kSkyTable = {{
-    {6, 6, 18},   {10, 10, 20}, {14, 14, 22}, {19, 19, 26}, {26, 26, 38},
-    {11, 11, 12}, {13, 13, 13}, {16, 16, 16}, {20, 20, 20}, {26, 26, 26},
-    {8, 8, 14},   {11, 11, 16}, {15, 15, 20}, {20, 20, 24}, {24, 24, 34},
-    {12, 12, 10}, {14, 14, 12}, {16, 16, 14}, {18, 18, 16}, {22, 22, 20},
+    {6, 6, 18},   {10, 10, 20}, {14, 14, 22}, {19, 19, 26}, {26, 26, 38}, {11, 11, 12}, {13, 13, 13},
+    {16, 16, 16}, {20, 20, 20}, {26, 26, 26}, {8, 8, 14},   {11, 11, 16}, {15, 15, 20}, {20, 20, 24},
+    {24, 24, 34}, {12, 12, 10}, {14, 14, 12}, {16, 16, 14}, {18, 18, 16}, {22, 22, 20},
 }};
 
 int Modulo(int value, int divisor) {
@@ -186,8 +185,8 @@ SkyColour ComputeSkyColour(int month, int day, int hour, int minute, int conditi
 
 void UpdateSkyColour(World& world) {
   const ShellState& shell = world.shell;
-  const SkyColour sky =
-      ComputeSkyColour(shell.wall.WallMonth, shell.wall.WallDay, shell.SimHour, shell.SimMinute, world.panel.SkyCondition);
+  const SkyColour sky = ComputeSkyColour(shell.wall.WallMonth, shell.wall.WallDay, shell.SimHour,
+                                         shell.SimMinute, world.panel.SkyCondition);
   world.screen.palette[kSkyEntry] = sky.colour;
   world.panel.DaylightPhase = static_cast<std::uint8_t>(sky.phase);
 }

@@ -22,11 +22,11 @@ void RedrawPanel(World& world, Platform& platform);
 // The sky colour for a calendar date, the simulated clock and the sky condition (1 clear,
 // 2 overcast), with the steps it is found by.
 struct SkyColour {
-  int day = 0;       // day of the year without leap days
+  int day = 0;  // day of the year without leap days
   bool summer = false;
-  int minutes = 0;   // minutes of the day in winter time
-  int phase = 0;     // DaylightPhase 0..4
-  int row = 0;       // row 1..20 of the sky table
+  int minutes = 0;  // minutes of the day in winter time
+  int phase = 0;    // DaylightPhase 0..4
+  int row = 0;      // row 1..20 of the sky table
   Rgb colour = 0;
 };
 SkyColour ComputeSkyColour(int month, int day, int hour, int minute, int condition);

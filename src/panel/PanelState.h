@@ -30,7 +30,7 @@ struct PanelState {
   std::uint16_t SkyCondition = 1;
   std::uint8_t DaylightPhase = 0;
 
-  bool HaltMarksOn = true;                  // halt marks of the block sections, toggled by a key
+  bool HaltMarksOn = true;                      // halt marks of the block sections, toggled by a key
   std::int32_t ViaPointsHideTime = 2147483647;  // SimTime at which shown via points are hidden
 };
 

@@ -18,6 +18,7 @@ void DrawSpeedBars(World&) {}
 void DrawCornerMarks(World&) {}
 
 void DrawInfoPanel(World&) {}
+void PutBoardEntry(World&, std::string_view) {}
 
 void ForgetCloseUp(World&) {}
 

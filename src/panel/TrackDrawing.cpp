@@ -56,25 +56,61 @@ class ShapeWalk {
   void Numbered(int code) {
     switch (code) {
       // Points and branch points.
-      case 1: H(X, Y, 4), H(X - L, Y, L), H(X + 4, Y, R), B(X + 1, Y - 1); break;
-      case 2: Du(X + 1, Y, R + 2), K(X, Y), H(X - L, Y, L), B(X + 2, Y); break;
-      case 3: H(X, Y, 4), H(X - L, Y, L), H(X + 4, Y, R), B(X + 1, Y + 1); break;
-      case 4: Dd(X + 1, Y, R + 2), K(X, Y), H(X - L, Y, L), B(X + 2, Y); break;
-      case 5: H(X - 3, Y, 4), H(X - 3 - L, Y, L), H(X + 1, Y, R), B(X - 1, Y - 1); break;
-      case 6: Dd(X - L - 2, Y - 3 * L - 5, L + 2), K(X, Y), H(X + 1, Y, R), B(X - 2, Y); break;
-      case 7: H(X - 3, Y, 4), H(X - 3 - L, Y, L), H(X + 1, Y, R), B(X - 1, Y + 1); break;
-      case 8: Du(X - L - 2, Y + 3 * L + 5, L + 2), K(X, Y), H(X + 1, Y, R), B(X - 2, Y); break;
-      case 9: Du(X - L, Y + 3 * L, L + 2), Du(X + 2, Y - 5, R + 2), B(X + 3, Y - 5); break;
-      case 10: Du(X - L, Y + 3 * L, L + 2), H(X + 2, Y - 5, 3), H(X + 5, Y - 5, R), B(X + 2, Y - 6); break;
-      case 11: Dd(X - L, Y - 3 * L, L + 2), Dd(X + 2, Y + 5, R + 2), B(X + 3, Y + 5); break;
-      case 12: Dd(X - L, Y - 3 * L, L + 2), H(X + 2, Y + 5, 3), H(X + 5, Y + 5, R), B(X + 2, Y + 6); break;
-      case 13: Dd(X - L - 3, Y - 3 * L - 10, L + 2), Dd(X - 1, Y - 5, R + 2), B(X - 3, Y - 5); break;
-      case 14: Dd(X - 1, Y - 5, R + 2), H(X - 4, Y - 5, 3), H(X - L - 4, Y - 5, L), B(X - 2, Y - 6); break;
-      case 15: Du(X - L - 3, Y + 3 * L + 10, L + 2), Du(X - 1, Y + 5, R + 2), B(X - 3, Y + 5); break;
-      case 16: Du(X - 1, Y + 5, R + 2), H(X - 4, Y + 5, 3), H(X - L - 4, Y + 5, L), B(X - 2, Y + 6); break;
+      case 1:
+        H(X, Y, 4), H(X - L, Y, L), H(X + 4, Y, R), B(X + 1, Y - 1);
+        break;
+      case 2:
+        Du(X + 1, Y, R + 2), K(X, Y), H(X - L, Y, L), B(X + 2, Y);
+        break;
+      case 3:
+        H(X, Y, 4), H(X - L, Y, L), H(X + 4, Y, R), B(X + 1, Y + 1);
+        break;
+      case 4:
+        Dd(X + 1, Y, R + 2), K(X, Y), H(X - L, Y, L), B(X + 2, Y);
+        break;
+      case 5:
+        H(X - 3, Y, 4), H(X - 3 - L, Y, L), H(X + 1, Y, R), B(X - 1, Y - 1);
+        break;
+      case 6:
+        Dd(X - L - 2, Y - 3 * L - 5, L + 2), K(X, Y), H(X + 1, Y, R), B(X - 2, Y);
+        break;
+      case 7:
+        H(X - 3, Y, 4), H(X - 3 - L, Y, L), H(X + 1, Y, R), B(X - 1, Y + 1);
+        break;
+      case 8:
+        Du(X - L - 2, Y + 3 * L + 5, L + 2), K(X, Y), H(X + 1, Y, R), B(X - 2, Y);
+        break;
+      case 9:
+        Du(X - L, Y + 3 * L, L + 2), Du(X + 2, Y - 5, R + 2), B(X + 3, Y - 5);
+        break;
+      case 10:
+        Du(X - L, Y + 3 * L, L + 2), H(X + 2, Y - 5, 3), H(X + 5, Y - 5, R), B(X + 2, Y - 6);
+        break;
+      case 11:
+        Dd(X - L, Y - 3 * L, L + 2), Dd(X + 2, Y + 5, R + 2), B(X + 3, Y + 5);
+        break;
+      case 12:
+        Dd(X - L, Y - 3 * L, L + 2), H(X + 2, Y + 5, 3), H(X + 5, Y + 5, R), B(X + 2, Y + 6);
+        break;
+      case 13:
+        Dd(X - L - 3, Y - 3 * L - 10, L + 2), Dd(X - 1, Y - 5, R + 2), B(X - 3, Y - 5);
+        break;
+      case 14:
+        Dd(X - 1, Y - 5, R + 2), H(X - 4, Y - 5, 3), H(X - L - 4, Y - 5, L), B(X - 2, Y - 6);
+        break;
+      case 15:
+        Du(X - L - 3, Y + 3 * L + 10, L + 2), Du(X - 1, Y + 5, R + 2), B(X - 3, Y + 5);
+        break;
+      case 16:
+        Du(X - 1, Y + 5, R + 2), H(X - 4, Y + 5, 3), H(X - L - 4, Y + 5, L), B(X - 2, Y + 6);
+        break;
       // Crossing points.
-      case 17: H(X, Y, 6), H(X - L, Y, L), H(X + 6, Y, R), B(X + 2, Y - 1), B(X + 3, Y + 1); break;
-      case 18: H(X, Y, 3), H(X - L, Y, L), Dd(X + 3, Y, R + 2), B(X + 4, Y), B(X + 2, Y - 1); break;
+      case 17:
+        H(X, Y, 6), H(X - L, Y, L), H(X + 6, Y, R), B(X + 2, Y - 1), B(X + 3, Y + 1);
+        break;
+      case 18:
+        H(X, Y, 3), H(X - L, Y, L), Dd(X + 3, Y, R + 2), B(X + 4, Y), B(X + 2, Y - 1);
+        break;
       case 19:
         H(X + 3, Y, 3), H(X + 6, Y, R), Dd(X - L + 1, Y - 3 * L - 5, L + 2);
         B(X + 1, Y), B(X + 3, Y + 1), B(X + 3, Y - 1);
@@ -83,8 +119,12 @@ class ShapeWalk {
         Dd(X - L + 1, Y - 3 * L - 5, L + 2), Dd(X + 3, Y, R + 2);
         B(X + 1, Y), B(X + 4, Y), B(X + 3, Y - 1);
         break;
-      case 21: H(X, Y, 6), H(X - L, Y, L), H(X + 6, Y, R), B(X + 2, Y + 1), B(X + 3, Y - 1); break;
-      case 22: H(X, Y, 3), H(X - L, Y, L), Du(X + 3, Y, R + 2), B(X + 4, Y), B(X + 2, Y + 1); break;
+      case 21:
+        H(X, Y, 6), H(X - L, Y, L), H(X + 6, Y, R), B(X + 2, Y + 1), B(X + 3, Y - 1);
+        break;
+      case 22:
+        H(X, Y, 3), H(X - L, Y, L), Du(X + 3, Y, R + 2), B(X + 4, Y), B(X + 2, Y + 1);
+        break;
       case 23:
         H(X + 3, Y, 3), H(X + 6, Y, R), Du(X - L + 1, Y + 3 * L + 5, L + 2);
         B(X + 1, Y), B(X + 3, Y - 1), B(X + 3, Y + 1);
@@ -94,14 +134,30 @@ class ShapeWalk {
         B(X + 1, Y), B(X + 4, Y), B(X + 3, Y + 1);
         break;
       // Bends, stubs and corner marks.
-      case 25: Du(X - L, Y + 3 * L, L + 2), K(X + 2, Y - 5), H(X + 3, Y - 5, R); break;
-      case 26: Dd(X - 1, Y - 5, R + 2), K(X - 2, Y - 5), H(X - L - 2, Y - 5, L); break;
-      case 27: Dd(X - L, Y - 3 * L, L + 2), K(X + 2, Y + 5), H(X + 3, Y + 5, R); break;
-      case 28: Du(X - 1, Y + 5, R + 2), K(X - 2, Y + 5), H(X - L - 2, Y + 5, L); break;
-      case 29: Du(X, Y, 2); break;
-      case 30: Dd(X, Y, 2); break;
-      case 31: V(X, Y, Y - 3); break;
-      case 32: V(X, Y, Y + 3); break;
+      case 25:
+        Du(X - L, Y + 3 * L, L + 2), K(X + 2, Y - 5), H(X + 3, Y - 5, R);
+        break;
+      case 26:
+        Dd(X - 1, Y - 5, R + 2), K(X - 2, Y - 5), H(X - L - 2, Y - 5, L);
+        break;
+      case 27:
+        Dd(X - L, Y - 3 * L, L + 2), K(X + 2, Y + 5), H(X + 3, Y + 5, R);
+        break;
+      case 28:
+        Du(X - 1, Y + 5, R + 2), K(X - 2, Y + 5), H(X - L - 2, Y + 5, L);
+        break;
+      case 29:
+        Du(X, Y, 2);
+        break;
+      case 30:
+        Dd(X, Y, 2);
+        break;
+      case 31:
+        V(X, Y, Y - 3);
+        break;
+      case 32:
+        V(X, Y, Y + 3);
+        break;
       case 33:
         s_.Clear(X, Y - 3, X + 3, Y);
         for (int i = 0; i <= 3; ++i) V(X + i, Y, Y - i);
@@ -119,10 +175,15 @@ class ShapeWalk {
         for (int i = 0; i <= 3; ++i) V(X - i, Y, Y + i);
         break;
       case 34:
-      case 36: H(X, Y, 4); break;
+      case 36:
+        H(X, Y, 4);
+        break;
       case 38:
-      case 40: H(X - 3, Y, 4); break;
-      default: break;
+      case 40:
+        H(X - 3, Y, 4);
+        break;
+      default:
+        break;
     }
   }
 
@@ -388,7 +449,8 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
         if (mainSignal || shuntSignal) {
           b = 8;
           const std::size_t slot = NeighbourSlot(layout, index, kind, 2);
-          behind = mainSignal ? layout.MainSignals[index].Neighbours[slot] : layout.ShuntSignals[index].Neighbours[slot];
+          behind = mainSignal ? layout.MainSignals[index].Neighbours[slot]
+                              : layout.ShuntSignals[index].Neighbours[slot];
           std::uint16_t i = 0;
           if (IsBlockSection(world, behind, &i)) {
             a = layout.BlockSections[i].State;

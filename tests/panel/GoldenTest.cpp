@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -22,7 +23,7 @@ namespace {
 using testing::RecordingPlatform;
 using testing::WorldWithFixture;
 
-constexpr int kPreviewScale = 4;
+constexpr int kPreviewScale = 4;  // at most; less where the image would not fit the panel
 
 struct Rect {
   int x, y, width, height;
@@ -41,16 +42,18 @@ bool Updating() {
 void WritePreview(const IndexImage& image, std::string_view name) {
   const char* folder = std::getenv("VERNO_GOLDEN_PREVIEW");
   if (folder == nullptr) return;
+  const int scale =
+      std::max(1, std::min({kPreviewScale, Surface::kWidth / image.width, Surface::kHeight / image.height}));
   World canvas;
   FilledBoxRgb(canvas, 0, 0, 799, 599, MakeRgb(40, 40, 40));
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const int left = x * kPreviewScale, top = y * kPreviewScale;
-      FilledBox(canvas, left, top, left + kPreviewScale - 1, top + kPreviewScale - 1,
-                image.pixels[y * image.width + x]);
+      const int left = x * scale, top = y * scale;
+      FilledBox(canvas, left, top, left + scale - 1, top + scale - 1, image.pixels[y * image.width + x]);
     }
   }
-  ASSERT_TRUE(WritePng(canvas.screen.surface, std::filesystem::path(folder) / ("panel-" + std::string(name) + ".png")));
+  ASSERT_TRUE(WritePng(canvas.screen.surface,
+                       std::filesystem::path(folder) / ("panel-" + std::string(name) + ".png")));
 }
 
 // Every shape on a dark grey ground, so that the black cuts and clearing boxes show.
@@ -161,7 +164,8 @@ TEST_P(PanelGolden, DrawingMatchesTheReference) {
   auto world = WorldWithFixture(c.fixture);
   RecordingPlatform platform;
   c.draw(*world, platform);
-  const IndexImage drawn = IndexImageOf(world->screen.surface, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+  const IndexImage drawn =
+      IndexImageOf(world->screen.surface, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
 
   if (Updating()) {
     std::filesystem::create_directories(GoldenFile(c.name).parent_path());
@@ -179,7 +183,9 @@ TEST_P(PanelGolden, DrawingMatchesTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PanelGolden, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace verno

@@ -92,7 +92,7 @@ inline PixelSet PixelsOf(const World& world, int colour = -1) {
 }
 
 // The pixels of a straight line between two points on one row or one column.
-inline PixelSet Run(int x1, int y1, int x2, int y2) {
+inline PixelSet Line(int x1, int y1, int x2, int y2) {
   PixelSet pixels;
   for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
     for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) pixels.insert({x, y});

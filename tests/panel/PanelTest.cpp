@@ -1,1 +1,198 @@
+#include "panel/Panel.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "PanelFixture.h"
+#include "panel/DiagramMarks.h"
+#include "panel/TrackDrawing.h"
+#include "screen/Draw.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+using testing::operator+;
+using testing::Line;
+using testing::PixelSet;
+using testing::PixelsOf;
+using testing::RecordingPlatform;
+using testing::WorldWith;
+using testing::WorldWithFixture;
+
+// ---- Segment chains --------------------------------------------------------------------------------
+
+constexpr const char* kChains =
+    " L001,100,100,110,100,8,2\n"
+    " L002,110,100,110,110,8,3\n"
+    " L003,110,110,120,110,8,0\n"
+    " L004,200,100,210,100,8,0\n"
+    " L005,300,100,310,100,8,6\n"
+    " L006,310,100,310,110,8,5\n";
+
+TEST(SegmentChain, DrawsExactlyItsSegmentsAndStoresTheColour) {
+  auto world = WorldWith(kChains);
+  DrawChain(*world, 1, 10);
+  EXPECT_EQ(PixelsOf(*world), Line(100, 100, 110, 100) + Line(110, 100, 110, 110) + Line(110, 110, 120, 110));
+  for (const std::uint16_t s : {1, 2, 3}) EXPECT_EQ(world->layout.Segments[s].Colour, 10);
+  EXPECT_EQ(world->layout.Segments[4].Colour, 8);
+}
+
+TEST(SegmentChain, OneSegmentDrawsOneLine) {
+  auto world = WorldWith(kChains);
+  DrawChain(*world, 4, 12);
+  EXPECT_EQ(PixelsOf(*world), Line(200, 100, 210, 100));
+}
+
+TEST(SegmentChain, NothingForNoneOrAnUnknownSegmentOrAColourOutsideThePalette) {
+  auto world = WorldWith(kChains);
+  DrawChain(*world, 0, 10);
+  DrawChain(*world, 7, 10);
+  DrawChain(*world, 1, 22);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+}
+
+TEST(SegmentChain, AChainRunningIntoItselfEnds) {
+  auto world = WorldWith(kChains);
+  DrawChain(*world, 5, 15);
+  EXPECT_EQ(PixelsOf(*world, 15), Line(300, 100, 310, 100) + Line(310, 100, 310, 110));
+}
+
+// ---- Sky colour --------------------------------------------------------------------------------------
+
+struct SkyCase {
+  int month, day, hour, minute, condition;
+  int dayOfYear;
+  bool summer;
+  int minutes, phase, row;
+  Rgb colour;
+};
+
+class Sky : public ::testing::TestWithParam<SkyCase> {};
+
+TEST_P(Sky, FollowsTheDateTheClockAndTheCondition) {
+  const SkyCase& c = GetParam();
+  const SkyColour sky = ComputeSkyColour(c.month, c.day, c.hour, c.minute, c.condition);
+  EXPECT_EQ(sky.day, c.dayOfYear);
+  EXPECT_EQ(sky.summer, c.summer);
+  EXPECT_EQ(sky.minutes, c.minutes);
+  EXPECT_EQ(sky.phase, c.phase);
+  EXPECT_EQ(sky.row, c.row);
+  EXPECT_EQ(sky.colour, c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, Sky,
+                         ::testing::Values(
+                             // Summer noon is 11:00 winter time, full day; summer midnight is 23:00, night.
+                             SkyCase{6, 21, 12, 0, 1, 172, true, 660, 4, 5, MakeRgb(104, 104, 152)},
+                             SkyCase{6, 21, 0, 0, 1, 172, true, 1380, 0, 1, MakeRgb(24, 24, 72)},
+                             SkyCase{6, 21, 21, 10, 1, 172, true, 1210, 3, 4, MakeRgb(76, 76, 104)},
+                             SkyCase{12, 21, 8, 0, 2, 355, false, 480, 3, 19, MakeRgb(72, 72, 64)},
+                             SkyCase{1, 1, 7, 45, 1, 1, false, 465, 2, 13, MakeRgb(60, 60, 80)},
+                             SkyCase{7, 31, 4, 30, 2, 212, true, 210, 0, 6, MakeRgb(44, 44, 48)},
+                             // The first and last days of summer time.
+                             SkyCase{3, 26, 12, 0, 1, 85, false, 720, 4, 15, MakeRgb(96, 96, 136)},
+                             SkyCase{3, 27, 12, 0, 1, 86, true, 660, 4, 5, MakeRgb(104, 104, 152)},
+                             SkyCase{10, 26, 18, 30, 2, 299, true, 1050, 1, 7, MakeRgb(52, 52, 52)},
+                             SkyCase{10, 27, 18, 30, 2, 300, false, 1110, 0, 16, MakeRgb(48, 48, 40)}));
+
+TEST(SkyColourUpdate, SetsPaletteEntryElevenAndTheDaylightPhase) {
+  World world;
+  world.shell.wall.WallMonth = 12;
+  world.shell.wall.WallDay = 21;
+  world.shell.SimHour = 8;
+  world.shell.SimMinute = 0;
+  world.panel.SkyCondition = 2;
+  UpdateSkyColour(world);
+  EXPECT_EQ(world.screen.palette[11], MakeRgb(72, 72, 64));
+  EXPECT_EQ(world.panel.DaylightPhase, 3);
+  EXPECT_EQ(world.screen.palette[10], kDefaultPalette[10]);
+}
+
+// ---- Full redraw ---------------------------------------------------------------------------------------
+
+TEST(FullRedraw, SamePictureWhateverWasOnThePanelBefore) {
+  auto drawn = WorldWithFixture("panel.dat");
+  auto cluttered = WorldWithFixture("panel.dat");
+  RecordingPlatform platform;
+  RedrawPanel(*drawn, platform);
+  FilledBox(*cluttered, 0, 0, 799, 599, 12);
+  RedrawTrackSection(*cluttered, 4, 15);
+  cluttered->layout.TrackSections[4].State = 8;
+  RedrawPanel(*cluttered, platform);
+  EXPECT_EQ(drawn->screen.surface.IndexPlane(), cluttered->screen.surface.IndexPlane());
+  RedrawPanel(*drawn, platform);
+  EXPECT_EQ(drawn->screen.surface.IndexPlane(), cluttered->screen.surface.IndexPlane());
+}
+
+TEST(FullRedraw, KeepsTheStatesAndFlagWordsAndEndsWithThePointerAndTheSky) {
+  auto world = WorldWithFixture("panel.dat");
+  RecordingPlatform platform;
+  LayoutState& layout = world->layout;
+  layout.TrackSections[5].State = 15;
+  layout.TrackSections[5].Flags = 0x0002;
+  layout.BlockSections[1].State = 12;
+  world->shell.wall.WallMonth = 6;
+  world->shell.wall.WallDay = 21;
+  world->shell.SimHour = 12;
+  RedrawPanel(*world, platform);
+  EXPECT_EQ(layout.TrackSections[5].State, 15);
+  EXPECT_EQ(layout.TrackSections[5].Flags, 0x0002);
+  EXPECT_FALSE(world->panel.FullRedrawInProgress);
+  EXPECT_FALSE(world->panel.RestoringState);
+  EXPECT_EQ(PixelsOf(*world, 12), Line(198, 150, 226, 150) + Line(227, 150, 235, 150));
+  ASSERT_EQ(platform.pointerMoves.size(), 1u);
+  EXPECT_EQ(platform.pointerMoves[0], std::make_pair(400, 300));
+  EXPECT_EQ(world->screen.palette[11], MakeRgb(104, 104, 152));
+}
+
+// The leg a point lies towards is drawn over the point's indicator.
+TEST(FullRedraw, TheLegThePointLiesTowardsIsDrawnOverTheIndicator) {
+  auto world = WorldWithFixture("panel.dat");
+  RecordingPlatform platform;
+  LayoutState& layout = world->layout;
+  layout.TrackSections[2].State = 10;  // straight leg of point 1
+  layout.TrackSections[3].State = 15;  // diverging leg
+  RedrawPanel(*world, platform);
+  EXPECT_EQ(PixelColourIndex(*world, 61, 150), 10);
+  EXPECT_EQ(PixelColourIndex(*world, 62, 150), 10);
+  EXPECT_EQ(PixelColourIndex(*world, 61, 151), 0);
+
+  layout.Points[1].Position = 2;
+  RedrawPanel(*world, platform);
+  EXPECT_EQ(PixelColourIndex(*world, 61, 150), 15);
+  EXPECT_EQ(PixelColourIndex(*world, 61, 151), 15);
+  EXPECT_EQ(PixelColourIndex(*world, 62, 150), 0);
+}
+
+TEST(FullRedraw, ClockAndRequestBoxMarks) {
+  auto world = WorldWith(" D001,300,300,1,1,L\n D002,340,300,1,1,\n");
+  RecordingPlatform platform;
+  world->shell.SimTimeText = "12:34:56";
+  world->layout.RequestBoxes[1].Flags |= 0x20;
+  RedrawPanel(*world, platform);
+  const PixelSet clock = PixelsOf(*world, 2);
+  ASSERT_FALSE(clock.empty());
+  for (const auto& [x, y] : clock) {  // eight characters of 8 pixels from the top left corner
+    EXPECT_LE(x, 63);
+    EXPECT_LT(y, 16);
+  }
+  const PixelSet marks = PixelsOf(*world, 9);
+  ASSERT_FALSE(marks.empty());
+  for (const auto& [x, y] : marks) {
+    EXPECT_GE(x, 300);
+    EXPECT_LT(x, 340);
+  }
+  EXPECT_EQ(PixelsOf(*world), clock + marks);
+}
+
+TEST(FullRedraw, SegmentsOfNoElementAreDrawnInTheColourTheFileGives) {
+  auto world = WorldWithFixture("chain.dat");
+  RecordingPlatform platform;
+  RedrawPanel(*world, platform);
+  EXPECT_EQ(PixelsOf(*world, 6), Line(20, 165, 60, 165));
+}
+
+}  // namespace
+}  // namespace verno

@@ -1,1 +1,478 @@
+#include "panel/TrackDrawing.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PanelFixture.h"
+#include "panel/DiagramMarks.h"
+#include "panel/Panel.h"
+#include "panel/RecordFields.h"
+#include "screen/Draw.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+using testing::operator+;
+using testing::Line;
+using testing::PixelSet;
+using testing::PixelsOf;
+using testing::WorldWith;
+using testing::WorldWithFixture;
+
+// ---- Shapes ----------------------------------------------------------------------------------
+
+// The hit test relies on the extent covering exactly the columns the shape draws in its colour.
+TEST(TrackShapes, ExtentIsTheColumnsDrawnInTheSectionColour) {
+  auto world = WorldWithFixture("shapes.dat");
+  ASSERT_EQ(world->layout.TrackSectionCount(), 45);
+  for (std::uint16_t i = 1; i <= world->layout.TrackSectionCount(); ++i) {
+    FilledBox(*world, 0, 0, 799, 599, 0);
+    RedrawTrackSection(*world, i, 12);
+    const PixelSet drawn = PixelsOf(*world, 12);
+    const SectionExtent extent = TrackSectionExtent(world->layout.TrackSections[i]);
+    const std::string shape = world->layout.TrackSections[i].Shape.Str();
+    ASSERT_EQ(extent.empty, drawn.empty()) << shape;
+    if (drawn.empty()) continue;
+    int left = 799, right = 0;
+    for (const auto& [x, y] : drawn) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_EQ(extent.left, left) << shape;
+    EXPECT_EQ(extent.right, right) << shape;
+  }
+}
+
+TEST(TrackShapes, StraightPiecesAndShapeCodes) {
+  auto world = WorldWith(
+      " 4001,100,100,R05,0,0,0,A1,0,0,0,0,0,0,5,0\n"
+      " 4002,100,100,S04,0,0,0,A2,0,0,0,0,0,0,5,0\n"
+      " 4003,100,100,D02,0,0,0,A3,0,0,0,0,0,0,5,0\n"
+      " 4004,100,100,U02,0,0,0,A4,0,0,0,0,0,0,5,0\n"
+      " 4005,100,100,012,0,0,0,A5,0,0,0,0,0,0,5,0\n");
+  const auto drawn = [&](std::uint16_t n) {
+    FilledBox(*world, 0, 0, 799, 599, 0);
+    RedrawTrackSection(*world, n, 10);
+    return PixelsOf(*world, 10);
+  };
+  EXPECT_EQ(drawn(1), Line(100, 100, 104, 100));
+  EXPECT_EQ(drawn(2), Line(100, 100, 100, 103));
+  EXPECT_EQ(drawn(3), Line(100, 100, 100, 102) + Line(101, 103, 101, 105));
+  EXPECT_EQ(drawn(4), Line(100, 100, 100, 98) + Line(101, 97, 101, 95));
+  EXPECT_EQ(ShapeCode(world->layout.TrackSections[5]), 12);
+  EXPECT_EQ(ShapeCode(world->layout.TrackSections[1]), 0);
+}
+
+// Codes above 40, unknown letters and a straight piece of length 0 draw nothing but the chain.
+TEST(TrackShapes, ShapesThatDrawNothingStillDrawTheirChain) {
+  for (const char* shape : {"041", "099", "000", "X12", "A0", "R00"}) {
+    auto world = WorldWith(std::string(" 4001,100,100,") + shape +
+                           ",4,4,1,A1,0,0,0,0,0,0,5,0\n"
+                           " L001,90,110,120,110,8,0\n");
+    RedrawTrackSection(*world, 1, 10);
+    EXPECT_EQ(PixelsOf(*world), Line(90, 110, 120, 110)) << shape;
+    EXPECT_EQ(world->layout.TrackSections[1].State, 10) << shape;
+    EXPECT_TRUE(TrackSectionExtent(world->layout.TrackSections[1]).empty) << shape;
+  }
+}
+
+TEST(TrackShapes, NumbersOutsideTheTableDrawNothing) {
+  auto world = WorldWith(" 4001,100,100,R05,0,0,0,A1,0,0,0,0,0,0,5,0\n");
+  RedrawTrackSection(*world, 0, 10);
+  RedrawTrackSection(*world, 2, 10);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+}
+
+// ---- Flag-word bookkeeping -----------------------------------------------------------------------
+
+struct FlagCase {
+  const char* name;
+  std::vector<int> colours;
+  std::uint16_t startFlags;
+  std::uint16_t flags;
+  std::uint8_t state;
+};
+
+class SectionFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(SectionFlags, RedrawsKeepTheFlagWord) {
+  const FlagCase& c = GetParam();
+  auto world = WorldWith(" 4001,100,100,R05,0,0,0,A1,0,0,0,0,0,0,5,0\n");
+  TrackSection& section = world->layout.TrackSections[1];
+  section.Flags = c.startFlags;
+  for (const int colour : c.colours) RedrawTrackSection(*world, 1, colour);
+  EXPECT_EQ(section.Flags, c.flags);
+  EXPECT_EQ(section.State, c.state);
+  EXPECT_EQ(PixelsOf(*world, c.state), Line(100, 100, 104, 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, SectionFlags,
+    ::testing::Values(FlagCase{"TrainRoute", {10}, 0, 0x4000, 10},
+                      FlagCase{"SecondTrainColour", {2}, 0, 0x4000, 2},
+                      FlagCase{"Closure", {14}, 0, 0x0800, 14}, FlagCase{"LocalPost", {18}, 0, 0x2000, 18},
+                      FlagCase{"WhiteOnce", {15}, 0, 0x2000, 15},
+                      FlagCase{"WhiteTwice", {15, 15}, 0, 0x3000, 15},
+                      FlagCase{"LocalPostThenWhite", {18, 15}, 0, 0x3000, 15},
+                      // Two shunting routes, one released: stays white, only 0x1000 is dropped.
+                      FlagCase{"WhiteTwiceReleasedOnce", {15, 15, 8}, 0, 0x2000, 15},
+                      FlagCase{"WhiteTwiceReleasedTwice", {15, 15, 8, 8}, 0, 0, 8},
+                      FlagCase{"FreeKeepsTheLowBits", {10, 14, 8}, 0x0041, 0x0041, 8},
+                      FlagCase{"OccupiedLeavesTheFlags", {10, 12}, 0, 0x4000, 12}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+
+TEST(SectionFlagsDuring, FullRedrawAndRestoreLeaveTheRouteBits) {
+  auto world = WorldWith(" 4001,100,100,R05,0,0,0,A1,0,0,0,0,0,0,5,0\n");
+  TrackSection& section = world->layout.TrackSections[1];
+  world->panel.FullRedrawInProgress = true;
+  RedrawTrackSection(*world, 1, 10);
+  EXPECT_EQ(section.Flags, 0);
+  world->panel.FullRedrawInProgress = false;
+  world->panel.RestoringState = true;
+  RedrawTrackSection(*world, 1, 15);
+  EXPECT_EQ(section.Flags, 0);
+  RedrawTrackSection(*world, 1, 18);  // only white is left alone while restoring
+  EXPECT_EQ(section.Flags, 0x2000);
+}
+
+// ---- Level crossings -----------------------------------------------------------------------------
+
+// Station A (stack mode from the test) with main signal 1001 facing right; behind it (slot 2)
+// the approach section 4001; its route runs over 4002, the crossing section of X001, and 4003,
+// which is the straight leg of point 1.
+constexpr const char* kCrossingArea =
+    " 9001,100,40,LHO,1,0,A01\n"
+    " 1001,120,100,S,xxx,AS,0,4001,4002,0,0\n"
+    " 4001,100,100,R10,0,0,0,A01,0,0,0,0,0,0,10,0\n"
+    " 4002,130,100,R10,0,0,0,A02,0,0,0,0,0,1,10,0\n"
+    " 4003,140,100,001,0,5,0,A03,0,0,0,0,1,0,5,0\n"
+    " X001,134,95,P1,0,20,0\n"
+    " R001,1,0,V1\n"
+    " V001,3,1\n";
+
+struct CrossingWorld {
+  std::unique_ptr<World> world = WorldWith(kCrossingArea);
+  LevelCrossing& crossing() { return world->layout.LevelCrossings[1]; }
+  // The first stacked command: the route from 1001 over 4002 and 4003.
+  void StackRoute(std::uint8_t routeClass = 1) {
+    CommandEntry& entry = world->layout.Stations[1].Stack.Entries[1];
+    entry.Segments[1] = "100140024003\x01";
+    entry.RouteClass = routeClass;
+  }
+};
+
+TEST(CrossingHold, HeldWhileTheApproachIsOccupiedAndDroppedWhenItIsFree) {
+  CrossingWorld c;
+  c.StackRoute();
+  c.crossing().Flags = 0x01;                    // closed
+  c.world->layout.TrackSections[1].State = 12;  // a train stands in front of the signal
+  RedrawTrackSection(*c.world, 2, 8);
+  EXPECT_EQ(c.crossing().Flags, 0x21);
+  EXPECT_EQ(CrossingColour(c.crossing()), 3);
+  EXPECT_FALSE(PixelsOf(*c.world, 3).empty());
+
+  c.world->layout.TrackSections[1].State = 8;
+  RedrawTrackSection(*c.world, 2, 8);
+  EXPECT_EQ(c.crossing().Flags, 0x01);
+  EXPECT_EQ(CrossingColour(c.crossing()), 8);
+  EXPECT_TRUE(PixelsOf(*c.world, 3).empty());
+}
+
+TEST(CrossingHold, HandClosedCrossingShowsWhite) {
+  CrossingWorld c;
+  c.StackRoute();
+  c.crossing().Flags = 0x05;
+  c.world->layout.TrackSections[1].State = 12;
+  RedrawTrackSection(*c.world, 2, 8);
+  EXPECT_EQ(c.crossing().Flags, 0x25);
+  EXPECT_EQ(CrossingColour(c.crossing()), 15);
+}
+
+TEST(CrossingHold, SettingARouteOverTheSectionDropsTheHold) {
+  for (const int colour : {2, 10, 15}) {
+    CrossingWorld c;
+    c.crossing().Flags = 0x21;
+    RedrawLevelCrossing(*c.world, 1, 3);
+    RedrawTrackSection(*c.world, 2, colour);
+    EXPECT_EQ(c.crossing().Flags, 0x01) << colour;
+    EXPECT_EQ(CrossingColour(c.crossing()), 8) << colour;
+  }
+}
+
+TEST(CrossingHold, NotDecidedWithoutACloseCrossingOrDuringStartUp) {
+  // An open crossing is never held.
+  CrossingWorld open;
+  open.StackRoute();
+  open.world->layout.TrackSections[1].State = 12;
+  RedrawTrackSection(*open.world, 2, 8);
+  EXPECT_EQ(open.crossing().Flags, 0);
+
+  // While the program starts up, a section turning free leaves the hold alone.
+  CrossingWorld starting;
+  starting.StackRoute();
+  starting.crossing().Flags = 0x21;
+  starting.world->panel.StartUp = true;
+  RedrawTrackSection(*starting.world, 2, 8);
+  EXPECT_EQ(starting.crossing().Flags, 0x21);
+}
+
+// A point held by two routes keeps the hold from being set; an occupied approach of a
+// shunting command makes the check urgent.
+TEST(CrossingHold, PointsHeldByTwoRoutesKeepTheHoldUnchanged) {
+  CrossingWorld c;
+  c.StackRoute();
+  c.crossing().Flags = 0x01;
+  c.world->layout.TrackSections[1].State = 12;
+  c.world->layout.PointEnds[1].Lock = 2;
+  RedrawTrackSection(*c.world, 2, 8);
+  EXPECT_EQ(c.crossing().Flags, 0x01);
+  c.world->layout.PointEnds[1].Lock = 0x82;  // held twice by one route
+  RedrawTrackSection(*c.world, 2, 8);
+  EXPECT_EQ(c.crossing().Flags, 0x21);
+}
+
+TEST(CrossingHolders, ASectionTurningFreeCountsOneHolderLess) {
+  struct Case {
+    const char* name;
+    void (*setUp)(World&);
+    std::uint16_t holders;
+  };
+  const Case cases[] = {
+      {"free", [](World&) {}, 1},
+      {"route release keeping its crossings", [](World& w) { w.panel.ReleaseKeepsCrossings = true; }, 2},
+      {"crossing count off", [](World& w) { w.panel.CrossingCountOn = false; }, 2},
+      {"full redraw", [](World& w) { w.panel.FullRedrawInProgress = true; }, 2},
+      {"restoring", [](World& w) { w.panel.RestoringState = true; }, 2},
+  };
+  for (const Case& c : cases) {
+    CrossingWorld w;
+    CrossingHolders(w.crossing()) = 2;
+    c.setUp(*w.world);
+    RedrawTrackSection(*w.world, 2, 8);
+    EXPECT_EQ(CrossingHolders(w.crossing()), c.holders) << c.name;
+  }
+  CrossingWorld none;
+  RedrawTrackSection(*none.world, 2, 8);
+  EXPECT_EQ(CrossingHolders(none.crossing()), 0);  // never below zero
+}
+
+// ---- Point locks -----------------------------------------------------------------------------------
+
+// Point 1 has ends 1 and 2 (the second linked negatively); sections 4001 and 4002 are its two
+// legs, 4003 a leg of point 2.
+constexpr const char* kLockArea =
+    " 4001,100,100,001,0,5,0,A1,0,0,0,0,1,0,5,0\n"
+    " 4002,100,100,002,0,3,0,A2,0,0,0,0,-1,0,5,0\n"
+    " 4003,200,100,001,0,5,0,A3,0,0,0,0,2,0,5,0\n"
+    " R001,1,-2,V1\n"
+    " R002,3,0,V2\n"
+    " V001,1,1\n"
+    " V002,1,4\n"
+    " V003,3,1\n";
+
+TEST(PointLocks, CountingOneRouteOverBothLegsMarksTheEndsHeldTwice) {
+  auto world = WorldWith(kLockArea);
+  auto& ends = world->layout.PointEnds;
+  ForgetCountedPointEnds(*world);
+  UpdatePointLocks(*world, 1, 10);
+  EXPECT_EQ(ends[1].Lock, 1);
+  EXPECT_EQ(ends[2].Lock, 1);
+  UpdatePointLocks(*world, 2, 10);
+  EXPECT_EQ(ends[1].Lock, 0x82);
+  EXPECT_EQ(ends[3].Lock, 0);
+  EXPECT_TRUE(PointsFreeForRoute(*world, "40014002"));
+
+  // Released section by section: 0x82, 0x81, then 0x80 which counts as free.
+  UpdatePointLocks(*world, 1, 8);
+  EXPECT_EQ(ends[1].Lock, 0x81);
+  UpdatePointLocks(*world, 2, 8);
+  EXPECT_EQ(ends[1].Lock, 0);
+  UpdatePointLocks(*world, 2, 8);
+  EXPECT_EQ(ends[1].Lock, 0);
+}
+
+TEST(PointLocks, TwoRoutesHoldThePointAndASectionInARouteIsNotCountedAgain) {
+  auto world = WorldWith(kLockArea);
+  auto& ends = world->layout.PointEnds;
+  ForgetCountedPointEnds(*world);
+  UpdatePointLocks(*world, 1, 10);
+  ForgetCountedPointEnds(*world);
+  UpdatePointLocks(*world, 2, 15);
+  EXPECT_EQ(ends[1].Lock, 2);
+  EXPECT_FALSE(PointsFreeForRoute(*world, "40034001"));
+  // The section is occupied: its points do not count against the route.
+  world->layout.TrackSections[1].State = 12;
+  EXPECT_TRUE(PointsFreeForRoute(*world, "40034001"));
+
+  world->layout.TrackSections[3].State = 10;
+  UpdatePointLocks(*world, 3, 10);
+  EXPECT_EQ(ends[3].Lock, 0);
+}
+
+// ---- Point indicators -----------------------------------------------------------------------------
+
+struct IndicatorCase {
+  const char* name;
+  const char* shape;
+  int endType;
+  int link;      // sign of the point's link to its end
+  int position;  // 1 '+', 2 '-', 3 moving
+  int x, y;      // the indicator's first pixel
+  int c, v;      // its steps
+  int shows;     // the position the pixels show
+};
+
+class PointIndicator : public ::testing::TestWithParam<IndicatorCase> {};
+
+TEST_P(PointIndicator, DrawsFourPixelsShowingThePosition) {
+  const IndicatorCase& c = GetParam();
+  auto world = WorldWith(std::string(" 4001,100,100,") + c.shape + ",3,3,0,A1,0,0,0,0,1,0,5,0\n R001," +
+                         (c.link < 0 ? "-1" : "1") + ",0,V1\n V001,1," + std::to_string(c.endType) + "\n");
+  world->layout.Points[1].Position = static_cast<std::uint8_t>(c.position);
+  RedrawPointIndicator(*world, 1);
+  const auto at = [&](int x, int y) { return PixelColourIndex(*world, x, y); };
+  EXPECT_EQ(at(c.x, c.y), 8);
+  EXPECT_EQ(at(c.x + 2 * c.c, c.y), 8);
+  EXPECT_EQ(at(c.x + c.c, c.y), c.shows == 2 ? 0 : 8);
+  EXPECT_EQ(at(c.x, c.y + c.v), c.shows == 1 ? 0 : 8);
+  EXPECT_EQ(PixelsOf(*world).size() + (c.shows == 3 ? 0 : 1), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointIndicator,
+    ::testing::Values(IndicatorCase{"PlusOnShape1", "001", 1, 1, 1, 101, 100, 1, -1, 1},
+                      IndicatorCase{"MinusOnShape1", "001", 1, 1, 2, 101, 100, 1, -1, 2},
+                      IndicatorCase{"MovingOnShape1", "001", 1, 1, 3, 101, 100, 1, -1, 3},
+                      IndicatorCase{"NegativeLinkSwaps", "001", 1, -1, 1, 101, 100, 1, -1, 2},
+                      IndicatorCase{"NegativeLinkSwapsMinus", "003", 4, -1, 2, 101, 100, 1, 1, 1},
+                      IndicatorCase{"Shape7EndType3", "007", 3, 1, 1, 99, 100, -1, 1, 1},
+                      IndicatorCase{"Shape10SwapsAgain", "010", 1, 1, 1, 102, 95, 1, -1, 2},
+                      IndicatorCase{"Shape13BothSwaps", "013", 2, -1, 1, 98, 95, -1, -1, 1},
+                      IndicatorCase{"Shape16", "016", 3, 1, 2, 98, 105, -1, 1, 1},
+                      IndicatorCase{"CrossingPointType1", "021", 1, 1, 2, 103, 100, 1, -1, 2},
+                      IndicatorCase{"CrossingPointType2", "017", 2, 1, 1, 102, 100, -1, -1, 1},
+                      IndicatorCase{"StraightPieceNoOffset", "R05", 4, 1, 1, 100, 100, 1, 1, 1}),
+    [](const ::testing::TestParamInfo<IndicatorCase>& info) { return std::string(info.param.name); });
+
+// Throwing a point flashes a grey block; when the movement ends the block is restored and the
+// indicator shows the new position, as if drawn afresh.
+TEST(PointMovement, FlashAndSettleLeaveTheLivePictureOfTheNewPosition) {
+  auto thrown = WorldWithFixture("points.dat");
+  auto fresh = WorldWithFixture("points.dat");
+  for (World* w : {thrown.get(), fresh.get()}) {
+    for (std::uint16_t i = 1; i <= w->layout.TrackSectionCount(); ++i) RedrawTrackSection(*w, i, 8);
+    w->shell.SimTime = 1000;
+  }
+  Point& point = thrown->layout.Points[1];
+  RedrawPointIndicator(*thrown, 1);
+  point.Position = 3 | 8;  // moving to '-'
+  point.MoveTime = 1050;
+  RedrawPointIndicatorFlash(*thrown, 1);
+  const PixelSet moving = PixelsOf(*thrown, 8);
+
+  AdvancePoints(*thrown);  // not yet due
+  EXPECT_EQ(point.Position, 3 | 8);
+  EXPECT_EQ(PixelsOf(*thrown, 8), moving);
+
+  thrown->shell.SimTime = 1051;
+  AdvancePoints(*thrown);
+  EXPECT_EQ(point.Position, 2);
+  EXPECT_EQ(point.MoveTime, 2147483646);
+  fresh->layout.Points[1].Position = 2;
+  RedrawPointIndicator(*fresh, 1);
+  EXPECT_EQ(thrown->screen.surface.IndexPlane(), fresh->screen.surface.IndexPlane());
+
+  AdvancePoints(*thrown);
+  EXPECT_EQ(point.MoveTime, 2147483647);
+  EXPECT_EQ(point.Position, 2);
+}
+
+TEST(PointMovement, EndsOnlyWithATargetAndClearsBit0x10) {
+  auto world = WorldWithFixture("points.dat");
+  world->shell.SimTime = 2000;
+  Point& noTarget = world->layout.Points[1];
+  noTarget.Position = 1;
+  noTarget.MoveTime = 100;
+  Point& flagged = world->layout.Points[2];
+  flagged.Position = 0x10 | 4 | 3;
+  flagged.MoveTime = 1999;
+  AdvancePoints(*world);
+  EXPECT_EQ(noTarget.Position, 1);
+  EXPECT_EQ(noTarget.MoveTime, 100);
+  EXPECT_EQ(flagged.Position, 1);
+}
+
+// At the very start (SimTime 650) and while a state is restored the settled indicator is drawn
+// without the block.
+TEST(PointMovement, NoHighlightBeforeTheRunHasStarted) {
+  auto world = WorldWithFixture("points.dat");
+  world->shell.SimTime = 650;
+  RedrawPointIndicatorFlash(*world, 1);
+  EXPECT_EQ(PixelsOf(*world).size(), 3u);
+  world->shell.SimTime = 700;
+  world->panel.RestoringState = true;
+  RedrawPointIndicatorFlash(*world, 1);
+  EXPECT_EQ(PixelsOf(*world).size(), 3u);
+}
+
+// ---- Occupancy refresh ----------------------------------------------------------------------------
+
+// Station track 5001 beside section 4002; section 4001 has 4002 and 5001 as its neighbours 3
+// and 4; boundary track 7001 beside section 4003.
+constexpr const char* kOccupancyArea =
+    " 4001,100,100,R05,0,0,0,A1,0,0,4002,5001,0,0,5,0\n"
+    " 4002,110,100,R20,0,0,0,A2,0,0,0,0,0,0,5,0\n"
+    " 4003,200,100,R10,0,0,0,B1,0,0,0,0,0,0,5,0\n"
+    " 5001,112,97,A1,0,,,\n"
+    " 7001,210,100,SOUSED\n";
+
+TEST(Occupancy, TracksWithWholeEntriesShowTheirSectionRed) {
+  auto world = WorldWith(kOccupancyArea);
+  LayoutState& layout = world->layout;
+  layout.StationTracks[1].Neighbours[2] = 4002;
+  layout.BoundaryTracks[1].Neighbours[2] = 4003;
+  layout.StationTracks[1].Occupants = "  SPR  ";
+  layout.BoundaryTracks[1].Occupants = "123456";  // not a whole entry
+  RefreshOccupancyIndication(*world);
+  EXPECT_EQ(layout.TrackSections[2].State, 12);
+  EXPECT_EQ(layout.TrackSections[3].State, 8);
+  EXPECT_EQ(PixelsOf(*world, 12), Line(110, 100, 129, 100));
+
+  layout.BoundaryTracks[1].Occupants = "12345  67890  ";
+  layout.TrackSections[3].Flags = 0x2000;  // white: a shunting route is set over it
+  RefreshOccupancyIndication(*world);
+  EXPECT_EQ(layout.TrackSections[3].State, 8);
+  layout.TrackSections[3].Flags = 0;
+  RefreshOccupancyIndication(*world);
+  EXPECT_EQ(layout.TrackSections[3].State, 12);
+}
+
+TEST(Occupancy, ExpectedTrainIsForgottenUnlessTheSectionIsRedOrGreen) {
+  auto world = WorldWith(kOccupancyArea);
+  LayoutState& layout = world->layout;
+  StationTrack& track = layout.StationTracks[1];
+  track.Neighbours[2] = 4002;
+  track.ExpectedTrain = 7;
+  layout.TrackSections[2].State = 10;
+  RefreshOccupancyIndication(*world);
+  EXPECT_EQ(track.ExpectedTrain, 7);
+  layout.TrackSections[2].State = 15;
+  RefreshOccupancyIndication(*world);
+  EXPECT_EQ(track.ExpectedTrain, 0);
+}
+
+TEST(Occupancy, SecondTrainColourInFrontOfAStationTrackGoesBackToFree) {
+  auto world = WorldWith(kOccupancyArea);
+  TrackSection& front = world->layout.TrackSections[2];
+  front.State = 2;
+  front.Flags = 0x4000;  // coloured as a train route since it was free: stays
+  RefreshOccupancyIndication(*world);
+  EXPECT_EQ(front.State, 2);
+  front.Flags = 0;
+  RefreshOccupancyIndication(*world);
+  EXPECT_EQ(front.State, 8);
+  EXPECT_EQ(PixelsOf(*world, 8), Line(110, 100, 129, 100));
+}
+
+}  // namespace
+}  // namespace verno

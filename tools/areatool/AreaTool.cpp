@@ -17,6 +17,9 @@ constexpr std::array kCommands = {
             UnscrambleCommand},
     Command{"check", "DIR", "loads the topology file of area folder DIR and reports every problem found", 1,
             CheckCommand},
+    Command{"render", "DIR -o FILE [--time HH:MM] [--scale N]",
+            "draws the panel of area folder DIR at its initial state into FILE (.bmp or .png)", kOwnArguments,
+            RenderCommand},
 };
 
 void Usage(std::ostream& err) {
@@ -36,7 +39,7 @@ int RunAreaTool(const Args& args, std::ostream& out, std::ostream& err) {
   if (!args.empty()) {
     const auto c =
         std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return c.name == args[0]; });
-    if (c != kCommands.end() && args.size() == c->argumentCount + 1)
+    if (c != kCommands.end() && (c->argumentCount == kOwnArguments || args.size() == c->argumentCount + 1))
       return c->run(Args(args.begin() + 1, args.end()), out, err);
   }
   Usage(err);

@@ -15,6 +15,9 @@ namespace verno::areatool {
 using Args = std::vector<std::string>;
 using CommandFn = int (*)(const Args& args, std::ostream& out, std::ostream& err);
 
+// argumentCount of a command that takes options and checks its arguments itself.
+inline constexpr std::size_t kOwnArguments = static_cast<std::size_t>(-1);
+
 struct Command {
   std::string_view name;
   std::string_view arguments;  // as shown in the usage text
@@ -26,6 +29,7 @@ struct Command {
 int ScrambleCommand(const Args& args, std::ostream& out, std::ostream& err);
 int UnscrambleCommand(const Args& args, std::ostream& out, std::ostream& err);
 int CheckCommand(const Args& args, std::ostream& out, std::ostream& err);
+int RenderCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 std::span<const Command> Commands();
 
