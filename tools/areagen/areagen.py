@@ -199,9 +199,8 @@ class Area:
         self.request_boxes, self.decorations, self.spots = [], [], []
         self.help, self.legend, self.labels, self.map_labels = [], [], [], []
         self.posts, self.crossings, self.segments = [], [], []
-        self.area_locos, self.overview = [], []
-        self.extra_lines = []  # (type letter, fields) of other area data
-        self.comments = []  # (before element code or None, text)
+        self.area_locos = []  # (name, boundary track, section) of the area's shunting locomotives
+        self.extra_lines = []  # (title, rows) of further area data written after the legend
 
     # lists by kind
     @property
@@ -420,18 +419,18 @@ class Level:
                                                                                         it[0], it[1]))
                 if it[0] > prev[1] + 1:
                     n = it[0] - prev[1] - 1
-                    if absorb and it[2] == "sw" and prev[2] in ("run", "bend_in") and it[3].kind in ("UR", "DR"):
+                    if absorb and it[2] == "sw" and prev[2] in ("run", "bend_in", "gap") and it[3].kind in ("UR", "DR"):
                         for leg in (it[3].straight, it[3].diverging):
                             leg.L += n
                         it = (it[0] - n, it[1], it[2], it[3])
-                    elif absorb and prev[2] == "sw" and it[2] in ("run", "bend_out") and prev[3].kind in ("UL", "DL"):
+                    elif absorb and prev[2] == "sw" and it[2] in ("run", "bend_out", "gap") and prev[3].kind in ("UL", "DL"):
                         for leg in (prev[3].straight, prev[3].diverging):
                             leg.R += n
                         out[-1] = (prev[0], prev[1] + n, prev[2], prev[3])
-                    elif absorb and prev[2] == "sw" and it[2] in ("run", "bend_out") and prev[3].kind in ("UR", "DR"):
+                    elif absorb and prev[2] == "sw" and it[2] in ("run", "bend_out", "gap") and prev[3].kind in ("UR", "DR"):
                         prev[3].straight.R += n
                         out[-1] = (prev[0], prev[1] + n, prev[2], prev[3])
-                    elif absorb and it[2] == "sw" and prev[2] in ("run", "bend_in") and it[3].kind in ("UL", "DL"):
+                    elif absorb and it[2] == "sw" and prev[2] in ("run", "bend_in", "gap") and it[3].kind in ("UL", "DL"):
                         it[3].straight.L += n
                         it = (it[0] - n, it[1], it[2], it[3])
                     else:
@@ -484,137 +483,13 @@ class Level:
 
 
 # ---------------------------------------------------------------------------
-# the topology file
+# texts
 
 
 def cp1250(text):
     """Windows-1250 bytes of a text; code points 0x80..0x9F stand for those bytes themselves, so
     that the panel font's own symbols (0x83, 0x84, 0x85, ...) can be written as "\\x83"."""
     return b"".join(bytes([ord(c)]) if 0x80 <= ord(c) <= 0x9F else c.encode("cp1250") for c in text)
-
-
-def write_topology(area, path, header_lines, sections_comments):
-    """Writes the topology file: plain lines (marker " "), Windows-1250, CR LF."""
-    lines = []
-
-    def out(text):
-        if "\n" in text or "\r" in text:
-            raise ValueError("line break in a field")
-        lines.append(" " + text)
-
-    def com(text):
-        out("# " + text)
-
-    for h in header_lines:
-        com(h)
-
-    def fields(*fs):
-        for f in fs[1:]:
-            t = str(f)
-            if "," in t:
-                raise ValueError("comma in field: %r" % t)
-        return ",".join(str(f) for f in fs)
-
-    def group(title):
-        out("")
-        com(title)
-
-    # stations first: everything else names them
-    group("9 Stanice: X,Y štítku zásobníku, název (3 zkratka + příznaky), kód, dělicí x, nástupiště")
-    for letter in sorted(area.stations):
-        st = area.stations[letter]
-        com("%s = %s" % (letter, st.full_name))
-        out(fields("9%03d" % (ord(letter) - 64), st.x, st.y, st.short + st.flags_text, st.code, st.number,
-                   st.platforms))
-
-    for key, title in sections_comments:
-        pass
-
-    def emit_commented(items, render, title):
-        group(title)
-        for e in items:
-            if getattr(e, "comment", None):
-                com(e.comment)
-            out(render(e))
-
-    emit_commented(area.main_signals, lambda s: fields(
-        "1%03d" % s.idx, s.x, s.y, "L" if s.faces == "L" else "S", s.mark, s.name,
-        *_signal_nb(s), s.aspects),
-        "1 Hlavní návěstidla: X,Y,směr,značky,název,sousedé 1-4,návěsti")
-    emit_commented(area.shunt_signals, lambda s: fields(
-        "2%03d" % s.idx, s.x, s.y, (s.faces.lower() if s.ground else s.faces), s.name, *_signal_nb(s)),
-        "2 Seřaďovací návěstidla: X,Y,směr (malé = trpasličí),název,sousedé 1-4")
-    emit_commented(area.blocks, lambda b: fields(
-        "3%03d" % b.idx, b.x, b.y, b.flags, b.draw_next, b.chain_start, b.speed, b.length, b.gradient,
-        code_of(b.line), code_of(b.left), 0, code_of(b.right)),
-        "3 Oddíly tratě: X,Y,příznaky,kreslit s,řetěz,rychlost m/s,délka x100 m,sklon,sousedé 1-4")
-    emit_commented(area.sections, lambda s: fields(
-        "4%03d" % s.idx, s.x, s.y, s.shape, s.L, s.R, s.chain_start, s.name, s.nb[1], s.nb[2], s.nb[3], s.nb[4],
-        s.end_a, s.end_b, s.length, SPEED[s.speed] | s.flags),
-        "4 Úseky: X,Y,tvar,L,R,řetěz,kód,sousedé 1-4,výhybky A/B (nebo 0 a přejezd),délka x10 m,příznaky")
-    emit_commented(area.station_tracks, lambda t: fields(
-        "5%03d" % t.idx, t.x, t.y, t.name, t.platform_flags, t.marks, t.text1, t.text2),
-        "5 Staniční koleje: X,Y okénka,název,příznaky nástupiště,značky,texty")
-    emit_commented(area.line_tracks, lambda t: fields(
-        "6%03d" % t.idx, t.x, t.y, t.draw_flags, 0, t.list_dx, t.blocks[0].idx, t.blocks[-1].idx, t.track_code,
-        t.rows * 10 + t.direction),
-        "6 Traťové koleje: X,Y šipky,příznaky kreslení,dvojče,posun seznamu,první a poslední oddíl,kód,řádky*10+směr")
-    emit_commented(area.boundary_tracks, lambda t: fields("7%03d" % t.idx, t.x, t.y, t.name),
-                   "7 Koleje na hranici oblasti: X,Y,název")
-    emit_commented(area.vias, lambda v: fields(
-        "8%03d" % v.idx, v.x, v.y, v.vkind, v.name, v.nb[1], v.nb[2], v.nb[3], v.nb[4]),
-        "8 Průjezdné body: X,Y,druh (S = i pro posun),název,sousedé 1-4")
-    group("R Výhybky: konec A,konec B,název (| = /)")
-    for p in area.points:
-        out(fields("R%03d" % p.idx, p.ends[0].idx, p.ends[1].idx if len(p.ends) > 1 else 0, p.name))
-    group("V Konce výhybek: úsek,druh konce")
-    for e in area.point_ends:
-        out(fields("V%03d" % e.idx, e.section.idx, e.end_type))
-    group("X Přejezdy: X,Y,název (stanice + km v m),počet kolejí - 1,doba uzavírání s,druh")
-    for c in area.crossings:
-        out(fields("X%03d" % c["idx"], c["x"], c["y"], c["name"], c["tracks"] - 1, c["time"], c["type"]))
-    group("L Úsečky: X1,Y1,X2,Y2,barva,další")
-    for i, s in enumerate(area.segments, 1):
-        out(fields("L%03d" % i, *s))
-    group("D Okna požadavků sousedních oblastí: X,Y,traťová kolej,sledovaný úsek,L/S")
-    for i, r in enumerate(area.request_boxes, 1):
-        out(fields("D%03d" % i, r["x"], r["y"], r["line"].idx, code_of(r["watch"]), r["side"]))
-    group("K Místní stavědla a @ jejich oblasti")
-    for i, k in enumerate(area.posts, 1):
-        out(fields("K%03d" % i, k["x"], k["y"], 0, k["spot"], k["name"]))
-        out(fields("@%03d" % i, "".join("%04d" % code_of(e) for e in k["elements"])))
-    group("G Místa vozidel: X,Y ukazatele,velikost,úsek,kolej na hranici")
-    for i, g in enumerate(area.spots, 1):
-        out(fields("G%03d" % i, g["x"], g["y"], g["size"], code_of(g["section"]), code_of(g["boundary"])))
-    group("A Čárky, B skříňky, C pruhy, E ozdoby")
-    for i, (x, y) in enumerate(area.ticks, 1):
-        out(fields("A%03d" % i, x, y))
-    for i, (x, y) in enumerate(area.boxes, 1):
-        out(fields("B%03d" % i, x, y))
-    for i, (x, y) in enumerate(area.bars, 1):
-        out(fields("C%03d" % i, x, y))
-    for i, (x, y, w, k) in enumerate(area.decorations, 1):
-        out(fields("E%03d" % i, x, y, w, k))
-    group("T Popisy: X,Y,text")
-    for i, (x, y, t) in enumerate(area.labels, 1):
-        out(fields("T%03d" % i, x, y, t))
-    group("M Záložky informačního panelu: X,šířka,název")
-    for i, (x, w, t) in enumerate(area.map_labels, 1):
-        out(fields("M%03d" % i, x, w, t))
-    group("S Legenda (záložka LEGENDA)")
-    for i, t in enumerate(area.legend, 1):
-        out(fields("S%03d" % i, t))
-    for title, rows in area.extra_lines:
-        group(title)
-        for r in rows:
-            out(fields(*r))
-    group("H Nápověda")
-    for i, t in enumerate(area.help, 1):
-        out(fields("H%03d" % i, t))
-    data = cp1250("\r\n".join(lines) + "\r\n")
-    with open(path, "wb") as f:
-        f.write(data)
-    return data
 
 
 def _signal_nb(s):
@@ -812,6 +687,53 @@ class Canvas:
                 out += bytes(self.PALETTE[self.pix[yy * self.w + xx]])
         with open(path, "wb") as f:
             f.write(out)
+
+
+def read_png(path):
+    """An 8-bit RGB or RGBA PNG (as areatool render writes it) as a palette Canvas."""
+    d = open(path, "rb").read()
+    if d[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("%s is no PNG" % path)
+    i, idat, w, h, bpp = 8, b"", 0, 0, 3
+    while i < len(d):
+        n = struct.unpack(">I", d[i:i + 4])[0]
+        tag, chunk = d[i + 4:i + 8], d[i + 8:i + 8 + n]
+        i += 12 + n
+        if tag == b"IHDR":
+            w, h, depth, kind = struct.unpack(">IIBB", chunk[:10])
+            if depth != 8 or kind not in (2, 6):
+                raise ValueError("%s: only 8-bit RGB and RGBA are read" % path)
+            bpp = 3 if kind == 2 else 4
+        elif tag == b"IDAT":
+            idat += chunk
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    prev = bytearray(stride)
+    index = {c: k for k, c in enumerate(Canvas.PALETTE)}
+    cv = Canvas(w, h)
+    p = 0
+    for y in range(h):
+        f = raw[p]
+        line = bytearray(raw[p + 1:p + 1 + stride])
+        p += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = prev[x]
+            c = prev[x - bpp] if x >= bpp else 0
+            if f == 1:
+                line[x] = (line[x] + a) & 255
+            elif f == 2:
+                line[x] = (line[x] + b) & 255
+            elif f == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for x in range(w):
+            rgb = tuple(line[x * bpp:x * bpp + 3])
+            cv.pix[y * w + x] = index.get(rgb, 8 if rgb != (0, 0, 0) else 0)
+        prev = line
+    return cv
 
 
 def png_bytes(w, h, raw):

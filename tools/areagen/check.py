@@ -81,10 +81,6 @@ class Checker:
             on, cut = section_pixels(s)
             self.sec_px[s.idx] = (on, cut)
             self.claim(on, ("sec", s.idx))
-        legs = {}
-        for p in a.points:
-            for e in p.ends:
-                pass
         partner = {}
         for s in a.sections:
             n = s.shape_number()
@@ -119,8 +115,6 @@ class Checker:
             for o in s.left + s.right:
                 if isinstance(o, (ag.Section, ag.ViaPoint)):
                     linked.add(frozenset((s.idx, o.idx if isinstance(o, ag.Section) else -o.idx)))
-            for v in a.vias:
-                pass
         via_links = {}
         for v in a.vias:
             for o in v.left + v.right:
@@ -155,6 +149,10 @@ class Checker:
             track_px |= self.sec_px[s.idx][0]
         for b in a.blocks:
             px = block_pixels(b)
+            for p in px:
+                if p in track_px:
+                    self.err("block section %d draws over a track section at %s" % (b.idx, p))
+                    break
             b.px = px
             track_px |= px
             self.claim(px, ("block", b.idx))
@@ -237,12 +235,9 @@ class Checker:
                     self.err("train list of line %s covers a track at %s" % (lt.track_code, p))
                     break
         for p, tags in other.items():
-            kinds = {t for t in tags}
+            kinds = set(tags)
             if len(kinds) > 1:
                 self.err("%s overlap at %s" % (" and ".join(sorted(str(t) for t in kinds)), p))
-                # one report per pair is enough
-                for t in kinds:
-                    pass
         for (x, y, t) in a.labels:
             for p in self.text_px(x, y, t):
                 if p in track_px:
@@ -273,6 +268,7 @@ class Checker:
         return px
 
     def dedupe(self):
+        """One report per kind of overlap is enough."""
         seen = []
         out = []
         for p in self.problems:

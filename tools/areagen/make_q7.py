@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the bundled area Q7 into area/Q7: the topology file, a minimal timetable, initial
-situation and locomotive schedule, the title picture, a picture of the panel for the README,
-and the table of topology line numbers in the README.
+"""Writes the bundled area Q7 into area/Q7: the topology file, the title picture, a picture of
+the panel for the README and the tables of topology line numbers and record counts in the README;
+and, where they are missing, a minimal timetable, initial situation and locomotive schedule.
 
-    tools/areagen/make_q7.py            # writes area/Q7
-    tools/areagen/make_q7.py --check    # only runs the pixel checks
+    tools/areagen/make_q7.py                  # writes area/Q7
+    tools/areagen/make_q7.py --check          # only runs the pixel checks
+    tools/areagen/make_q7.py --minimal-data   # also replaces timetable, situation and schedule
+    tools/areagen/make_q7.py --panel FILE     # pictures from the program's renderer (areatool render)
+
+The timetable and the locomotive schedule of the area are written by tools/ttgen/make_timetable.py;
+this script writes its minimal versions only when they are missing (or with --minimal-data).
 
 Python 3 standard library only; the title picture is encoded with cjpeg (libjpeg-turbo-progs).
 The output depends only on this script and the bundled fonts: running it twice gives identical
@@ -78,13 +83,13 @@ def write_topology(a, path):
             k = key(e)
             if k != current:
                 if start is not None:
-                    ranges.append((title.split()[0], names(current) if names else current, start, len(lines)))
+                    ranges.append((lines[start - 1][1], names(current) if names else current, start, len(lines)))
                 current = k
                 com("--- %s" % (names(k) if names else k))
                 start = len(lines) + 1
             out(render(e))
         if start is not None:
-            ranges.append((title.split()[0], names(current) if names else current, start, len(lines)))
+            ranges.append((lines[start - 1][1], names(current) if names else current, start, len(lines)))
 
     for h in TOPOLOGY_HEADER:
         com(h)
@@ -97,7 +102,9 @@ def write_topology(a, path):
                            s.platforms), key=lambda s: "stanice", names=lambda k: "stanice A-H")
     group("1 Hlavní návěstidla: X,Y,směr,značky (S posun, 5, k krakorec),název,sousedé 1-4,návěsti",
           a.main_signals, lambda s: fields("1%03d" % s.idx, s.x, s.y, "L" if s.faces == "L" else "S", s.mark,
-                                           s.name, *ag._signal_nb(s), s.aspects), names=sname)
+                                           s.name, *ag._signal_nb(s), s.aspects),
+          key=lambda s: (s.name[0], isinstance(s.rear_track, ag.LineTrack)),
+          names=lambda k: sname(k[0]) + (", vjezdová" if k[1] else ", odjezdová"))
     group("2 Seřaďovací návěstidla: X,Y,směr (malé písmeno = trpasličí),název,sousedé 1-4",
           a.shunt_signals, lambda s: fields("2%03d" % s.idx, s.x, s.y, s.faces.lower() if s.ground else s.faces,
                                             s.name, *ag._signal_nb(s)), names=sname)
@@ -121,7 +128,7 @@ def write_topology(a, path):
           lambda t: fields("7%03d" % t.idx, t.x, t.y, t.name), names=sname)
     group("8 Průjezdné body: X,Y,druh (S = i posun),název,sousedé 1-4", a.vias,
           lambda v: fields("8%03d" % v.idx, v.x, v.y, v.vkind, v.name, v.nb[1], v.nb[2], v.nb[3], v.nb[4]),
-          key=lambda v: "C", names=sname)
+          key=lambda v: "průjezdné body", names=lambda k: k)
     group("R Výhybky: konec A,konec B (spojka),název (| = /)", a.points,
           lambda p: fields("R%03d" % p.idx, p.ends[0].idx, p.ends[1].idx if len(p.ends) > 1 else 0, p.name),
           key=lambda p: p.name[0], names=sname)
@@ -264,12 +271,11 @@ def loco_schedule(a):
 # pictures
 
 
-def title_picture(a, font, big):
+def title_picture(panel, font, big):
     """640 x 480: the name of the area above a part of its panel."""
-    panel = check.render(a, font)
     cv = ag.Canvas(640, 480)
     # the panel from Rozcestí to Bělokamen, as drawn
-    x0, y0 = 155, 105
+    x0, y0 = 160, 105
     for y in range(230):
         for x in range(640):
             cv.put(x, 125 + y, panel.get(x0 + x, y0 + y))
@@ -315,16 +321,26 @@ def main():
     ag.assign_chains(a)
     os.makedirs(OUT, exist_ok=True)
     data, ranges = write_topology(a, os.path.join(OUT, "topoQ7.dat"))
-    with open(os.path.join(OUT, "GVD_Q7.DAT"), "wb") as f:
-        f.write(timetable())
-    with open(os.path.join(OUT, "situQ7.txt"), "wb") as f:
-        f.write(situation())
-    with open(os.path.join(OUT, "HDKVQ7.TXT"), "wb") as f:
-        f.write(loco_schedule(a))
-    panel = check.render(a, font)
+    # The timetable, the situation and the locomotive schedule belong to their own generators
+    # (tools/ttgen for the timetable and the schedule); the minimal versions here only start an
+    # area that has none, or replace them with --minimal-data.
+    for name, content in (("GVD_Q7.DAT", timetable), ("situQ7.txt", situation),
+                          ("HDKVQ7.TXT", lambda: loco_schedule(a))):
+        path = os.path.join(OUT, name)
+        if "--minimal-data" in sys.argv or not os.path.exists(path):
+            with open(path, "wb") as f:
+                f.write(content())
+    # the picture of the panel: drawn here with the panel's rules, or taken from the program's
+    # renderer (--panel FILE, made with: areatool render area/Q7 -o FILE --scale 1)
+    if "--panel" in sys.argv:
+        panel = ag.read_png(sys.argv[sys.argv.index("--panel") + 1])
+        if (panel.w, panel.h) != (800, 600):
+            raise SystemExit("--panel needs the panel at scale 1 (800 x 600)")
+    else:
+        panel = check.render(a, font)
     panel.png(os.path.join(OUT, "panel.png"), 1)
     big = ag.BdfFont(os.path.join(check.FONT_DIR, "fixedsys.bdf"))
-    title = title_picture(a, font, big)
+    title = title_picture(panel, font, big)
     with tempfile.TemporaryDirectory() as tmp:
         ppm = os.path.join(tmp, "title.ppm")
         title.ppm(ppm)
@@ -339,13 +355,27 @@ def update_readme(a, ranges):
     path = os.path.join(OUT, "README.md")
     if not os.path.exists(path):
         return
-    rows = ["| lines | type | what |", "|---|---|---|"]
+    kinds = {"9": "stations", "1": "main signals", "2": "shunting signals", "3": "block sections",
+             "4": "track sections", "5": "station tracks", "6": "line tracks", "7": "boundary tracks",
+             "8": "via points", "R": "points", "V": "point ends", "X": "level crossings", "L": "segments",
+             "D": "request boxes", "K": "local post and its area (@)", "G": "vehicle spots", "A": "block ticks",
+             "B": "station buildings", "C": "platforms", "E": "decorations", "T": "labels", "M": "tabs",
+             "S": "legend lines", "Z": "shunting locomotives of the area", "O": "overview map", "H": "help lines"}
+    english = {", odjezdová": ", exit signals", ", vjezdová": ", entry signals", "stanice A-H": "A-H",
+               "trať ": "line "}
+    rows = ["| lines | type | records |", "|---|---|---|"]
     for typ, what, first, last in ranges:
-        rows.append("| %d-%d | %s | %s |" % (first, last, typ, what))
+        for cz, en in english.items():
+            what = what.replace(cz, en)
+        if what in ("tratě", "průjezdné body", "přejezdy", "úsečky", "okna", "stavědla", "místa", "čárky",
+                    "budovy", "nástupiště", "ozdoby", "popisy", "záložky", "legenda", "Z", "O", "nápověda"):
+            what = ""
+        text = kinds[typ] + (": " + what if what else "")
+        rows.append("| %d-%d | %s | %s |" % (first, last, typ, text))
     table = "\n".join(rows)
     text = open(path, encoding="utf-8").read()
-    text = re.sub(r"(<!-- lines -->\n).*?(\n<!-- /lines -->)", lambda m: m.group(1) + table + m.group(2), text,
-                  flags=re.S)
+    text = re.sub(r"(<!-- lines -->\n).*?(<!-- /lines -->)", lambda m: m.group(1) + table + "\n" + m.group(2),
+                  text, flags=re.S)
     counts = [("stations (A-E in the area, F-H outside)", len(a.stations)), ("main signals", len(a.main_signals)),
               ("shunting signals", len(a.shunt_signals)), ("block sections", len(a.blocks)),
               ("track sections", len(a.sections)), ("station tracks", len(a.station_tracks)),
@@ -355,8 +385,8 @@ def update_readme(a, ranges):
               ("request boxes", len(a.request_boxes)), ("local posts", len(a.posts)),
               ("vehicle spots", len(a.spots)), ("labels", len(a.labels)), ("help lines", len(a.help))]
     ctable = "\n".join(["| records | count |", "|---|---|"] + ["| %s | %d |" % c for c in counts])
-    text = re.sub(r"(<!-- counts -->\n).*?(\n<!-- /counts -->)", lambda m: m.group(1) + ctable + m.group(2), text,
-                  flags=re.S)
+    text = re.sub(r"(<!-- counts -->\n).*?(<!-- /counts -->)", lambda m: m.group(1) + ctable + "\n" + m.group(2),
+                  text, flags=re.S)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 

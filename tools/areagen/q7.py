@@ -45,11 +45,11 @@ class Kit:
     def code(self, suffix=""):
         return self.letter + suffix
 
-    def sw(self, lv, x, kind, speed=(100, 40)):
-        """A single set of points on level lv."""
+    def sw(self, lv, x, kind, speed=(100, 40), rd=1):
+        """A single set of points on level lv (rd: columns of its diverging leg beyond the shortest)."""
         self.n_point += 1
         n = self.n_point
-        s = self.a.switch(x, lv.y, kind, self.code("v%d" % n), speed=speed, length=(4, 4))
+        s = self.a.switch(x, lv.y, kind, self.code("v%d" % n), speed=speed, length=(4, 4), rd=rd)
         self.a.point(self.code(str(n)), s)
         lv.add_switch(s)
         return s
@@ -64,8 +64,8 @@ class Kit:
         lv_lo.add_switch(lo)
         return up, lo
 
-    def bend_from(self, sw, lv):
-        b = self.a.bend_from(sw, self.code(), length=3, speed=40)
+    def bend_from(self, sw, lv, lb=1):
+        b = self.a.bend_from(sw, self.code(), lb=lb, length=3, speed=40)
         lv.add_bend(b)
         return b
 
@@ -134,7 +134,7 @@ class Kit:
         return ShuntSignal(self.a, x, y, side, self.code(str(self.n_shunt)), t, s, fwd, ground=ground)
 
 
-def crossing_sections(area, lv, x1, x2, crossing_index, code, length=2, speed=100):
+def crossing_sections(lv, x1, x2, crossing_index, code, length=2, speed=100):
     s = lv.add_run(x1, x2, code=code, length=length, speed=speed)
     s.end_a, s.end_b = 0, crossing_index
     return s
@@ -161,6 +161,7 @@ def build():
     k.bend_from(f4, l4)
     for lv in (l3, l1, l2, l4):
         lv.add_gap(81)
+    l4.add_via(ViaPoint(a, 78, lvl(4), "V", "4K"))
     a3, a3t = k.body(l3, 82, 126, 3, 0x13, 55, 60, "Předjízdná kolej")
     a1, a1t = k.body(l1, 82, 127, 1, 0x03, 65, 100, "Hlavní kolej")
     a2, a2t = k.body(l2, 82, 127, 2, 0x03, 65, 100, "Hlavní kolej")
@@ -174,8 +175,8 @@ def build():
     e4 = k.sw(l2, 135, "DL")
     k.bend_to(e3, l3)
     k.bend_to(e4, l4)
-    crossing_sections(a, l1, 137, 141, 1, "A")
-    crossing_sections(a, l2, 137, 141, 1, "A")
+    crossing_sections(l1, 137, 141, 1, "A")
+    crossing_sections(l2, 137, 141, 1, "A")
     k.xover(143, l1, l2, "up")
     k.xover(152, l1, l2, "down")
     l1.add_run(156, 165, length=8)
@@ -219,14 +220,15 @@ def build():
         lv.add_gap(424)
     for lv in (l1, l2, l4):
         lv.add_gap(425)
+    l4.add_via(ViaPoint(a, 427, lvl(4), "V", "4K"))
     e3 = k.sw(l1, 432, "UL")
     e6 = k.sw(l4, 432, "DL")
     k.bend_to(e3, l3)
     k.bend_to(e6, l6)
     e4 = k.sw(l2, 444, "DL", speed=(100, 60))
     k.bend_to(e4, l4)
-    crossing_sections(a, l1, 433, 437, 2, "B")
-    crossing_sections(a, l2, 433, 437, 2, "B")
+    crossing_sections(l1, 433, 437, 2, "B")
+    crossing_sections(l2, 433, 437, 2, "B")
     k.xover(446, l1, l2, "up")
     k.xover(456, l1, l2, "down")
     l1.add_run(460, 470, length=8)
@@ -249,23 +251,20 @@ def build():
     l5, l3, l1, l2, l4, l6, l8, l10, l12 = (k.level(lvl(5), 40), k.level(lvl(3), 60), k.level(Y1, 100),
                                             k.level(Y2, 100), k.level(lvl(4), 60), k.level(lvl(6), 40),
                                             k.level(lvl(8), 40), k.level(lvl(10), 40), k.level(lvl(12), 40))
-    lneck = k.level(lvl(4), 40)
+    lneck = k.level(174, 40)
     lf2, lf3 = k.level(lvl(12) + 17, 40), k.level(lvl(12) + 34, 40)
-    ldep1, ldep2 = k.level(lvl(3), 40), k.level(lvl(5), 40)
-    # west throat
+    ldep1, ldep2 = k.level(165, 40), k.level(148, 40)
+    # west throat: crossovers both ways, the shunting neck above track 1, the ladders
     l1.add_run(515, 524, length=8)
     l2.add_run(515, 520, length=6)
     k.xover(521, l1, l2, "up")
-    k.xover(531, l1, l2, "down")
-    neck_sw = k.sw(l2, 546, "DL")
-    k.bend_to(neck_sw, lneck)
-    neck, neckt = k.boundary(lneck, 505, 537, "CVÝTAH", 30)
-    lneck.add_gap(538)
-    pb2 = ViaPoint(a, 541, Y2, "V", "PB2")
-    l2.add_via(pb2)
-    pb1 = ViaPoint(a, 544, Y1, "V", "PB1")
-    l1.add_via(pb1)
-    k.xover(549, l1, l2, "up")
+    neck_sw = k.sw(l1, 545, "UL")
+    neck_sw.diverging.L = 3
+    neck_bend = a.bend_to(neck_sw, "C", rb=2, length=3, speed=40)
+    lneck.add_bend(neck_bend)
+    neck, neckt = k.boundary(lneck, 512, 533, "CVÝTAH", 30)
+    lneck.add_via(ViaPoint(a, 534, 174, "S", "VÝT"))
+    k.xover(547, l1, l2, "down")
     f3 = k.sw(l1, 560, "UR")
     f5 = k.sw(l3, 571, "UR")
     k.bend_from(f3, l3)
@@ -292,7 +291,7 @@ def build():
     c8, c8t = k.body(l8, 612, 655, 8, 0x14, 70, 40, "Nákladní kolej")
     c10, c10t = k.body(l10, 612, 655, 10, 0x04, 70, 40, "Nákladní kolej")
     # track 12 hands wagons over to the sugar factory's siding (local post) at its east end
-    c12, c12t = k.body(l12, 613, 655, 12, 0x04, 40, 40, "Předávací kolej vlečky")
+    c12, c12t = k.body(l12, 613, 655, 12, 0x00, 40, 40, "Předávací kolej vlečky")
     for lv in (l5, l3, l1, l2, l4, l6, l8, l10, l12):
         lv.add_gap(656)
     siding = l12.add_run(657, 678, length=8)
@@ -318,18 +317,17 @@ def build():
     k.bend_to(m1, l3)
     k.xover(709, l1, l2, "down")
     k.xover(718, l1, l2, "up")
-    dep = k.sw(l1, 727, "UR")
-    k.bend_from(dep, ldep1)
+    dep = k.sw(l1, 727, "UR", rd=4)
+    k.bend_from(dep, ldep1, lb=4)
     l1.add_run(731, 740, length=8)
     l2.add_run(722, 740, length=12)
     # depot tracks beyond the area boundary (the depot itself is not part of the area)
-    ldep1.add_run(735, 738, length=3)
-    dep2 = k.sw(ldep1, 739, "UR", speed=(40, 40))
+    dep2 = k.sw(ldep1, 744, "UR", speed=(40, 40))
     k.bend_from(dep2, ldep2)
-    ldep1.add_gap(743)
-    ldep2.add_gap(747)
-    d1, d1t = k.boundary(ldep1, 744, 790, "CDEPO1", 25)
-    d2, d2t = k.boundary(ldep2, 748, 790, "CDEPO2", 25)
+    ldep1.add_gap(748)
+    ldep2.add_gap(752)
+    d1, d1t = k.boundary(ldep1, 749, 790, "CDEPO1", 25)
+    d2, d2t = k.boundary(ldep2, 753, 790, "CDEPO2", 25)
     for lv in k.levels:
         lv.build()
     k.link_bodies()
@@ -348,10 +346,10 @@ def build():
     a.boxes += [(625, 150)]
     a.bars += [(619, 158), (619, 191), (619, 225), (619, 242)]
     # the local post of the sugar factory siding and the vehicle spot of the area locomotives
+    # the post's signal first, then every section of the siding beyond it
     local_area = [post_signal, siding, fs1.straight, factory1, fs1.diverging]
-    local_area += [s for s in a.sections if s.name == "C" and s.y in (lvl(12) + 17, lvl(12) + 34)]
-    local_area += [fs2.straight, fs2.diverging, factory2, factory3]
-    local_area = list(dict.fromkeys(local_area))
+    local_area += [s for s in a.sections if s.name.startswith("C") and s.x >= 657 and s.y >= lvl(12) - 5
+                   and s not in local_area]
     a.posts.append(dict(x=663, y=326, spot=1, name="CCUKR", elements=local_area))
     a.spots.append(dict(x=612, y=311, size=40, section=d1, boundary=d1t))
     a.area_locos += [("Z1", d1t, d1), ("Z3", d2t, d2)]
@@ -372,7 +370,7 @@ def build():
     l2.add_gap(230)
     esw = k.sw(l1, 238, "DL", speed=(60, 40))
     k.bend_to(esw, l2)
-    crossing_sections(a, l1, 241, 246, 3, "D", speed=60)
+    crossing_sections(l1, 241, 246, 3, "D", speed=60)
     l1.add_run(247, 250, length=3)
     a.crossings.append(dict(idx=3, x=243, y=455, name="D4120", tracks=1, time=30, type=0))
     for lv in k.levels:
@@ -388,7 +386,7 @@ def build():
     k = Kit(a, "E")
     l3, l1, l2 = k.level(yb - 17, 40), k.level(yb, 60), k.level(yb + 17, 40)
     l1.add_run(20, 21, length=2)
-    crossing_sections(a, l1, 22, 29, 4, "E", speed=60)
+    crossing_sections(l1, 22, 29, 4, "E", speed=60)
     wsw2 = k.sw(l1, 32, "DR", speed=(60, 40))
     wsw3 = k.sw(l1, 39, "UR", speed=(60, 40))
     k.bend_from(wsw2, l2)
@@ -415,7 +413,7 @@ def build():
     for body, n in ((e3_, 3), (e1_, 1), (e2_, 2)):
         k.exit(body, "L", "L%d" % n)
         k.exit(body, "S", "S%d" % n)
-    st["E"] = ag.Station("E", 54, 405, "DUB", "", "33435", 70, "A%02d%02d%02d" % (e2t_.idx, e1t_.idx, e3t_.idx),
+    st["E"] = ag.Station("E", 54, 405, "DUB", "", "33435", 70, "A%02d%02d" % (e1t_.idx, e3t_.idx),
                          "Dubová")
     a.boxes += [(64, 424)]
     a.bars += [(55, 434)]
@@ -461,14 +459,13 @@ def build():
                0x01, 2)
     bc2 = line("B2C", "B2C", Y2, [(472, 492), (494, 513)], B["e2"], C["w2"], 28, [12, 11], [-2, 0], 0, (473, 223),
                0x00, 2)
-    cg1 = line("C1G", "C1G", Y1, [(742, 769), (771, 799)], C["e1"], None, 33, [16, 20], [-4, -5], 1, (745, 223),
-               0x08, 2)
-    cg2 = line("C2G", "C2G", Y2, [(742, 769), (771, 799)], C["e2"], None, 33, [16, 20], [-4, -5], 0, (745, 246),
+    cg1 = line("C1G", "C1G", Y1, [(742, 769), (771, 799)], C["e1"], None, 33, [16, 20], [-4, -5], 1, (748, 194),
+               0x09, 2)
+    cg2 = line("C2G", "C2G", Y2, [(742, 769), (771, 799)], C["e2"], None, 33, [16, 20], [-4, -5], 0, (748, 223),
                0x00, 2)
     # single-track branch: Rozcestí - Lomná - Dubová - area boundary
     bd = line("D B", "D B", yb, [(252, 256)], D["e"], B["branch"], 17, [52], [-12], 0, (272, 466), 0x00, 2)
-    bd.blocks[0].chain = [(257, yb, 293, yb), (294, yb - 1, 301, yb - 22), (302, yb - 23, 302, 266),
-                          (302, 265, 303, 263)]
+    bd.blocks[0].chain = [(257, yb, 293, yb), (294, yb - 1, 301, yb - 22), (302, yb - 23, 302, 264)]
     de = line("E D", "E D", yb, [(116, 168)], E["e"], D["w"], 17, [41], [-8], 0, (121, 454), 0x01, 2, halt=0)
     de.blocks[0].x = 140
     de.blocks[0].chain = [(116, yb, 139, yb), (145, yb, 168, yb)]
@@ -502,7 +499,7 @@ def build():
     st["G"] = ag.Station("G", 0, 0, "HOR", "", "33425", -1, "L%03d" % cg1.blocks[-1].idx, "Horka")
     st["H"] = ag.Station("H", 0, 0, "KAM", "", "33440", -1, "S%03d" % eh.blocks[0].idx, "Kamenec")
     a.request_boxes.append(dict(x=2, y=244, line=fa2, watch=A["w2"], side="S"))
-    a.request_boxes.append(dict(x=742, y=268, line=cg1, watch=C["e1"], side="L"))
+    a.request_boxes.append(dict(x=742, y=246, line=cg1, watch=C["e1"], side="L"))
 
     a.lines = lines
     a.parts = dict(A=A, B=B, C=C, D=D, E=E)
@@ -521,15 +518,15 @@ def texts(a):
         (244, 186, "ZÁLESÍ"),  # halt on the line Podlesí - Rozcestí
         (128, 466, "HÁJEK"),  # halt on the branch Lomná - Dubová
         (2, 160, "BŘEZÍ"),
-        (768, 186, "HORKA"),
+        (768, 260, "HORKA"),
         (2, 494, "KAMENEC"),
-        (760, 150, "DEPO"),
-        (500, 240, "VÝTAH"),
+        (760, 132, "DEPO"),
+        (512, 163, "VÝTAH"),
         (712, 343, "CUKROVAR"),
         (306, 300, "DO DUBOVÉ"),
     ]
     # bridge over the valley between Podlesí and Rozcestí, buffer stops at the dead ends
-    a.decorations += [(218, 196, 16, "D"), (218, 221, 16, "U"), (502, 231, 5, "P")]
+    a.decorations += [(218, 196, 16, "D"), (218, 221, 16, "U"), (509, 171, 5, "P")]
     for y in (lvl(12), lvl(12) + 17, lvl(12) + 34):
         a.decorations.append((793, y - 3, 5, "L"))
     # tabs of the info panel: board, settings, entering trains, map, legend, help, events
@@ -566,15 +563,15 @@ def texts(a):
 # the overview map of tab 4: lines by speed band (3: 90 km/h and more, 10: 60-85, 6: 30-55),
 # yellow boxes for stations with their letters, yellow strokes for halts
 OVERVIEW = [
-    ("L", 3, 486, 30, 784, 30), ("L", 3, 486, 32, 784, 32),
-    ("L", 10, 586, 32, 560, 52), ("L", 10, 560, 52, 486, 52),
-    ("B", 14, 520, 26, 528, 36), ("T", 0, 522, 27, "A"),
-    ("B", 14, 582, 26, 590, 36), ("T", 0, 584, 27, "B"),
-    ("B", 14, 660, 22, 700, 40), ("T", 0, 677, 27, "C"),
-    ("B", 14, 536, 48, 544, 56), ("T", 0, 538, 48, "D"),
-    ("B", 14, 500, 48, 508, 56), ("T", 0, 502, 48, "E"),
-    ("L", 14, 556, 27, 556, 35), ("L", 14, 521, 49, 521, 55),
-    ("T", 3, 486, 18, "BŘEZÍ"), ("T", 3, 752, 18, "HORKA"), ("T", 3, 452, 48, "KAM."),
+    ("L", 3, 478, 28, 790, 28), ("L", 3, 478, 30, 790, 30),
+    ("L", 10, 582, 30, 560, 42), ("L", 10, 560, 42, 478, 42),
+    ("B", 14, 512, 24, 520, 34), ("T", 0, 514, 25, "A"),
+    ("B", 14, 574, 24, 582, 34), ("T", 0, 576, 25, "B"),
+    ("B", 14, 654, 20, 690, 38), ("T", 0, 669, 25, "C"),
+    ("B", 14, 528, 38, 536, 46), ("T", 0, 530, 38, "D"),
+    ("B", 14, 494, 38, 502, 46), ("T", 0, 496, 38, "E"),
+    ("L", 14, 548, 25, 548, 33), ("L", 14, 515, 39, 515, 45),
+    ("T", 3, 478, 15, "BŘEZÍ"), ("T", 3, 760, 15, "HORKA"), ("T", 3, 478, 47, "KAMENEC"),
 ]
 
 

@@ -85,6 +85,7 @@ class Topology:
             elif kind == 8:
                 e["nb"] = [0] + [parse_number(f) for f in fields[5:9]]
                 e["name"] = fields[4]
+                e["vkind"] = fields[3]
             self.el[code] = e
         # linking: station, line and boundary tracks learn the signals at their ends
         for code, e in sorted(self.el.items()):
@@ -197,6 +198,7 @@ class RouteSearch:
     def step(self, e, s):
         t = self.t
         self.out.append(e)
+        self.deepest = max(getattr(self, "deepest", 0), len(self.out))
         if len(self.out) * 4 >= 162:
             self.out = []
             return
@@ -294,46 +296,6 @@ class RouteSearch:
                 self.via_seen = 0
 
 
-def targets(topo, start):
-    """What a plain search of the graph reaches from a signal: ends of routes in its direction."""
-    t = topo
-    sig = t.el[start]
-    side = 2 if not (sig["flags"] & 0x80) else 0
-    link = 1 if side == 0 else 4
-    shunting = start // 1000 == 2
-    found = {}
-    stack = [(sig["nb"][side + 1], side, (start,))]
-    while stack:
-        e, s, path = stack.pop()
-        if not e or e in path or not t.is_walk(e) or len(path) > 40:
-            continue
-        if t.swaps(e):
-            s = (s + 2) % 4
-        nb = t.el[e]["nb"]
-        for nxt, other in ((nb[s + 1], nb[s + 2]), (nb[s + 2], nb[s + 1])):
-            if not nxt:
-                continue
-            k = t.kind(nxt)
-            if k in (4, 8):
-                o = t.el[nxt]["nb"]
-                # the section of a station or boundary track: the track hangs in the free slot
-                tr = o[s + 2] if o[s + 1] else 0
-                stack.append((nxt, s, path + (e,)))
-            if k == 3 and t.kind(other) == 6:
-                found.setdefault(nxt, path + (e, nxt))
-        # station and boundary tracks beside the element ahead
-        for nxt, other in ((nb[s + 1], nb[s + 2]),):
-            if nxt and other and t.kind(other) in (5, 7):
-                tr = t.el[other]
-                ends_at = t.kind(tr["nb"][link])
-                if t.kind(other) == 5 and ends_at in (1, 2):
-                    if not (not shunting and ends_at == 2):
-                        found.setdefault(nxt, path + (e, nxt, other))
-                if t.kind(other) == 7 and shunting and ends_at in (0, 2):
-                    found.setdefault(nxt, path + (e, nxt, other))
-    return found
-
-
 def main(argv):
     path = argv[1]
     verbose = "-v" in argv
@@ -341,6 +303,7 @@ def main(argv):
     rs = RouteSearch(topo)
     problems = 0
     tested = 0
+    with_via = []
     for code in sorted(topo.el):
         e = topo.el[code]
         if e["kind"] == 1:
@@ -351,12 +314,18 @@ def main(argv):
             continue
         for start in starts:
             search_start = start - 1000 if start > 2000 else start
-            reach = targets(topo, search_start if start < 2000 else search_start)
             shunting = start > 2000
             reach = targets_for(topo, search_start, shunting)
             for end, plain in sorted(reach.items()):
                 tested += 1
                 got = rs.find(start, end)
+                vias = [c for c in plain if topo.kind(c) == 8 and topo.el[c]["name"] and (
+                    not shunting or topo.el[c].get("vkind", "S") == "S")]
+                if got is None and vias:
+                    got = rs.find(start, end, vias[0])
+                    if got is not None:
+                        with_via.append("%s %s -> %s over %s" % ("P" if shunting else "V", e["name"],
+                                                                describe(topo, plain[-1]), topo.el[vias[0]]["name"]))
                 name = e["name"]
                 what = describe(topo, plain[-1] if topo.kind(plain[-1]) in (5, 6, 7) else end)
                 if got is None:
@@ -364,19 +333,14 @@ def main(argv):
                     print("%s %s -> %s: no route found (the graph has one)" % (
                         "P" if shunting else "V", name, what))
                     continue
-                passed = [c for c in got[1:-2] if topo.kind(c) == 4 and is_body(topo, c)]
-                if passed and not shunting:
-                    # a train route may run through a station track only when it is a through route
-                    pass
                 if verbose:
                     print("%s %s -> %s: %s" % ("P" if shunting else "V", name, what,
                                                " ".join("%04d" % c for c in got)))
-    print("%d routes tested, %d not found" % (tested, problems))
+    for w in with_via:
+        print("found only with its via point:", w)
+    print("%d routes tested, %d not found; deepest branch explored: %d codes (the search gives up at 41)" % (
+        tested, problems, rs.deepest))
     return 1 if problems else 0
-
-
-def is_body(topo, code):
-    return False
 
 
 def describe(topo, code):
@@ -387,6 +351,8 @@ def describe(topo, code):
 
 
 def targets_for(topo, start, shunting):
+    """What a plain search of the track graph reaches from a signal in its direction: every line
+    (train routes), station track with a signal at its far end, and boundary track (shunting)."""
     t = topo
     sig = t.el[start]
     side = 2 if not (sig["flags"] & 0x80) else 0
@@ -405,7 +371,7 @@ def targets_for(topo, start, shunting):
         if kb in (5, 6, 7) and through:
             tr = t.el[branch]
             far = t.kind(tr["nb"][link]) if kb != 6 else 0
-            if kb == 6 and t.kind(through) == 3:
+            if kb == 6 and t.kind(through) == 3 and not shunting:
                 found.setdefault(through, path + (e, through, branch))
             elif kb == 5 and (far == 1 or (far == 2 and shunting)):
                 found.setdefault(through, path + (e, through, branch))
