@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/LocalTime.h"
+#include "platform/PanelControls.h"
 #include "platform/ScenarioScript.h"
 #include "platform/ScriptPlayer.h"
 
@@ -35,7 +36,9 @@ class PlatformHandler {
   virtual void OnKeyDown(std::uint16_t key, std::uint8_t modifiers) = 0;
   virtual void OnClose() = 0;  // the user closed the main window
 
-  // Script events that are not window input.
+  // Script events that are not window input, and a user's work on the settings panel's
+  // controls (a button pressed by its caption, a control's new value), which comes as the
+  // same events.
   virtual void OnPanelEvent(const ScriptEvent& event) = 0;
   virtual void OnScreenshot(const std::filesystem::path& file) = 0;
 
@@ -88,6 +91,21 @@ class Platform {
   // Keeps the window alive, idle, until the user closes it (when the program's loop returned
   // without requesting termination).
   virtual void IdleUntilClosed() = 0;
+
+  // Shows the settings panel's controls as the model has them over the panel, or hides them
+  // when the model is not shown. Called after every change of the model.
+  virtual void ShowSettingsPanel(const PanelModel& /*model*/) {}
+
+  // True when nobody works the window (no window at all, or one without a display): the start
+  // panel is then confirmed for the user once the script's start events are in.
+  virtual bool Unattended() const { return true; }
+
+  // Writes what the window shows, the settings panel's controls over the surface, as an image
+  // file (PNG when the name ends in ".png", else BMP). False when this platform shows no
+  // controls of its own or the file cannot be written.
+  virtual bool WriteWindowImage(const Surface& /*surface*/, const std::filesystem::path& /*file*/) {
+    return false;
+  }
 };
 
 }  // namespace verno

@@ -77,10 +77,12 @@ class LineParser {
     const std::string_view time = TakeWord(rest_);
     if (time == "start") {
       event_.atStart = true;
+    } else if (time == "check") {
+      event_.atCheck = true;
     } else if (const auto second = TimeOfDay(time)) {
       event_.second = *second;
     } else {
-      return "bad time " + Quoted(time) + " (hh:mm:ss or start)";
+      return "bad time " + Quoted(time) + " (hh:mm:ss, start or check)";
     }
     const std::string_view name = TakeWord(rest_);
     if (name.empty()) return "no event after the time";
@@ -216,7 +218,7 @@ ScenarioScript ParseScenarioScript(std::string_view text) {
       return script;
     }
     ScriptEvent event = parser.event();
-    if (!event.atStart) {
+    if (!event.atStart && !event.atCheck) {
       // A time earlier than the one before it lies beyond midnight.
       if (anyTimed && event.second < lastSecond) ++day;
       event.day = day;

@@ -3,10 +3,11 @@
 //
 //   TIME EVENT ARGS
 //
-// TIME is the simulated clock time hh:mm:ss, or "start" for an event delivered while the
-// start panel waits. Events: "mouse left|right|middle X Y [ctrl] [shift]", "move X Y",
-// "key NAME [shift] [alt] [ctrl]", "panel BUTTON-CAPTION", "panel set CONTROL VALUE",
-// "screenshot FILE". Blank lines and lines starting with "#" are skipped.
+// TIME is the simulated clock time hh:mm:ss, "start" for an event delivered while the start
+// panel waits, or "check" for one delivered while the data-file check screen shows its heading. Events:
+// "mouse left|right|middle X Y [ctrl] [shift]", "move X Y", "key NAME [shift] [alt] [ctrl]", "panel
+// BUTTON-CAPTION", "panel set CONTROL VALUE", "screenshot FILE". Blank lines and lines starting with "#" are
+// skipped.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@ struct ScriptEvent {
 
   int line = 0;             // line number in the script, from 1
   bool atStart = false;     // TIME was "start"
+  bool atCheck = false;     // TIME was "check"
   int day = 0;              // timed events: days after the run's first day (the clock passed midnight)
   std::int32_t second = 0;  // timed events: second of the simulated day, 0..86399
 

@@ -1,6 +1,7 @@
 #pragma once
-// Hands out the events of a scenario script when their time has come: "start" events while
-// the start panel waits, timed events once the simulated clock has reached their time,
+// Hands out the events of a scenario script when their time has come: "check" events while
+// the data-file check screen shows its heading, "start" events while the start panel waits,
+// timed events once the simulated clock has reached their time,
 // always in file order (an event waits for every event before it).
 
 #include <cstddef>
@@ -17,6 +18,7 @@ struct ScriptMoment {
   bool clockRunning = false;       // a run is under way and its simulated clock counts
   int day = 0;                     // midnights the simulated clock has passed in this run
   std::int32_t second = 0;         // second of the simulated day
+  bool dataCheckShown = false;     // the data-file check screen shows its heading
 };
 
 class ScriptPlayer {

@@ -9,6 +9,7 @@
 #include "screen/Sound.h"
 #include "screen/Text.h"
 #include "shell/PendingSteps.h"
+#include "timetable/Timetable.h"
 #include "world/World.h"
 
 namespace verno {
@@ -146,7 +147,7 @@ void AdvanceSimClock(World& world, Platform& platform) {
   if (s.SimTimeText == text) return;
 
   const char first = s.SimTimeText.At(1);
-  if (first < '0' || first > '9') s.TimetableCursor = pending::FindRecordAtTime(world, text);
+  if (first < '0' || first > '9') s.TimetableCursor = FindRecordAtTime(world, text);
   for (std::size_t i = 1; i <= text.size(); ++i) {
     const char old = s.SimTimeText.At(i);
     const char now = text[i - 1];
@@ -157,10 +158,7 @@ void AdvanceSimClock(World& world, Platform& platform) {
   }
   s.SimTimeText = text;
   platform.SetTitle(Cp1250ToUtf8("VERNO-7  " + text));
-  if (minuteChanged) {
-    s.TimetableCursor = pending::FindRecordAtTime(world, text);
-    pending::TimetableMinuteStep(world, platform);
-  }
+  if (minuteChanged) TimetableMinuteStep(world);
 }
 
 void DrawSimClock(World& world) {

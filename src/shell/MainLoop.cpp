@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "panel/DiagramMarks.h"
+#include "panel/Panel.h"
+#include "panel/TrackDrawing.h"
 #include "platform/Platform.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
@@ -54,7 +57,8 @@ void SetScreenMode(World& world, Platform& platform, int mode) {
   ShowTaskbar(world, false);
   platform.Restore();
   PumpMessages(world, platform);
-  pending::RedrawPanel(world, platform);
+  TraceStep(world, "RedrawPanel");
+  RedrawPanel(world, platform);
 }
 
 void WatchFocus(World& world, Platform& platform) {
@@ -79,7 +83,8 @@ void RunTick(World& world, Platform& platform) {
   pending::HoverStep(world, p);
   PumpOnce(world, p);
 
-  pending::AdvancePoints(world, p);
+  TraceStep(world, "AdvancePoints");
+  AdvancePoints(world);
   PumpOnce(world, p);
   pending::RunBlockSections(world, p);
   PumpOnce(world, p);
@@ -130,7 +135,8 @@ void RunTick(World& world, Platform& platform) {
   PumpOnce(world, p);
   pending::CountdownStep(world, p);
   PumpOnce(world, p);
-  pending::BlinkLevelCrossings(world);
+  TraceStep(world, "BlinkLevelCrossings");
+  BlinkLevelCrossings(world);
   PumpOnce(world, p);
   PumpOnce(world, p);
 
@@ -159,7 +165,8 @@ void RunTick(World& world, Platform& platform) {
   }
 
   PumpOnce(world, p);
-  pending::RefreshOccupancyIndication(world);
+  TraceStep(world, "RefreshOccupancyIndication");
+  RefreshOccupancyIndication(world);
 
   // The pass clock holds the pulse for the whole first tenth of the second; the slow block is
   // meant to run once a second, so the pulse counts for this one tick only.

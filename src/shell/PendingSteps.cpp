@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "platform/ScenarioScript.h"
-#include "shell/Clock.h"
-#include "shell/MainLoop.h"
 #include "world/World.h"
 
 namespace verno {
@@ -15,59 +12,12 @@ void TraceStep(World& world, std::string_view name) {
 
 namespace pending {
 
-bool CheckDataFiles(World& world, Platform& /*platform*/) {
-  TraceStep(world, "CheckDataFiles");
-  return true;
-}
-
-// The settings panel is not shown yet: opening it in start mode only marks it open.
-void OpenStartPanel(World& world, Platform& /*platform*/) {
-  TraceStep(world, "OpenStartPanel");
-  world.shell.PanelOpen = true;
-  ShowTaskbar(world, true);
-}
-
-// What "Start / Pokračování" does with the controls as the panel fills them from the
-// settings: the settings stay, a fresh start begins on the full start hour, the panel closes
-// and the panel goes full screen.
-void ConfirmStartPanel(World& world, Platform& platform) {
-  TraceStep(world, "ConfirmStartPanel");
-  ShellState& shell = world.shell;
-  RunSettings& settings = world.settings;
-  settings.PanelDone = 1;
-  shell.PanelOpen = false;
-  if (shell.FreshStart && !shell.LoadFromRecord) {
-    shell.StartMinute = 0;
-    SetStartTime(world);
-    settings.Reserved16 = 0;
-  }
-  const int item = (settings.RouteCheckMode & 1) + ((settings.RouteCheckMode >> 1) & 1);
-  settings.RouteCheckMode = static_cast<std::uint8_t>((item > 0 ? 1 : 0) + (item > 1 ? 2 : 0));
-  settings.VehicleFailures = 0;
-  SetScreenMode(world, platform, 2);
-  if (shell.Paused) TogglePause(world, platform);
-}
-
-void PanelScriptEvent(World& world, Platform& /*platform*/, const ScriptEvent& event) {
-  if (!world.shell.trace.enabled) return;
-  if (event.kind == ScriptEvent::Kind::PanelSet) {
-    TraceStep(world, "PanelScriptEvent set " + event.text + " " + std::to_string(event.value));
-  } else {
-    TraceStep(world, "PanelScriptEvent " + event.text);
-  }
-}
-
 void LoadState(World& world, Platform& /*platform*/, char /*slot*/) {
   TraceStep(world, "LoadState");
 }
 
 void LoadSituation(World& world, Platform& /*platform*/, int /*startHour*/) {
   TraceStep(world, "LoadSituation");
-}
-
-std::uint16_t FindRecordAtTime(World& world, std::string_view /*timeText*/) {
-  TraceStep(world, "FindRecordAtTime");
-  return 0;
 }
 
 void SaveState(World& world, Platform& /*platform*/, bool automatic) {
@@ -87,20 +37,11 @@ void OnKeyDown(World& world, Platform& /*platform*/, std::uint16_t key, std::uin
                        world.shell.SimTimeText.Str());
 }
 
-void ResetRouteTables(World& world) {
-  TraceStep(world, "ResetRouteTables");
-}
-void ComputeExtraTrainInterval(World& world) {
-  TraceStep(world, "ComputeExtraTrainInterval");
-}
 void DrawMapTabs(World& world) {
   TraceStep(world, "DrawMapTabs");
 }
 void LoadLocoSchedule(World& world, Platform& /*platform*/) {
   TraceStep(world, "LoadLocoSchedule");
-}
-void LoadTimetable(World& world, Platform& /*platform*/) {
-  TraceStep(world, "LoadTimetable");
 }
 void SkipLocoSchedule(World& world) {
   TraceStep(world, "SkipLocoSchedule");
@@ -110,12 +51,6 @@ void DrawFrequencyMarks(World& world) {
 }
 void DrawCommandStacks(World& world) {
   TraceStep(world, "DrawCommandStacks");
-}
-void UpdateSkyColour(World& world) {
-  TraceStep(world, "UpdateSkyColour");
-}
-void RedrawPanel(World& world, Platform& /*platform*/) {
-  TraceStep(world, "RedrawPanel");
 }
 void CreateRunningTrains(World& world, Platform& /*platform*/) {
   TraceStep(world, "CreateRunningTrains");
@@ -132,33 +67,20 @@ void ResetCommandInput(World& world) {
 void DrawScore(World& world) {
   TraceStep(world, "DrawScore");
 }
-void ShowLevelCrossingStates(World& world) {
-  TraceStep(world, "ShowLevelCrossingStates");
+void ShowPause(World& world, Platform& /*platform*/) {
+  TraceStep(world, "ShowPause");
 }
-void SetRouteCheckSelector(World& world) {
-  TraceStep(world, "SetRouteCheckSelector");
-}
-void TogglePause(World& world, Platform& /*platform*/) {
-  TraceStep(world, "TogglePause");
-  world.shell.Paused = !world.shell.Paused;
+void SelectInfoTab(World& world, int tab) {
+  TraceStep(world, "SelectInfoTab " + std::to_string(tab));
 }
 void ClearPendingMessage(World& world) {
   TraceStep(world, "ClearPendingMessage");
 }
-void FreeRouteTables(World& world) {
-  TraceStep(world, "FreeRouteTables");
-}
 void CloseTextWindows(World& world) {
   TraceStep(world, "CloseTextWindows");
 }
-void TimetableMinuteStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "TimetableMinuteStep");
-}
 void HoverStep(World& world, Platform& /*platform*/) {
   TraceStep(world, "HoverStep");
-}
-void AdvancePoints(World& world, Platform& /*platform*/) {
-  TraceStep(world, "AdvancePoints");
 }
 void RunBlockSections(World& world, Platform& /*platform*/) {
   TraceStep(world, "RunBlockSections");
@@ -229,9 +151,6 @@ void DrawRequestBoxes(World& world, Platform& /*platform*/) {
 void CountdownStep(World& world, Platform& /*platform*/) {
   TraceStep(world, "CountdownStep");
 }
-void BlinkLevelCrossings(World& world) {
-  TraceStep(world, "BlinkLevelCrossings");
-}
 void OverdueDepartureStep(World& world, Platform& /*platform*/) {
   TraceStep(world, "OverdueDepartureStep");
 }
@@ -282,9 +201,6 @@ void ReminderStep(World& world, Platform& /*platform*/) {
 }
 void PurgeBoardEntries(World& world) {
   TraceStep(world, "PurgeBoardEntries");
-}
-void RefreshOccupancyIndication(World& world) {
-  TraceStep(world, "RefreshOccupancyIndication");
 }
 
 }  // namespace pending

@@ -1,8 +1,7 @@
 #pragma once
 // Steps of the start, the run and the tick that belong to subsystems not built yet. Each is
-// called where the loop needs it, in its place in the order, and does nothing for now (the
-// few that stand in for the settings panel do the least the loop needs); the subsystem that
-// owns a step replaces it with the real operation of the same name.
+// called where the loop needs it, in its place in the order, and does nothing for now; the
+// subsystem that owns a step replaces it with the real operation of the same name.
 //
 // With world.shell.trace enabled (tests only) each step records its name.
 
@@ -13,7 +12,6 @@ namespace verno {
 
 struct World;
 class Platform;
-struct ScriptEvent;
 
 // Records a step in world.shell.trace when the trace is enabled.
 void TraceStep(World& world, std::string_view name);
@@ -21,46 +19,30 @@ void TraceStep(World& world, std::string_view name);
 namespace pending {
 
 // --- start-up and run sequence ---
-bool CheckDataFiles(World& world, Platform& platform);  // data-file check screen; false ends the program
-void ResetRouteTables(World& world);                    // allocate and clear the set-route tables and stacks
-void ComputeExtraTrainInterval(World& world);           // mean interval of extra trains from the frequency
-void OpenStartPanel(World& world, Platform& platform);  // settings panel in start mode
-void ConfirmStartPanel(World& world, Platform& platform);  // the panel confirmed as "Start / Pokračování"
-void PanelScriptEvent(World& world, Platform& platform, const ScriptEvent& event);  // scripted panel input
 void DrawMapTabs(World& world);                                       // the map-tab strip at the top right
 void LoadLocoSchedule(World& world, Platform& platform);              // locomotive schedule file
-void LoadTimetable(World& world, Platform& platform);                 // timetable file and its index
 void SkipLocoSchedule(World& world);                                  // schedule entries up to the start time
 void LoadState(World& world, Platform& platform, char slot);          // saved state of a lettered slot
 void DrawFrequencyMarks(World& world);                                // the extra-train indicator
 void DrawCommandStacks(World& world);                                 // the command-stack area
-void UpdateSkyColour(World& world);                                   // palette entry 11 from the time of day
-void RedrawPanel(World& world, Platform& platform);                   // the whole panel in the stored states
 void LoadSituation(World& world, Platform& platform, int startHour);  // initial situation file
 void CreateRunningTrains(World& world, Platform& platform);           // trains already under way at the start
 void InitialDelayReports(World& world, Platform& platform);           // delay reports at a fresh start
 void ClearPendingCommand(World& world);                               // the pending-command flag
 void ResetCommandInput(World& world);                                 // the command input area
-std::uint16_t FindRecordAtTime(World& world, std::string_view timeText);  // timetable record at hh:mm:ss
-void DrawScore(World& world);                                             // the score area
-void ShowLevelCrossingStates(World& world);                        // crossings as the crossing option selects
-void SetRouteCheckSelector(World& world);                          // the panel's route-check selector
-void TogglePause(World& world, Platform& platform);                // pause on or off, with its redraws
-void ClearPendingMessage(World& world);                            // the pending-message flag
+void DrawScore(World& world);                                         // the score area
+void ShowPause(World& world, Platform& platform);  // the pause toggled: points, pause message or full redraw
+void ClearPendingMessage(World& world);            // the pending-message flag
 void SaveState(World& world, Platform& platform, bool automatic);  // saved state (automatic or at the end)
-void FreeRouteTables(World& world);                                // the set-route tables
 void CloseTextWindows(World& world);                               // frees the train list and help windows
+void SelectInfoTab(World& world, int tab);                         // the info panel's selected tab
 
 // --- input handed to the commands ---
 void OnMouseDown(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y);
 void OnKeyDown(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers);
 
-// --- the simulated clock ---
-void TimetableMinuteStep(World& world, Platform& platform);  // the timetable's work once a simulated minute
-
 // --- the tick, in its order ---
-void HoverStep(World& world, Platform& platform);      // menu highlight and hover information at the mouse
-void AdvancePoints(World& world, Platform& platform);  // ends due point movements; point failure report
+void HoverStep(World& world, Platform& platform);  // menu highlight and hover information at the mouse
 void RunBlockSections(World& world,
                       Platform& platform);            // trains on the line, area exit, departures to the line
 void BlinkCloseUpLamps(World& world);                 // blink registers of the close-up view
@@ -85,7 +67,6 @@ void HandlePendingClick(World& world, Platform& platform);  // the mouse click s
 void OfferStep(World& world, Platform& platform);           // request-box offers and answers
 void DrawRequestBoxes(World& world, Platform& platform);    // request boxes blink, with their sound
 void CountdownStep(World& world, Platform& platform);       // departure countdown
-void BlinkLevelCrossings(World& world);                     // blinking lamps of closing crossings
 
 // --- the tick, once a wall-clock second ---
 void OverdueDepartureStep(World& world, Platform& platform);   // overdue departures, delay refresh
@@ -105,9 +86,6 @@ void PostWorkStep(World& world, Platform& platform);           // work of local 
 void LocoScheduleStep(World& world, Platform& platform);       // the locomotive schedule
 void ReminderStep(World& world, Platform& platform);           // departure reminders
 void PurgeBoardEntries(World& world);                          // board entries of trains gone
-
-// --- the tick's last step ---
-void RefreshOccupancyIndication(World& world);  // sections in front of occupied tracks
 
 }  // namespace pending
 }  // namespace verno

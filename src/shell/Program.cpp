@@ -8,12 +8,20 @@
 #include "data/Journal.h"
 #include "data/SettingsFile.h"
 #include "data/Topology.h"
+#include "panel/DiagramMarks.h"
+#include "panel/Panel.h"
+#include "routes/RouteModel.h"
 #include "screen/Draw.h"
 #include "screen/Fonts.h"
 #include "screen/ImageFiles.h"
 #include "shell/Clock.h"
+#include "shell/DataCheckScreen.h"
 #include "shell/MainLoop.h"
+#include "shell/PanelSketch.h"
 #include "shell/PendingSteps.h"
+#include "shell/SettingsPanel.h"
+#include "sim/Trains.h"
+#include "timetable/Timetable.h"
 #include "world/World.h"
 
 namespace verno {
@@ -48,13 +56,15 @@ int RunProgram(World& world, Platform& platform) {
   ShellHandler handler(world, platform);
   platform.SetHandler(&handler);
   world.shell.MainLoopStarted = false;
+  world.shell.Panel1 = MakePanel1();  // the main window's components
   platform.SetTitle("Verno-7");
   world.shell.RunCount = 0;
   Main(world, platform);  // the first activation of the main window
   if (!platform.TerminationRequested()) platform.IdleUntilClosed();
   platform.SetHandler(nullptr);
   if (world.shell.ExitStatus != 0) return world.shell.ExitStatus;
-  return world.shell.RunCount > 0 ? 0 : 1;
+  // No run at all is a failed start, unless the user closed the window before it.
+  return world.shell.RunCount > 0 || world.shell.WindowClosed ? 0 : 1;
 }
 
 void Main(World& world, Platform& platform) {
@@ -86,8 +96,9 @@ void StartUpSequence(World& world, Platform& platform) {
   ShowTaskbar(world, false);
   WaitTenths(world, platform, 10);
 
-  const bool dataOk = pending::CheckDataFiles(world, platform);
-  if (dataOk && displayOk) {
+  const bool dataOk = CheckDataFiles(world, platform);
+  // A window closed during the check ends the program before its first run.
+  if (dataOk && displayOk && !s.ProgramEnded) {
     do {
       RunSequence(world, platform);
     } while (!s.ProgramEnded);
@@ -116,7 +127,8 @@ void RunSequence(World& world, Platform& platform) {
   PumpMessages(world, platform);
 
   settings = RunSettings{};
-  pending::ResetRouteTables(world);
+  TraceStep(world, "ResetRouteTables");
+  ClearRouteTables(world.routes);
   ResetClocks(world);
   TraceStep(world, "ReadSettingsFile");
   ReadSettingsFile(world);
@@ -126,7 +138,9 @@ void RunSequence(World& world, Platform& platform) {
     StopForBadArea(world, platform, loaded.message);
     return;
   }
-  pending::ComputeExtraTrainInterval(world);
+  AllocateTrainTable(world);
+  TraceStep(world, "ComputeExtraTrainInterval");
+  ComputeExtraTrainInterval(world);
   PumpMessages(world, platform);
 
   TakeStartTimeFromWallClock(world);
@@ -136,14 +150,19 @@ void RunSequence(World& world, Platform& platform) {
   PumpMessages(world, platform);
   s.LoadFromRecord = false;
 
-  // The start panel: a script's "start" events arrive while it waits.
+  // The start panel: a script's "start" events arrive while it waits. Nobody can press
+  // "Start / Pokračování" on a platform without a user: the program does it for them.
   settings.PanelDone = 0;
-  pending::OpenStartPanel(world, platform);
+  OpenStartPanel(world, platform);
   s.StartPanelWaiting = true;
   while (true) {
     PumpMessages(world, platform);
     if (settings.PanelDone == 1) break;
-    pending::ConfirmStartPanel(world, platform);
+    if (platform.Unattended()) {
+      ConfirmStartPanel(world, platform);
+    } else {
+      platform.WaitForNextHundredth();
+    }
   }
   s.StartPanelWaiting = false;
   s.RunInProgress = true;
@@ -153,16 +172,23 @@ void RunSequence(World& world, Platform& platform) {
   pending::DrawMapTabs(world);
 
   pending::LoadLocoSchedule(world, platform);
-  pending::LoadTimetable(world, platform);
+  TraceStep(world, "LoadTimetable");
+  if (const TimetableResult timetable = LoadTimetable(world, platform); !timetable) {
+    StopForBadArea(world, platform, timetable.message);
+    FreeTopology(world);
+    return;
+  }
   pending::SkipLocoSchedule(world);
 
   if (s.LoadFromRecord) {
     pending::LoadState(world, platform, s.RecordSlot);
     pending::DrawFrequencyMarks(world);
     pending::DrawCommandStacks(world);
-    pending::UpdateSkyColour(world);
+    TraceStep(world, "UpdateSkyColour");
+    UpdateSkyColour(world);
   } else {
-    pending::RedrawPanel(world, platform);
+    TraceStep(world, "RedrawPanel");
+    RedrawPanel(world, platform);
     pending::LoadSituation(world, platform, s.StartHour);
     pending::CreateRunningTrains(world, platform);
     const std::string_view start = s.StartTimeText.View();
@@ -178,18 +204,21 @@ void RunSequence(World& world, Platform& platform) {
   pending::ResetCommandInput(world);
   s.LoadFromRecord = false;
 
-  s.TimetableCursor = pending::FindRecordAtTime(world, s.SimTimeText.View());
+  s.TimetableCursor = FindRecordAtTime(world, s.SimTimeText.View());
   DrawSimClock(world);
   pending::DrawScore(world);
-  pending::ShowLevelCrossingStates(world);
+  TraceStep(world, "ShowLevelCrossingStates");
+  ShowLevelCrossingStates(world);
   s.Timer1Enabled = true;
-  pending::SetRouteCheckSelector(world);
+  SetRouteCheckSelector(world);
 
   s.limitLastSecond = (ClockSecond(s) + 86399) % 86400;
+  // The simulation runs: from now on a section turning free re-decides its crossing's hold.
+  world.panel.StartUp = false;
   RunPassLoop(world, platform);
   s.RunInProgress = false;
 
-  if (s.Paused) pending::TogglePause(world, platform);
+  if (s.Paused) TogglePause(world, platform);
   for (int i = 0; i < 11; ++i) PumpMessages(world, platform);
   pending::ClearPendingMessage(world);
   if (settings.SaveAtEnd == 1) pending::SaveState(world, platform, false);
@@ -197,7 +226,9 @@ void RunSequence(World& world, Platform& platform) {
   EndRunFiles(world, platform);
   TraceStep(world, "FreeTopology");
   FreeTopology(world);
-  pending::FreeRouteTables(world);
+  TraceStep(world, "FreeRouteTables");
+  ClearRouteTables(world.routes);
+  world.trains.TrainTable.Free();
   RemovePanelFonts(world);
 }
 
@@ -234,6 +265,7 @@ void CvaklaMys(World& world, Platform& platform, std::uint8_t button, std::uint8
 }
 
 void CtiKlavesnici(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers) {
+  if (DataCheckKey(world, key)) return;
   pending::OnKeyDown(world, platform, key, modifiers);
 }
 
@@ -262,21 +294,39 @@ void ShellHandler::OnKeyDown(std::uint16_t key, std::uint8_t modifiers) {
 }
 
 void ShellHandler::OnClose() {
+  world_.shell.WindowClosed = true;
   EndProgram(world_);
+  if (world_.shell.Panel1.shown) {
+    world_.shell.Panel1.shown = false;
+    platform_.ShowSettingsPanel(world_.shell.Panel1);
+  }
 }
 
 void ShellHandler::OnPanelEvent(const ScriptEvent& event) {
-  pending::PanelScriptEvent(world_, platform_, event);
+  PanelInput(world_, platform_, event);
 }
 
 void ShellHandler::OnScreenshot(const std::filesystem::path& file) {
-  if (!WriteScreenshot(world_, file))
-    std::fprintf(stderr, "screenshot %s: cannot be written\n", file.c_str());
+  bool written = false;
+  if (world_.shell.Panel1.shown) {
+    // What the user sees: the platform's own controls, else a drawing of them over the panel.
+    written = platform_.WriteWindowImage(world_.screen.surface, file);
+    if (!written) {
+      const Surface panel = world_.screen.surface;
+      DrawPanelSketch(world_);
+      written = WriteScreenshot(world_, file);
+      world_.screen.surface = panel;
+    }
+  } else {
+    written = WriteScreenshot(world_, file);
+  }
+  if (!written) std::fprintf(stderr, "screenshot %s: cannot be written\n", file.c_str());
 }
 
 ScriptMoment ShellHandler::Moment() const {
   const ShellState& s = world_.shell;
-  return ScriptMoment{s.StartPanelWaiting, s.RunInProgress, s.MidnightsPassed, ClockSecond(s)};
+  return ScriptMoment{s.StartPanelWaiting, s.RunInProgress, s.MidnightsPassed, ClockSecond(s),
+                      s.dataCheck.HeadingShown};
 }
 
 }  // namespace verno

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/PString.h"
+#include "data/DataCheckState.h"
+#include "platform/PanelControls.h"
 
 namespace verno {
 
@@ -76,10 +78,15 @@ struct ShellState {
   // Run control of the settings panel.
   std::uint8_t StartHour = 0, StartMinute = 0;  // the start time chosen for a fresh start
   char NewestSlot = 64;                         // 64 = none
+  std::int64_t NewestSlotDate = 0;              // file time of the newest slot, seconds; 0 before a scan
+  PanelModel Panel1;                            // the settings panel's controls
+
+  DataCheckState dataCheck;  // the data-file check screen
 
   bool Timer1Enabled = false;
-  int RunCount = 0;    // runs started since the program started
-  int ExitStatus = 0;  // non-zero when the program must end with an error status
+  int RunCount = 0;           // runs started since the program started
+  bool WindowClosed = false;  // the user closed the main window
+  int ExitStatus = 0;         // non-zero when the program must end with an error status
 
   WallClock wall;
   PassClockMemory passClock;

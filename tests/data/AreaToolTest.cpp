@@ -123,13 +123,18 @@ class AreaToolRun : public ::testing::Test {
 };
 
 TEST_F(AreaToolRun, WrongArgumentsGiveTheUsageAndStatusTwo) {
-  for (const areatool::Args& args : {areatool::Args{}, areatool::Args{"render"}, areatool::Args{"check"},
+  for (const areatool::Args& args : {areatool::Args{}, areatool::Args{"draw"}, areatool::Args{"check"},
                                      areatool::Args{"scramble", "in"}, areatool::Args{"check", "a", "b"}}) {
+    err_.str("");
     EXPECT_EQ(Run(args), 2);
     EXPECT_NE(err_.str().find("usage: areatool"), std::string::npos);
     EXPECT_NE(err_.str().find("areatool unscramble IN OUT"), std::string::npos);
     EXPECT_EQ(out_.str(), "");
   }
+  // A command that reads its own options names only its own arguments.
+  err_.str("");
+  EXPECT_EQ(Run({"render"}), 2);
+  EXPECT_NE(err_.str().find("usage: areatool render DIR -o FILE"), std::string::npos);
 }
 
 TEST_F(AreaToolRun, CheckPrintsProblemsAndCountsWithItsStatus) {

@@ -94,10 +94,10 @@ TEST(ScenarioScript, CommentsAndBlankLinesAreSkippedButCounted) {
 
 TEST(ScenarioScript, BadLinesNameTheLineAndTheFault) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"8:00:00 key F1", "script line 1: bad time \"8:00:00\" (hh:mm:ss or start)"},
-      {"24:00:00 key F1", "script line 1: bad time \"24:00:00\" (hh:mm:ss or start)"},
-      {"08:60:00 key F1", "script line 1: bad time \"08:60:00\" (hh:mm:ss or start)"},
-      {"Start key F1", "script line 1: bad time \"Start\" (hh:mm:ss or start)"},
+      {"8:00:00 key F1", "script line 1: bad time \"8:00:00\" (hh:mm:ss, start or check)"},
+      {"24:00:00 key F1", "script line 1: bad time \"24:00:00\" (hh:mm:ss, start or check)"},
+      {"08:60:00 key F1", "script line 1: bad time \"08:60:00\" (hh:mm:ss, start or check)"},
+      {"Start key F1", "script line 1: bad time \"Start\" (hh:mm:ss, start or check)"},
       {"08:00:00", "script line 1: no event after the time"},
       {"08:00:00 click left 1 1",
        "script line 1: unknown event \"click\" (mouse, move, key, panel or screenshot)"},

@@ -61,9 +61,10 @@ TEST(Program, AHeadlessRunGoesThroughTheRunSequenceToItsLimit) {
                                       "ResetCommandInput",   "ShowLevelCrossingStates",
                                       "ClearPendingMessage", "CloseJournal",
                                       "FreeTopology",        "FreeRouteTables"}));
-  // A save every simulated minute: the tenths start on a wall-clock second here, so every
-  // minute's save falls on a second pulse, the fifth in the run's last tick.
-  EXPECT_EQ(run.Count("SaveState automatic"), 5);
+  // A save every simulated minute, on the first second pulse after the minute: the run starts
+  // 0.3 s into a wall-clock second (after the data check's pauses), so the fifth minute's save
+  // would come after the limit.
+  EXPECT_EQ(run.Count("SaveState automatic"), 4);
   EXPECT_EQ(run.Count("SaveState at end"), 0);
 }
 
@@ -113,9 +114,19 @@ TEST(Program, ASecondActivationNeverStartsASecondLoop) {
   EXPECT_EQ(run.world->shell.SimTimeText, "08:01:00") << "the running loop went on to its end";
 }
 
+TEST(Program, ClosingTheWindowDuringTheDataCheckStartsNoRun) {
+  HeadlessRun run;
+  run.platform->CloseAt(run.platform->nowMilliseconds() + 3'000);
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
+  EXPECT_TRUE(run.world->shell.ProgramEnded);
+  EXPECT_EQ(run.Count("CheckDataFiles"), 1);
+  EXPECT_EQ(run.Count("OpenJournal"), 0);
+}
+
 TEST(Program, ClosingTheWindowEndsTheProgram) {
   HeadlessRun run;
-  run.platform->CloseAt(run.platform->nowMilliseconds() + 10'000);
+  // The data check screen takes some ten seconds of its pauses; the run starts after it.
+  run.platform->CloseAt(run.platform->nowMilliseconds() + 15'000);
   EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
   EXPECT_TRUE(run.world->shell.ProgramEnded);
   EXPECT_EQ(run.Count("OpenJournal"), 1);

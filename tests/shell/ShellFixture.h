@@ -1,12 +1,15 @@
 #pragma once
 // A World and a headless platform for running the program flow in tests, with the step trace on.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
@@ -29,11 +32,23 @@ struct HeadlessRun {
     platform = std::make_unique<HeadlessPlatform>(std::move(o));
     world->paths.assetDir = std::filesystem::path(VERNO_SOURCE_DIR) / "assets";
     world->paths.areaDir = std::filesystem::path(VERNO_SOURCE_DIR) / "area" / "Q7";
-    world->paths.workDir = std::filesystem::temp_directory_path();
+    // A work folder of its own: the settings file one run writes must not steer the next test.
+    static int runs = 0;
+    workDir = std::filesystem::temp_directory_path() /
+              ("verno-shell-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+    std::filesystem::remove_all(workDir);
+    std::filesystem::create_directories(workDir);
+    world->paths.workDir = workDir;
     world->shell.trace.enabled = true;
     handler = std::make_unique<ShellHandler>(*world, *platform);
     platform->SetHandler(handler.get());
   }
+  ~HeadlessRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(workDir, ec);
+  }
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
 
   // A run as it stands when the pass loop starts: default settings, clocks reset, the start
   // time from the wall clock on the full hour, the start panel confirmed.
@@ -71,6 +86,7 @@ struct HeadlessRun {
     return out;
   }
 
+  std::filesystem::path workDir;
   std::unique_ptr<World> world = std::make_unique<World>();
   std::unique_ptr<HeadlessPlatform> platform;
   std::unique_ptr<ShellHandler> handler;

@@ -1,0 +1,176 @@
+#include "data/DataFileCheck.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "data/AreaChecksums.h"
+#include "data/FileChecksum.h"
+#include "data/FindFile.h"
+#include "data/RunFiles.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+bool FourDigits(std::string_view s) {
+  if (s.size() != 4) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const auto first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+// The lines of a text file without their line ends; a last line without an end counts too.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+const DataChecksums& BundledChecksums() {
+  static const DataChecksums sums = generated::kAreaChecksums;
+  return sums;
+}
+
+void InsertAreaCode(DataCheckState& check) {
+  for (PString<16>& name : check.DataFiles) {
+    if (name.Length() == 8) name.Insert(kAreaCode, 5);
+  }
+}
+
+std::string ConfiguredMaintenanceCode(const char* variable, const std::filesystem::path& workDir,
+                                      std::string& warning) {
+  warning.clear();
+  if (variable != nullptr) {
+    const std::string_view value = TrimBlanks(variable);
+    if (FourDigits(value)) return std::string(value);
+    warning = std::string(kMaintenanceCodeVariable) + " is not a four-digit code; it is not used";
+  }
+  const std::filesystem::path file = workDir / kMaintenanceCodeFile;
+  std::ifstream in(file, std::ios::binary);
+  if (in.is_open()) {
+    std::string line;
+    std::getline(in, line);
+    const std::string_view value = TrimBlanks(line);
+    if (FourDigits(value)) return std::string(value);
+    if (warning.empty()) warning = file.string() + " does not hold a four-digit code; it is not used";
+  }
+  return std::string(kDeliveredMaintenanceCode);
+}
+
+void PrepareMaintenanceCodes(World& world) {
+  DataCheckState& check = world.shell.dataCheck;
+  std::string warning;
+  check.ConfiguredCode =
+      ConfiguredMaintenanceCode(std::getenv(kMaintenanceCodeVariable), world.paths.workDir, warning);
+  if (!warning.empty()) std::fprintf(stderr, "verno7: %s\n", warning.c_str());
+  const int month = world.shell.wall.WallMonth;
+  check.MonthCode = month >= 1 && month <= 12 ? std::to_string(month) : std::string();
+}
+
+bool MaintenanceCodeGiven(const World& world) {
+  const std::string& argument = world.shell.maintenanceCode;
+  const DataCheckState& check = world.shell.dataCheck;
+  if (argument.empty()) return false;
+  return argument == check.ConfiguredCode || argument == check.MonthCode;
+}
+
+FileCheck CheckFile(World& world, int n, const DataChecksums& expected) {
+  FileCheck check;
+  if (n < 1 || n > kDataFileCount) return check;
+  const std::string name = world.shell.dataCheck.DataFiles[static_cast<std::size_t>(n - 1)].Str();
+  check.file = FindFileNoCase(world.paths.areaDir, name);
+  if (check.file.empty()) {
+    check.file = world.paths.areaDir / name;
+    return check;
+  }
+  const std::optional<std::uint32_t> sum = FileChecksum(check.file);
+  if (!sum) return check;
+  const std::optional<std::uint32_t>& wanted = expected[static_cast<std::size_t>(n - 1)];
+  check.ok = wanted && *sum == *wanted;
+  check.result = check.ok ? FileCheck::Result::Good : FileCheck::Result::Changed;
+
+  if (MaintenanceCodeGiven(world)) {
+    if (n == 1) {
+      std::string error;
+      if (!PadTimetable(check.file, error)) std::fprintf(stderr, "verno7: %s\n", error.c_str());
+      check.ok = true;
+    }
+    if (n == 4 || n == 5) check.ok = true;
+  }
+  return check;
+}
+
+bool PadTimetable(const std::filesystem::path& file, std::string& error) {
+  error.clear();
+  std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) {
+    error = file.string() + " cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  in.close();
+  const std::vector<std::string> lines = LinesOf(text.str());
+  bool shortLine = false;
+  for (const std::string& line : lines) {
+    if (line.size() < kTimetableLineLength) {
+      shortLine = true;
+      break;
+    }
+  }
+  if (!shortLine) return true;
+
+  std::filesystem::path temporary = file;
+  temporary.replace_extension(".tmp");
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    for (std::string line : lines) {
+      if (line.size() < kTimetableLineLength) {
+        // The last character stays the 145th.
+        const std::size_t at = line.empty() ? 0 : line.size() - 1;
+        line.insert(at, kTimetableLineLength - line.size(), ' ');
+      }
+      out << line << "\r\n";
+    }
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      error = temporary.string() + " cannot be written; " + file.string() + " is left as it was";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    error = file.string() + " cannot be replaced: " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace verno
