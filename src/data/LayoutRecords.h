@@ -379,6 +379,25 @@ void Fields(Io& io, LevelCrossing& r) {
   io(r.StateTime), io(r.Name), io(r.Pad1);
 }
 
+// ---- Data of the area that the program must not hold as constants ----------------------
+// Read with the topology but never part of a saved state: the topology is read again for
+// every run.
+
+// "Z" line: a shunting locomotive of the area and where it stands at the start of a run.
+struct AreaLoco {
+  PString<8> Name;                // the locomotive's entry text, e.g. "Z1"
+  ElementCode BoundaryTrack = 0;  // 7xxx: the boundary track it stands on
+  ElementCode Section = 0;        // 4xxx: the track section drawn occupied under it
+};
+
+// "O" line: one stroke of the overview map of the info panel.
+struct OverviewItem {
+  char Kind = 'L';  // 'L' line, 'B' filled box, 'T' text (X2, Y2 unused)
+  std::uint8_t Colour = 0;
+  std::uint16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  PString<60> Text;
+};
+
 // ---- Small rules on the records ------------------------------------------------------------
 
 // Bit 0x80 of a signal's flags: the signal faces left.

@@ -38,6 +38,8 @@ struct LayoutState {
   LayoutArray<Label> Labels;
   LayoutArray<PointEnd> PointEnds;
   LayoutArray<LevelCrossing> LevelCrossings;
+  LayoutArray<AreaLoco> AreaLocos;          // in the order the locomotives are looked for
+  LayoutArray<OverviewItem> OverviewItems;  // in drawing order
 
   std::uint16_t HelpLineCount = 0;   // "H" lines in the file; HelpLines has room for 100
   std::uint16_t TrainSlotCount = 0;  // StationTrackCount + BlockSectionCount: records of the train table
@@ -65,6 +67,8 @@ struct LayoutState {
   std::uint16_t LabelCount() const { return Labels.Count(); }
   std::uint16_t PointEndCount() const { return PointEnds.Count(); }
   std::uint16_t LevelCrossingCount() const { return LevelCrossings.Count(); }
+  std::uint16_t AreaLocoCount() const { return AreaLocos.Count(); }
+  std::uint16_t OverviewItemCount() const { return OverviewItems.Count(); }
 
   // True when code names an existing element of kinds 1..9.
   bool HasElement(ElementCode code) const;

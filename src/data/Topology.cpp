@@ -31,9 +31,10 @@ struct CountedType {
   std::uint16_t limit;
 };
 constexpr CountedType kCountedTypes[] = {
-    {'1', 1000}, {'2', 1000}, {'3', 200}, {'4', 1000}, {'5', 100}, {'6', 200}, {'7', 200},  {'8', 1000},
-    {'9', 26},   {'A', 100},  {'B', 100}, {'C', 100},  {'D', 20},  {'E', 10},  {'H', 100},  {'K', 20},
-    {'L', 500},  {'M', 50},   {'P', 0},   {'R', 1000}, {'S', 6},   {'T', 100}, {'V', 1000}, {'X', 20},
+    {'1', 1000}, {'2', 1000}, {'3', 200}, {'4', 1000}, {'5', 100}, {'6', 200},  {'7', 200},
+    {'8', 1000}, {'9', 26},   {'A', 100}, {'B', 100},  {'C', 100}, {'D', 20},   {'E', 10},
+    {'H', 100},  {'K', 20},   {'L', 500}, {'M', 50},   {'P', 0},   {'R', 1000}, {'S', 6},
+    {'T', 100},  {'V', 1000}, {'X', 20},  {'Z', 10},   {'O', 300},
 };
 
 std::optional<CountedType> CountedTypeOf(char type) {
@@ -254,6 +255,8 @@ class Loader {
     g.Labels.Allocate(CountOf('T'));
     g.PointEnds.Allocate(CountOf('V'));
     g.LevelCrossings.Allocate(CountOf('X'));
+    g.AreaLocos.Allocate(CountOf('Z'));
+    g.OverviewItems.Allocate(CountOf('O'));
   }
 
   // The record of line l in array a, after the index check; notes where it came from.
@@ -505,9 +508,44 @@ class Loader {
         r.CrossingType = l.Num<std::uint16_t>(7, "CrossingType");
         break;
       }
+      case 'Z': {
+        AreaLoco& r = Record(l, g.AreaLocos, 10);
+        r.Name = l.Text(2);
+        if (r.Name.Length() == 0) l.Fail(2, "Name", "chybí jméno lokomotivy"_cz);
+        r.BoundaryTrack = KindCode(l, 3, "BoundaryTrack", 7);
+        r.Section = KindCode(l, 4, "Section", 4);
+        break;
+      }
+      case 'O': {
+        OverviewItem& r = Record(l, g.OverviewItems, 300);
+        const std::string& kind = l.Text(2);
+        if (kind != "L" && kind != "B" && kind != "T") l.Fail(2, "Kind", "druh musí být L, B nebo T"_cz);
+        r.Kind = kind[0];
+        r.Colour = static_cast<std::uint8_t>(l.Ranged(3, "Colour", 0, 21));
+        r.X1 = static_cast<std::uint16_t>(l.Ranged(4, "X1", 0, 799));
+        r.Y1 = static_cast<std::uint16_t>(l.Ranged(5, "Y1", 0, 599));
+        if (r.Kind == 'T') {
+          r.Text = l.Text(6);
+        } else {
+          r.X2 = static_cast<std::uint16_t>(l.Ranged(6, "X2", 0, 799));
+          r.Y2 = static_cast<std::uint16_t>(l.Ranged(7, "Y2", 0, 599));
+        }
+        break;
+      }
       default:
         break;
     }
+  }
+
+  // An element code that must be of the given kind (the element's existence is checked by
+  // areatool check).
+  static ElementCode KindCode(const Line& l, std::size_t n, std::string_view name, int kind) {
+    const ElementCode code = l.Code(n, name);
+    if (code / 1000 != kind)
+      l.Fail(n, name,
+             Join({"kód "_cz, Decimal(code), " není prvek druhu "_cz, Decimal(kind), " (", Decimal(kind),
+                   "001..", Decimal(kind), "999)"}));
+    return code;
   }
 
   // "@" + post index, then text appended to the post. The first time the text begins with

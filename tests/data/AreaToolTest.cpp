@@ -155,6 +155,13 @@ TEST_F(AreaToolRun, CheckPrintsProblemsAndCountsWithItsStatus) {
             std::string::npos)
       << out_.str();
 
+  std::ofstream(dir_ / "TOPOQ7.DAT", std::ios::binary)
+      << " 4001,1,1,D05,0,0,0,A1,0,0,0,0\n Z001,Z1,7001,4001\n";
+  EXPECT_EQ(Run({"check", dir_.string()}), 1);
+  EXPECT_NE(out_.str().find("TOPOQ7.DAT:2: shunting locomotive Z001 (Z1): boundary track 1 does not exist\n"),
+            std::string::npos)
+      << out_.str();
+
   EXPECT_EQ(Run({"check", (dir_ / "none").string()}), 1);
   EXPECT_NE(out_.str().find("chybí"), std::string::npos);
 }

@@ -397,10 +397,27 @@ TEST(Topology, AnAbsentTypeGivesAnEmptyArrayAndLeavesTheOthers) {
 }
 
 TEST(Topology, LinesOfOtherTypesAreSkipped) {
-  const Loaded l = Load("\n x\n ;1001,1,1,L,xxx\n P001,1\n Z999,1\n 0001\n/\n T001,5,6,ok\n");
+  const Loaded l = Load("\n x\n ;1001,1,1,L,xxx\n P001,1\n Q999,1\n 0001\n/\n T001,5,6,ok\n");
   ASSERT_TRUE(l.result) << l.result.message;
   EXPECT_EQ(l.layout().LabelCount(), 1);
   EXPECT_EQ(l.source.LineOf('T', 1), 8u);
+}
+
+TEST(Topology, ReadsTheAreaLocomotivesAndTheOverviewMap) {
+  const Loaded l = Load(
+      " Z001,Z1,7002,4196\n Z002,Z3,7003,4197\n O001,L,3,478,28,790,30\n"
+      " O002,T,14,500,40,BĚLOKAMEN\n"_cz);
+  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_EQ(l.layout().AreaLocoCount(), 2);
+  EXPECT_EQ(l.layout().AreaLocos[2].Name, "Z3");
+  EXPECT_EQ(l.layout().AreaLocos[2].BoundaryTrack, 7003);
+  EXPECT_EQ(l.layout().AreaLocos[2].Section, 4197);
+  ASSERT_EQ(l.layout().OverviewItemCount(), 2);
+  const OverviewItem& line = l.layout().OverviewItems[1];
+  EXPECT_EQ(line.Kind, 'L');
+  EXPECT_EQ(line.Colour, 3);
+  EXPECT_EQ(std::vector<int>({line.X1, line.Y1, line.X2, line.Y2}), (std::vector<int>{478, 28, 790, 30}));
+  EXPECT_EQ(l.layout().OverviewItems[2].Text, "BĚLOKAMEN"_cz);
 }
 
 TEST(Topology, RecordsTheLinesOfRecordsAndTheirRepeats) {
@@ -442,6 +459,12 @@ TEST(Topology, BrokenLinesStopTheLoadWithTheirMessage) {
       {" K001,1,1\n @002,x", "řádek 2, pole 1 (index): index 2 je mimo rozsah 1..1 (počet řádků typu K)"},
       {" @001,1001", "řádek 1, pole 1 (index): index 1 neexistuje, soubor nemá řádky typu K"},
       {sevenLegendLines, "řádek 7, pole 1 (index): řádků typu S je víc než 6"},
+      {" Z001,,7002,4196", "řádek 1, pole 2 (Name): chybí jméno lokomotivy"},
+      {" Z001,Z1,4196,7002", "řádek 1, pole 3 (BoundaryTrack): kód 4196 není prvek druhu 7 (7001..7999)"},
+      {" Z001,Z1,7002,0", "řádek 1, pole 4 (Section): kód 0 není prvek druhu 4 (4001..4999)"},
+      {" O001,X,3,1,1,2,2", "řádek 1, pole 2 (Kind): druh musí být L, B nebo T"},
+      {" O001,B,22,1,1,2,2", "řádek 1, pole 3 (Colour): hodnota 22 je mimo rozsah 0..21"},
+      {" O001,L,3,1,600,2,2", "řádek 1, pole 5 (Y1): hodnota 600 je mimo rozsah 0..599"},
       {" 5001,1,1,A1\n" + ScrambleTopologyText(" 3001,1,1,0,0,0,256"),
        "řádek 2, pole 7 (SpeedLimit): hodnota 256 je mimo rozsah 0..255"},
   };

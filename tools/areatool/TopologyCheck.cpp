@@ -296,6 +296,13 @@ class Checker {
         missing(LineOf('K', i), "auxiliary post K" + ZeroPadded(i, 3) + " (text \"" + p.Text.Str() + "\")",
                 kind == '1' ? "main signal" : "shunting signal", signal);
     }
+    for (std::uint16_t i = 1; i <= g_.AreaLocoCount(); ++i) {
+      const AreaLoco& z = g_.AreaLocos[i];
+      const std::string owner = "shunting locomotive Z" + ZeroPadded(i, 3) + " (" + z.Name.Str() + ")";
+      if (!g_.HasElement(z.BoundaryTrack))
+        missing(LineOf('Z', i), owner, "boundary track", z.BoundaryTrack % 1000);
+      if (!g_.HasElement(z.Section)) missing(LineOf('Z', i), owner, "track section", z.Section % 1000);
+    }
   }
 
   const LayoutState& g_;
@@ -338,6 +345,8 @@ std::vector<std::pair<std::string_view, std::size_t>> LayoutCounts(const LayoutS
       {"Labels", g.LabelCount()},
       {"PointEnds", g.PointEndCount()},
       {"LevelCrossings", g.LevelCrossingCount()},
+      {"AreaLocos", g.AreaLocoCount()},
+      {"OverviewItems", g.OverviewItemCount()},
   };
 }
 
