@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ TEST(TrackShapes, NumbersOutsideTheTableDrawNothing) {
 
 struct FlagCase {
   const char* name;
+  friend void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
   std::vector<int> colours;
   std::uint16_t startFlags;
   std::uint16_t flags;
@@ -313,6 +315,7 @@ TEST(PointLocks, TwoRoutesHoldThePointAndASectionInARouteIsNotCountedAgain) {
 
 struct IndicatorCase {
   const char* name;
+  friend void PrintTo(const IndicatorCase& c, std::ostream* os) { *os << c.name; }
   const char* shape;
   int endType;
   int link;      // sign of the point's link to its end
