@@ -16,21 +16,21 @@ enum class ControlKind : std::uint8_t { Label, SpinEdit, CheckBox, ComboBox, But
 struct PanelControl {
   std::string name;  // the component name: "SpinEdit1", "Button2", ...
   ControlKind kind = ControlKind::Label;
-  int x = 0, y = 0;               // within the panel, in panel pixels
-  int width = 0, height = 0;      // 0 for a label: as wide and high as its text
-  std::string caption;            // labels and buttons, Windows-1250
-  std::vector<std::string> items; // combo boxes, Windows-1250
-  int value = 0;                  // spin edit: its number; check box: 0 or 1; combo box: the item
-  int minValue = 0, maxValue = 0; // spin edits
-  int step = 1;                   // spin edits
+  int x = 0, y = 0;                // within the panel, in panel pixels
+  int width = 0, height = 0;       // 0 for a label: as wide and high as its text
+  std::string caption;             // labels and buttons, Windows-1250
+  std::vector<std::string> items;  // combo boxes, Windows-1250
+  int value = 0;                   // spin edit: its number; check box: 0 or 1; combo box: the item
+  int minValue = 0, maxValue = 0;  // spin edits
+  int step = 1;                    // spin edits
   bool enabled = true;
   bool visible = true;
-  bool typing = true;         // a spin edit's number may be typed in
-  bool bold = false;          // labels
-  bool large = false;         // labels: the panel's heading
-  bool fixedPitch = false;    // combo boxes: items in a fixed-pitch face
-  int dropDownRows = 8;       // combo boxes: rows of the open list
-  std::uint32_t colour = 0;   // text colour 0xRRGGBB
+  bool typing = true;        // a spin edit's number may be typed in
+  bool bold = false;         // labels
+  bool large = false;        // labels: the panel's heading
+  bool fixedPitch = false;   // combo boxes: items in a fixed-pitch face
+  int dropDownRows = 8;      // combo boxes: rows of the open list
+  std::uint32_t colour = 0;  // text colour 0xRRGGBB
 };
 
 struct PanelModel {

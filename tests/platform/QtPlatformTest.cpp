@@ -4,6 +4,8 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <gtest/gtest.h>
+#include <QColor>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,11 +54,16 @@ TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
   const std::string platformSpec = "offscreen:configfile=" + config.string();
   setenv("QT_QPA_PLATFORM", platformSpec.c_str(), 1);
   const auto shot = dir / "qt.png";
+  const auto panelShot = dir / "panel.png";
   std::filesystem::remove(shot);
 
   ScenarioScript script = ParseScenarioScript(
       "check key Space\n"  // the check screen's short pauses off
       "start key F5\n"
+      "start mouse left 472 54\n"  // on the settings panel's "Doprovodný zvuk" check box
+      "start screenshot " +
+      panelShot.string() +
+      "\n"
       "00:00:00 mouse left 100 200 ctrl\n"
       "00:00:00 move 799 599\n"
       "00:00:00 key KP+\n"
@@ -72,6 +79,7 @@ TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
   QtOptions options;
   options.script = std::move(script.events);
   QtPlatform qt(argc, argv, std::move(options));
+  EXPECT_TRUE(qt.Unattended()) << "nobody works a window without a display";
 
   auto world = std::make_unique<World>();
   world->paths.assetDir = std::filesystem::path(VERNO_SOURCE_DIR) / "assets";
@@ -86,6 +94,13 @@ TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
   EXPECT_LT(IndexOf(trace, "OnKeyDown 116 0 @"), IndexOf(trace, "ConfirmStartPanel"))
       << "F5 while the panel waits";
   EXPECT_TRUE(Contains(trace, "OnMouseDown 1 4 100 200 @")) << "the click maps back to its panel pixel";
+  // A click on a control of the settings panel is the control's, not the game's.
+  EXPECT_LT(IndexOf(trace, "PanelScriptEvent set CheckBox1 1"), IndexOf(trace, "ConfirmStartPanel"));
+  EXPECT_FALSE(Contains(trace, "OnMouseDown 1 0 472 54 @"));
+  EXPECT_EQ(world->settings.SoundOn, 1);
+  const QImage panelImage(QString::fromStdString(panelShot.string()));
+  ASSERT_EQ(panelImage.size(), QSize(800, 600));
+  EXPECT_EQ(panelImage.pixelColor(80 + 300, 8 + 300), QColor(212, 208, 200)) << "the panel's ground";
   EXPECT_TRUE(Contains(trace, "OnKeyDown 107 0 @")) << "KP+";
   EXPECT_TRUE(Contains(trace, "OnKeyDown 55 8 @")) << "Alt+7";
   EXPECT_FALSE(Contains(trace, "OnKeyDown 13 8 @")) << "Alt+Enter is the window's own";

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -25,6 +26,7 @@
 
 #include "platform/Input.h"
 #include "platform/PanelGeometry.h"
+#include "platform/qt/QtSettingsPanel.h"
 #include "screen/Surface.h"
 
 namespace verno {
@@ -145,6 +147,16 @@ QString TextOfQtKey(int key) {
   return {};
 }
 
+// The surface's colours into an image of its size.
+void CopySurface(const Surface& surface, QImage& image) {
+  const std::vector<Rgb>& rgb = surface.RgbPlane();
+  for (int y = 0; y < Surface::kHeight; ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    const Rgb* from = rgb.data() + static_cast<std::size_t>(y) * Surface::kWidth;
+    for (int x = 0; x < Surface::kWidth; ++x) line[x] = 0xFF000000u | from[x];
+  }
+}
+
 bool WithoutUser() {
   const QString name = QGuiApplication::platformName();
   return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
@@ -156,11 +168,12 @@ class PanelWindow;
 
 struct QtPlatform::Impl {
   struct Input {
-    enum class Kind : std::uint8_t { Activate, MouseDown, MouseMove, Key, Close };
+    enum class Kind : std::uint8_t { Activate, MouseDown, MouseMove, Key, Close, Panel };
     Kind kind;
     std::uint8_t button = 0, modifiers = 0;
     int x = 0, y = 0;
     std::uint16_t key = 0;
+    ScriptEvent panel{};  // Panel: a user's work on a control of the settings panel
   };
 
   Impl(int& argc, char** argv, QtOptions options);
@@ -174,6 +187,7 @@ struct QtPlatform::Impl {
   std::unique_ptr<QApplication> app;
   std::unique_ptr<PanelWindow> window;
   ScriptPlayer player;
+  bool scripted = false;  // a script was given: it works the window, not a user
   PlatformHandler* handler = nullptr;
   std::deque<Input> input;  // window input not yet handed to the handler
 
@@ -208,7 +222,20 @@ class PanelWindow final : public QWidget {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
+    panel_ = new QtSettingsPanel(this, [this](const ScriptEvent& event) {
+      QtPlatform::Impl::Input in{QtPlatform::Impl::Input::Kind::Panel};
+      in.panel = event;
+      impl_.input.push_back(std::move(in));
+    });
+    // Alt+Enter is the window's own whichever control has the focus.
+    qApp->installEventFilter(this);
   }
+
+  ~PanelWindow() override { qApp->removeEventFilter(this); }
+
+  QtSettingsPanel& Panel() { return *panel_; }
+
+  void PlacePanel() { panel_->Place(Geometry(), devicePixelRatioF()); }
 
   // The panel's place in device pixels.
   PanelGeometry Geometry() const {
@@ -283,14 +310,32 @@ class PanelWindow final : public QWidget {
     impl_.input.push_back({QtPlatform::Impl::Input::Kind::MouseMove, 0, 0, p->x, p->y});
   }
 
+  void resizeEvent(QResizeEvent*) override { PlacePanel(); }
+
+  // While the settings panel is shown, Tab moves among its controls only.
+  bool focusNextPrevChild(bool next) override {
+    return panel_->FocusNext(next) || QWidget::focusNextPrevChild(next);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+        ModifiersOf(k->modifiers()) != kAltHeld) {
+      return false;
+    }
+    const auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    ToggleFullScreen();
+    return true;
+  }
+
+  // Keys reach here when no control of the settings panel took them (the panel's controls come
+  // first); the shell's key handler decides what acts while the panel is open.
   void keyPressEvent(QKeyEvent* e) override {
     const int key = e->key();
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
     const std::uint8_t modifiers = ModifiersOf(e->modifiers());
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == kAltHeld) {
-      ToggleFullScreen();
-      return;
-    }
     const auto code = KeyCodeOf(key, keypad);
     if (!code) return;
     QtPlatform::Impl::Input in{QtPlatform::Impl::Input::Kind::Key, 0, modifiers};
@@ -327,12 +372,14 @@ class PanelWindow final : public QWidget {
   }
 
   QtPlatform::Impl& impl_;
+  QtSettingsPanel* panel_ = nullptr;  // a child: the window owns it
 };
 
 QtPlatform::Impl::Impl(int& argc, char** argv, QtOptions opts)
     : options(std::move(opts)), player(std::move(options.script)) {
   app = std::make_unique<QApplication>(argc, argv);
   app->setQuitOnLastWindowClosed(true);
+  scripted = !player.Finished();
   window = std::make_unique<PanelWindow>(*this);
   image.fill(Qt::black);
 }
@@ -363,6 +410,11 @@ void QtPlatform::Impl::DrainInput() {
       case Input::Kind::Close:
         handler->OnClose();
         break;
+      case Input::Kind::Panel:
+        handler->OnPanelEvent(in.panel);
+        // What the shell did not take goes back to what its model says.
+        window->Panel().Resync();
+        break;
     }
   }
 }
@@ -372,8 +424,12 @@ void QtPlatform::Impl::PostScriptInput(const ScriptEvent& event) {
   switch (event.kind) {
     case ScriptEvent::Kind::Mouse:
     case ScriptEvent::Kind::Move: {
-      const QPointF local = window->LogicalPointOf(event.x, event.y);
-      const QPointF global = window->mapToGlobal(local);
+      // To the widget under the pointer, as a user's click: a control of the settings panel when
+      // it lies there.
+      const QPointF inWindow = window->LogicalPointOf(event.x, event.y);
+      if (QWidget* child = window->childAt(inWindow.toPoint())) target = child;
+      const QPointF local = target->mapFrom(window.get(), inWindow);
+      const QPointF global = window->mapToGlobal(inWindow);
       QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseMove, local, global, Qt::NoButton,
                                                           Qt::NoButton, QtModifiersOf(event.modifiers)));
       if (event.kind == ScriptEvent::Kind::Move) break;
@@ -387,6 +443,8 @@ void QtPlatform::Impl::PostScriptInput(const ScriptEvent& event) {
       break;
     }
     case ScriptEvent::Kind::Key: {
+      // To the widget with the keyboard focus, as a user's key.
+      if (QWidget* focus = window->focusWidget(); focus && focus->isVisible()) target = focus;
       const auto [key, keypad] = QtKeyOf(event.key);
       Qt::KeyboardModifiers m = QtModifiersOf(event.modifiers);
       if (keypad) m |= Qt::KeypadModifier;
@@ -470,12 +528,7 @@ void QtPlatform::ShowSurface(const Surface& surface) {
   d.shownOnce = true;
   d.shownVersion = surface.Version();
   d.lastRepaint = now;
-  const std::vector<Rgb>& rgb = surface.RgbPlane();
-  for (int y = 0; y < Surface::kHeight; ++y) {
-    auto* line = reinterpret_cast<std::uint32_t*>(d.image.scanLine(y));
-    const Rgb* from = rgb.data() + static_cast<std::size_t>(y) * Surface::kWidth;
-    for (int x = 0; x < Surface::kWidth; ++x) line[x] = 0xFF000000u | from[x];
-  }
+  CopySurface(surface, d.image);
   d.window->update();
 }
 
@@ -565,6 +618,33 @@ void QtPlatform::IdleUntilClosed() {
   impl_->idle = true;
   if (!impl_->window->isVisible()) Restore();
   impl_->app->exec();
+}
+
+void QtPlatform::ShowSettingsPanel(const PanelModel& model) {
+  PanelWindow& w = *impl_->window;
+  w.Panel().Show(model);
+  w.PlacePanel();
+}
+
+bool QtPlatform::Unattended() const {
+  return impl_->scripted || WithoutUser();
+}
+
+bool QtPlatform::WriteWindowImage(const Surface& surface, const std::filesystem::path& file) {
+  QImage picture(Surface::kWidth, Surface::kHeight, QImage::Format_RGB32);
+  CopySurface(surface, picture);
+  impl_->window->Panel().RenderOnto(picture);
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return picture.save(QString::fromStdString(file.string()), ext == ".png" ? "PNG" : "BMP");
+}
+
+QWidget* QtPlatform::Window() const {
+  return impl_->window.get();
+}
+
+QWidget* QtPlatform::ControlWidget(std::string_view name) const {
+  return impl_->window->Panel().Control(name);
 }
 
 bool QtPlatform::FullScreen() const {

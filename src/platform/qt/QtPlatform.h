@@ -3,12 +3,24 @@
 // largest whole scale that fits the screen, full screen by default (Alt+Enter switches to a
 // window and back), mouse and keys delivered as panel pixels and key codes, sounds through
 // QSoundEffect. It also runs under the offscreen Qt platform, where a scenario script drives
-// it as a user would: script input is posted to the window as Qt events.
+// it as a user would: script input is posted to the window as Qt events (a click to the widget
+// under the pointer, a key to the widget with the keyboard focus).
+//
+// The settings panel is shown as Qt controls over the panel, scaled with it; while it is shown
+// its controls have the keyboard focus and Tab moves among them, and keys they do not take go on
+// to the shell's key handler. Alt+Enter is always the window's own.
+//
+// Nobody is taken to work the window (Unattended) when a script is given, which then stands for
+// the user, or when Qt runs without a display (the offscreen and minimal platforms); otherwise
+// the start panel waits for the user's "Start / Pokračování".
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
+
+class QWidget;
 
 namespace verno {
 
@@ -40,8 +52,14 @@ class QtPlatform final : public Platform {
   void RequestTermination() override;
   bool TerminationRequested() const override;
   void IdleUntilClosed() override;
+  void ShowSettingsPanel(const PanelModel& model) override;
+  bool Unattended() const override;
+  bool WriteWindowImage(const Surface& surface, const std::filesystem::path& file) override;
 
-  // For tests: whether the window is full screen, its title, and closing it as a user would.
+  // For tests: the main window, the widget of a settings panel's control (nullptr when there is
+  // none), whether the window is full screen, its title, and closing it as a user would.
+  QWidget* Window() const;
+  QWidget* ControlWidget(std::string_view name) const;
   bool FullScreen() const;
   std::string Title() const;
   void CloseWindow();
