@@ -17,9 +17,9 @@ struct DataCheckState {
                                                        "HDKV.TXT"};
   std::string ConfiguredCode;  // the installation's maintenance code
   std::string MonthCode;       // the second maintenance code: the current month, "1".."12"
-  bool ShortPauses = false;  // the check screen's short pauses last; Space clears it
-  bool Running = false;      // the check screen is up
-  bool HeadingShown = false; // the check screen shows its heading (script "check" events)
+  bool ShortPauses = false;    // the check screen's short pauses last; Space clears it
+  bool Running = false;        // the check screen is up
+  bool HeadingShown = false;   // the check screen shows its heading (script "check" events)
 };
 
 }  // namespace verno

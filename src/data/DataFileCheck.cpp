@@ -146,6 +146,11 @@ bool PadTimetable(const std::filesystem::path& file, std::string& error) {
   temporary.replace_extension(".tmp");
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+      // Something else of that name (a folder, say) is not ours to remove.
+      error = temporary.string() + " cannot be written; " + file.string() + " is left as it was";
+      return false;
+    }
     for (std::string line : lines) {
       if (line.size() < kTimetableLineLength) {
         // The last character stays the 145th.

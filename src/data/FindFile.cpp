@@ -24,7 +24,8 @@ std::filesystem::path FindFileNoCase(const std::filesystem::path& dir, std::stri
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code kind;
-    if (Lower(it->path().filename().string()) == wanted && !it->is_directory(kind)) found.push_back(it->path());
+    if (Lower(it->path().filename().string()) == wanted && !it->is_directory(kind))
+      found.push_back(it->path());
   }
   if (found.empty()) return {};
   std::sort(found.begin(), found.end());

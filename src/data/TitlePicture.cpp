@@ -53,8 +53,8 @@ bool Decode(const unsigned char* data, unsigned long size, int maxWidth, int max
   jpeg_read_header(&info, TRUE);
   if (info.image_width > static_cast<JDIMENSION>(maxWidth) ||
       info.image_height > static_cast<JDIMENSION>(maxHeight)) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "the picture is %ux%u pixels, larger than %dx%d", info.image_width,
-                  info.image_height, maxWidth, maxHeight);
+    std::snprintf(message, JMSG_LENGTH_MAX, "the picture is %ux%u pixels, larger than %dx%d",
+                  info.image_width, info.image_height, maxWidth, maxHeight);
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -65,8 +65,8 @@ bool Decode(const unsigned char* data, unsigned long size, int maxWidth, int max
   out->width = width;
   out->height = height;
   out->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                             info.output_width * 3, 1);
+  JSAMPARRAY row =
+      (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 3, 1);
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
     jpeg_read_scanlines(&info, row, 1);
@@ -83,7 +83,8 @@ bool Decode(const unsigned char* data, unsigned long size, int maxWidth, int max
 
 }  // namespace
 
-std::optional<RgbPicture> DecodeJpeg(std::string_view bytes, int maxWidth, int maxHeight, std::string& error) {
+std::optional<RgbPicture> DecodeJpeg(std::string_view bytes, int maxWidth, int maxHeight,
+                                     std::string& error) {
   error.clear();
   if (bytes.empty()) {
     error = "the file is empty";

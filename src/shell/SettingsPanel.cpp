@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "core/Cp1250.h"
@@ -24,13 +25,13 @@ constexpr char kNoSlot = 64;
 
 // The names of the components, in the order of Control.
 constexpr std::string_view kNames[] = {
-    "Label14",   "Label01",   "SpinEdit1", "Label02",   "SpinEdit2",  "Label03",    "SpinEdit3",
-    "Label04",   "SpinEdit4", "Label05",   "SpinEdit5", "Label06",    "CheckBox9",  "Label17",
-    "ComboBox1", "Label23",   "ComboBox5", "Label19",   "ComboBox4",  "CheckBox11", "Label21",
-    "CheckBox1", "Label08",   "CheckBox2", "Label09",   "CheckBox3",  "Label10",    "CheckBox4",
-    "Label11",   "CheckBox5", "Label22",   "Label12",   "ComboBox2",  "Label13",    "ComboBox3",
-    "CheckBox7", "Label15",   "CheckBox10", "Label18",  "CheckBox6",  "CheckBox8",  "Label16",
-    "Button1",   "Button3",   "Button5",   "Button4",   "Button2",    "Label20",    "Image1",
+    "Label14",   "Label01",   "SpinEdit1",  "Label02",   "SpinEdit2", "Label03",    "SpinEdit3",
+    "Label04",   "SpinEdit4", "Label05",    "SpinEdit5", "Label06",   "CheckBox9",  "Label17",
+    "ComboBox1", "Label23",   "ComboBox5",  "Label19",   "ComboBox4", "CheckBox11", "Label21",
+    "CheckBox1", "Label08",   "CheckBox2",  "Label09",   "CheckBox3", "Label10",    "CheckBox4",
+    "Label11",   "CheckBox5", "Label22",    "Label12",   "ComboBox2", "Label13",    "ComboBox3",
+    "CheckBox7", "Label15",   "CheckBox10", "Label18",   "CheckBox6", "CheckBox8",  "Label16",
+    "Button1",   "Button3",   "Button5",    "Button4",   "Button2",   "Label20",    "Image1",
 };
 static_assert(std::size(kNames) == static_cast<std::size_t>(Control::Count));
 
@@ -190,8 +191,8 @@ PanelModel MakePanel1() {
   put(ComboAt(C::ComboBox5, 32, 268, 281, {}));
   put(LabelAt(C::Label19, 30, 300, "Stavění jízdních cest"_cz));
   put(ComboAt(C::ComboBox4, 32, 316, 281,
-            {"bez kontroly", "s kontrolou směru jízdy vlaku"_cz,
-             "s kontrolou směru jízdy vlaku a volnosti nástupiště"_cz}));
+              {"bez kontroly", "s kontrolou směru jízdy vlaku"_cz,
+               "s kontrolou směru jízdy vlaku a volnosti nástupiště"_cz}));
   put(BoxAt(C::CheckBox11, 32, 352));
   put(LabelAt(C::Label21, 64, 354, ""));
 
@@ -233,7 +234,8 @@ PanelModel MakePanel1() {
               C::Label22, C::CheckBox6, C::Label20, C::Image1, C::ComboBox1}) {
     v[static_cast<std::size_t>(c)].visible = false;
   }
-  for (C c : {C::ComboBox4, C::CheckBox5, C::ComboBox5, C::SpinEdit5}) v[static_cast<std::size_t>(c)].enabled = false;
+  for (C c : {C::ComboBox4, C::CheckBox5, C::ComboBox5, C::SpinEdit5})
+    v[static_cast<std::size_t>(c)].enabled = false;
   return m;
 }
 
@@ -372,10 +374,10 @@ void ApplyPanel(World& world, bool fresh) {
 void EnableOptions(World& world, bool enabled, std::uint32_t labelColour) {
   // The minute stays disabled (every fresh start begins on a full hour) and the hidden
   // vehicle-failure box stays disabled.
-  for (Control c : {Control::SpinEdit1, Control::SpinEdit2, Control::SpinEdit3, Control::SpinEdit4,
-                    Control::CheckBox1, Control::CheckBox2, Control::CheckBox3, Control::CheckBox4,
-                    Control::CheckBox6, Control::CheckBox7, Control::CheckBox8, Control::CheckBox10,
-                    Control::ComboBox2, Control::ComboBox3}) {
+  for (Control c :
+       {Control::SpinEdit1, Control::SpinEdit2, Control::SpinEdit3, Control::SpinEdit4, Control::CheckBox1,
+        Control::CheckBox2, Control::CheckBox3, Control::CheckBox4, Control::CheckBox6, Control::CheckBox7,
+        Control::CheckBox8, Control::CheckBox10, Control::ComboBox2, Control::ComboBox3}) {
     PanelItem(world, c).enabled = enabled;
   }
   for (Control c : kOptionBoxes) PanelItem(world, c).visible = enabled;
@@ -495,7 +497,8 @@ void CheckBox9Click(World& world) {
   s.NewestSlotDate = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     DescribeSlot(world, letter);
-    slots.items[static_cast<std::size_t>(letter - kNoSlot)] = letter + world.routes.composing.CommandLabel.Str();
+    slots.items[static_cast<std::size_t>(letter - kNoSlot)] =
+        letter + world.routes.composing.CommandLabel.Str();
   }
   if (s.NewestSlot != kNoSlot) slots.items[0] = std::string(("Nejnovější ("_cz).View()) + s.NewestSlot + ")";
   slots.value = 0;
@@ -560,13 +563,15 @@ void PanelInput(World& world, Platform& platform, const ScriptEvent& event) {
       SetSpinValue(world, *id, event.value);
       break;
     case ControlKind::CheckBox:
-      if (event.value > 1) return Ignored(event, "a check box takes 0 or 1");
+      if (event.value < 0 || event.value > 1) return Ignored(event, "a check box takes 0 or 1");
       if (c.value == event.value) break;
       c.value = event.value;
       if (*id == Control::CheckBox9) CheckBox9Click(world);
       break;
     case ControlKind::ComboBox:
-      if (event.value >= static_cast<std::int32_t>(c.items.size())) return Ignored(event, "no such item");
+      if (event.value < 0 || event.value >= static_cast<std::int32_t>(c.items.size())) {
+        return Ignored(event, "no such item");
+      }
       c.value = event.value;
       break;
     default:
