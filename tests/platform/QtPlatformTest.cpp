@@ -4,6 +4,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QColor>
 #include <QImage>
 
@@ -43,7 +44,8 @@ class Recorder final : public PlatformHandler {
 };
 
 TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
-  const auto dir = std::filesystem::temp_directory_path() / "verno-qt-test";
+  // Each test process has its own folder: ctest runs the test programs side by side.
+  const auto dir = std::filesystem::temp_directory_path() / ("verno-qt-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto config = dir / "screens.json";
   {

@@ -13,6 +13,7 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,7 +54,8 @@ class Recorder final : public PlatformHandler {
 class QtSettingsPanelTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "verno-qt-panel-test");
+    dir_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                     ("verno-qt-panel-test-" + std::to_string(::getpid())));
     std::filesystem::create_directories(*dir_);
     const auto config = *dir_ / "screens.json";
     {
