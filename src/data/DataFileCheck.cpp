@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/FileReplace.h"
 #include "data/AreaChecksums.h"
 #include "data/FileChecksum.h"
 #include "data/FindFile.h"
@@ -142,38 +143,27 @@ bool PadTimetable(const std::filesystem::path& file, std::string& error) {
   }
   if (!shortLine) return true;
 
+  std::string padded;
+  for (std::string line : lines) {
+    if (line.size() < kTimetableLineLength) {
+      // The last character stays the 145th.
+      const std::size_t at = line.empty() ? 0 : line.size() - 1;
+      line.insert(at, kTimetableLineLength - line.size(), ' ');
+    }
+    padded += line + "\r\n";
+  }
   std::filesystem::path temporary = file;
   temporary.replace_extension(".tmp");
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
-      // Something else of that name (a folder, say) is not ours to remove.
-      error = temporary.string() + " cannot be written; " + file.string() + " is left as it was";
-      return false;
-    }
-    for (std::string line : lines) {
-      if (line.size() < kTimetableLineLength) {
-        // The last character stays the 145th.
-        const std::size_t at = line.empty() ? 0 : line.size() - 1;
-        line.insert(at, kTimetableLineLength - line.size(), ' ');
-      }
-      out << line << "\r\n";
-    }
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      error = temporary.string() + " cannot be written; " + file.string() + " is left as it was";
-      return false;
-    }
-  }
   std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    error = file.string() + " cannot be replaced: " + ec.message();
-    return false;
+  switch (ReplaceFileVia(file, temporary, padded, ec)) {
+    case ReplaceStep::Done:
+      break;
+    case ReplaceStep::Write:
+      error = temporary.string() + " cannot be written; " + file.string() + " is left as it was";
+      return false;
+    case ReplaceStep::Rename:
+      error = file.string() + " cannot be replaced: " + ec.message();
+      return false;
   }
   return true;
 }

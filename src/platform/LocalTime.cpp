@@ -22,6 +22,27 @@ bool TwoDigits(std::string_view s, std::size_t at, int& out) {
 
 }  // namespace
 
+std::optional<int> ParseWholeNumber(std::string_view s, int max) {
+  if (s.empty() || s.size() > 9) return std::nullopt;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v > max) return std::nullopt;
+  return v;
+}
+
+std::optional<std::int32_t> ParseClockTime(std::string_view s, bool withoutSeconds) {
+  const bool full = s.size() == 8 && s[5] == ':';
+  if (!(full || (withoutSeconds && s.size() == 5)) || s[2] != ':') return std::nullopt;
+  const auto h = ParseWholeNumber(s.substr(0, 2), 23);
+  const auto m = ParseWholeNumber(s.substr(3, 2), 59);
+  const auto sec = full ? ParseWholeNumber(s.substr(6, 2), 59) : std::optional<int>(0);
+  if (!h || !m || !sec) return std::nullopt;
+  return (*h * 60 + *m) * 60 + *sec;
+}
+
 std::int64_t MillisecondsOf(const LocalDateTime& t) {
   return DaysSinceEpoch(t.year, t.month, t.day) * kMsPerDay +
          ((t.hour * 60 + t.minute) * 60 + t.second) * std::int64_t{1000} + t.millisecond;

@@ -6,6 +6,7 @@
 
 #include "core/Cp1250.h"
 #include "platform/Input.h"
+#include "platform/LocalTime.h"
 
 namespace verno {
 namespace {
@@ -28,26 +29,6 @@ std::string_view TakeWord(std::string_view& rest) {
   return word;
 }
 
-std::optional<int> WholeNumber(std::string_view s, int max) {
-  if (s.empty() || s.size() > 9) return std::nullopt;
-  int v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  if (v > max) return std::nullopt;
-  return v;
-}
-
-std::optional<std::int32_t> TimeOfDay(std::string_view s) {
-  if (s.size() != 8 || s[2] != ':' || s[5] != ':') return std::nullopt;
-  const auto h = WholeNumber(s.substr(0, 2), 23);
-  const auto m = WholeNumber(s.substr(3, 2), 59);
-  const auto sec = WholeNumber(s.substr(6, 2), 59);
-  if (!h || !m || !sec) return std::nullopt;
-  return *h * 3600 + *m * 60 + *sec;
-}
-
 bool IsPanelControl(std::string_view name) {
   struct Family {
     std::string_view prefix;
@@ -58,7 +39,7 @@ bool IsPanelControl(std::string_view name) {
     if (name.substr(0, f.prefix.size()) != f.prefix) continue;
     const std::string_view digits = name.substr(f.prefix.size());
     if (!digits.empty() && digits[0] == '0') return false;
-    const auto n = WholeNumber(digits, f.count);
+    const auto n = ParseWholeNumber(digits, f.count);
     return n && *n >= 1;
   }
   return false;
@@ -79,7 +60,7 @@ class LineParser {
       event_.atStart = true;
     } else if (time == "check") {
       event_.atCheck = true;
-    } else if (const auto second = TimeOfDay(time)) {
+    } else if (const auto second = ParseClockTime(time)) {
       event_.second = *second;
     } else {
       return "bad time " + Quoted(time) + " (hh:mm:ss, start or check)";
@@ -99,10 +80,10 @@ class LineParser {
  private:
   std::string Position() {
     const std::string_view x = TakeWord(rest_);
-    const auto vx = WholeNumber(x, 799);
+    const auto vx = ParseWholeNumber(x, 799);
     if (!vx) return "X must be 0..799, not " + Quoted(x);
     const std::string_view y = TakeWord(rest_);
-    const auto vy = WholeNumber(y, 599);
+    const auto vy = ParseWholeNumber(y, 599);
     if (!vy) return "Y must be 0..599, not " + Quoted(y);
     event_.x = *vx;
     event_.y = *vy;
@@ -167,7 +148,7 @@ class LineParser {
         return "unknown panel control " + Quoted(control) + " (SpinEdit1..5, CheckBox1..11, ComboBox1..5)";
       }
       const std::string_view value = TakeWord(rest_);
-      const auto v = WholeNumber(value, 99999);
+      const auto v = ParseWholeNumber(value, 99999);
       if (!v) return "panel set value must be a whole number, not " + Quoted(value);
       event_.text = std::string(control);
       event_.value = *v;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/ByteImage.h"
+#include "core/FileReplace.h"
 #include "screen/Palette.h"
 
 namespace verno {
@@ -61,26 +62,8 @@ BmpHeaders HeadersFor(int width, int height, int bitsPerPixel, std::uint32_t col
 
 // Writes beside the target, then renames over it.
 bool ReplaceFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path temporary = file;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  return verno::ReplaceFile(file,
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void PutRgbTriple(std::vector<std::uint8_t>& out, Rgb rgb, bool blueFirst) {

@@ -4,30 +4,7 @@
 
 namespace verno {
 namespace {
-
 constexpr std::int32_t kMaxMinutes = 100000;
-
-std::optional<int> Digits(std::string_view s, int max) {
-  if (s.empty() || s.size() > 6) return std::nullopt;
-  int v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  if (v > max) return std::nullopt;
-  return v;
-}
-
-// HH:MM or HH:MM:SS as a second of the day.
-std::optional<std::int32_t> ClockTime(std::string_view s) {
-  if ((s.size() != 5 && s.size() != 8) || s[2] != ':' || (s.size() == 8 && s[5] != ':')) return std::nullopt;
-  const auto h = Digits(s.substr(0, 2), 23);
-  const auto m = Digits(s.substr(3, 2), 59);
-  const auto sec = s.size() == 8 ? Digits(s.substr(6, 2), 59) : std::optional<int>(0);
-  if (!h || !m || !sec) return std::nullopt;
-  return (*h * 60 + *m) * 60 + *sec;
-}
-
 }  // namespace
 
 std::string_view UsageText() {
@@ -114,14 +91,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (arg == "--until") {
       const auto v = value();
-      const auto second = v ? ClockTime(*v) : std::nullopt;
+      const auto second = v ? ParseClockTime(*v, true) : std::nullopt;
       if (!second) return fail("--until needs a time HH:MM or HH:MM:SS");
       o.untilSecond = second;
       continue;
     }
     if (arg == "--minutes") {
       const auto v = value();
-      const auto n = v ? Digits(*v, kMaxMinutes) : std::nullopt;
+      const auto n = v ? ParseWholeNumber(*v, kMaxMinutes) : std::nullopt;
       if (!n || *n < 1) return fail("--minutes needs a whole number 1.." + std::to_string(kMaxMinutes));
       o.minutes = *n;
       continue;

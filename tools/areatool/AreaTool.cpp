@@ -55,24 +55,4 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
   return !in.bad();
 }
 
-bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
-}
-
 }  // namespace verno::areatool

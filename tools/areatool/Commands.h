@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FileReplace.h"
+
 namespace verno::areatool {
 
 using Args = std::vector<std::string>;
@@ -38,7 +40,7 @@ int RunAreaTool(const Args& args, std::ostream& out, std::ostream& err);
 
 // Whole-file helpers shared by the commands.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
-// Writes beside the file and renames, so a failed write never leaves half a file.
-bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+// Whole files are written with ReplaceFile of core/FileReplace.h.
+using verno::ReplaceFile;
 
 }  // namespace verno::areatool
