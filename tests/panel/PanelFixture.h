@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "RecordingPlatform.h"
 #include "data/Topology.h"
 #include "platform/Platform.h"
 #include "screen/Fonts.h"
@@ -49,31 +50,6 @@ inline std::unique_ptr<World> WorldWithFixture(std::string_view name) {
   EXPECT_FALSE(text.empty()) << "fixture " << name << " is missing";
   return WorldWith(text);
 }
-
-// Records pointer moves and sounds; everything else does nothing.
-class RecordingPlatform final : public Platform {
- public:
-  std::vector<std::pair<int, int>> pointerMoves;
-  std::vector<std::filesystem::path> waves;
-
-  void SetHandler(PlatformHandler*) override {}
-  LocalDateTime ReadClock() override { return {}; }
-  void ProcessPendingEvents() override {}
-  void WaitForNextHundredth() override {}
-  void ShowSurface(const Surface&) override {}
-  void PlayWave(const std::filesystem::path& file) override { waves.push_back(file); }
-  void MessageBox(std::string_view, std::string_view) override {}
-  void MovePointer(int x, int y) override { pointerMoves.emplace_back(x, y); }
-  bool HasFocus() override { return true; }
-  void Minimise() override {}
-  void Restore() override {}
-  void SetTitle(std::string_view) override {}
-  DisplayInfo QueryDisplay() override { return {800, 600, 32}; }
-  bool HasMouse() override { return true; }
-  void RequestTermination() override {}
-  bool TerminationRequested() const override { return false; }
-  void IdleUntilClosed() override {}
-};
 
 using Pixel = std::pair<int, int>;  // x, y
 using PixelSet = std::set<Pixel>;

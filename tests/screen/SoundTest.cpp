@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "RecordingPlatform.h"
 #include "ScreenFixture.h"
 #include "platform/Platform.h"
 #include "world/World.h"
@@ -13,42 +14,17 @@ namespace verno {
 namespace {
 
 using testing::AssetDir;
+using testing::RecordingPlatform;
 using testing::ScratchDir;
-
-// Counts the pumps and records the sounds; the rest of the platform is inert.
-class FakePlatform : public Platform {
- public:
-  void ProcessPendingEvents() override { ++pumps; }
-  void PlayWave(const std::filesystem::path& file) override { played.push_back(file); }
-
-  void SetHandler(PlatformHandler*) override {}
-  LocalDateTime ReadClock() override { return {}; }
-  void WaitForNextHundredth() override {}
-  void ShowSurface(const Surface&) override {}
-  void MessageBox(std::string_view, std::string_view) override {}
-  void MovePointer(int, int) override {}
-  bool HasFocus() override { return true; }
-  void Minimise() override {}
-  void Restore() override {}
-  void SetTitle(std::string_view) override {}
-  DisplayInfo QueryDisplay() override { return {800, 600, 32}; }
-  bool HasMouse() override { return true; }
-  void RequestTermination() override {}
-  bool TerminationRequested() const override { return false; }
-  void IdleUntilClosed() override {}
-
-  int pumps = 0;
-  std::vector<std::filesystem::path> played;
-};
 
 TEST(PlaySound, PlaysTheNumberedFileOfTheSoundsFolder) {
   World world;
   world.paths.assetDir = AssetDir();
   world.settings.SoundOn = 1;
-  FakePlatform platform;
+  RecordingPlatform platform;
   PlaySound(world, platform, 2);
   PlaySound(world, platform, 7);
-  EXPECT_EQ(platform.played,
+  EXPECT_EQ(platform.waves,
             (std::vector{AssetDir() / "sounds" / "zv2.wav", AssetDir() / "sounds" / "zv7.wav"}));
   EXPECT_EQ(platform.pumps, 2);
 }
@@ -67,9 +43,9 @@ TEST(PlaySound, SilentWhenOffWhilePanelOpenAndForAMissingFile) {
     world.paths.assetDir = AssetDir();
     world.settings.SoundOn = static_cast<std::uint8_t>(c.soundOn);
     world.shell.PanelOpen = c.panelOpen;
-    FakePlatform platform;
+    RecordingPlatform platform;
     PlaySound(world, platform, c.n);
-    EXPECT_TRUE(platform.played.empty()) << c.name;
+    EXPECT_TRUE(platform.waves.empty()) << c.name;
     EXPECT_EQ(platform.pumps, c.pumps) << c.name;
   }
 }
@@ -93,7 +69,7 @@ TEST(FileFound, MatchesWildcardsInTheLastComponent) {
       {"ZAZN", true},        {"Z*N", true},
   };
   World world;
-  FakePlatform platform;
+  RecordingPlatform platform;
   for (const Case& c : cases)
     EXPECT_EQ(FileFound(world, platform, dir.Path() / c.pattern), c.found) << c.pattern;
   EXPECT_FALSE(FileFound(world, platform, dir.Path() / "missing" / "*"));
