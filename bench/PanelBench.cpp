@@ -32,7 +32,7 @@ BenchArea LoadArea() {
   world.paths.assetDir = source / "assets";
   world.paths.areaDir = source / "area" / "Q7";
   InstallPanelFonts(world);
-  world.shell.SimTimeText = "12:00:00";
+  world.clock.SimTimeText = "12:00:00";
   if (LoadTopology(world)) {
     area.name = "area/Q7";
   } else {

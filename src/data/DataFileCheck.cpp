@@ -86,7 +86,7 @@ void PrepareMaintenanceCodes(World& world) {
   check.ConfiguredCode =
       ConfiguredMaintenanceCode(std::getenv(kMaintenanceCodeVariable), world.paths.workDir, warning);
   if (!warning.empty()) std::fprintf(stderr, "verno7: %s\n", warning.c_str());
-  const int month = world.shell.wall.WallMonth;
+  const int month = world.clock.wall.WallMonth;
   check.MonthCode = month >= 1 && month <= 12 ? std::to_string(month) : std::string();
 }
 

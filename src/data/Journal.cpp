@@ -35,7 +35,7 @@ void JournalWrite(World& world, std::string_view text, bool stamped) {
   if (!world.journal.JournalOpen) return;
   std::string line;
   if (stamped) {
-    line.append(world.shell.SimTimeText.View());
+    line.append(world.clock.SimTimeText.View());
     line.push_back('>');
   }
   line.append(text.substr(0, kJournalLineLength));

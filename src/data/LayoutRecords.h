@@ -10,13 +10,13 @@
 
 #include "core/ElementCode.h"
 #include "core/PString.h"
+#include "core/SimTime.h"
 #include "data/CommandStack.h"
 #include "data/LayoutArray.h"
 
 namespace verno {
 
-inline constexpr std::int32_t kNoTime = 2147483647;  // a time field that holds no time yet
-inline constexpr std::uint16_t kStateFree = 8;       // grey: free, signal at stop
+inline constexpr std::uint16_t kStateFree = 8;  // grey: free, signal at stop
 
 using Neighbours4 = SlotArray<ElementCode, 4>;
 
@@ -30,7 +30,7 @@ struct MainSignal {
   PString<2> Aspect{"00"};
   std::uint16_t State = kStateFree;
   std::uint16_t Spare2 = 0, Spare3 = 0;  // with Spare1: crossing lead time, next signal, route end
-  std::int32_t StateTime = kNoTime;
+  std::int32_t StateTime = kNever;
 };
 
 struct ShuntSignal {
@@ -44,7 +44,7 @@ struct ShuntSignal {
   char Indication = '0';
   std::uint16_t State = kStateFree;
   std::uint16_t Spare3 = 0;  // with Spare2: crossing lead time, route end
-  std::int32_t StateTime = kNoTime;
+  std::int32_t StateTime = kNever;
 };
 
 struct BlockSection {
@@ -62,7 +62,7 @@ struct BlockSection {
   std::int8_t Gradient = 0;  // per mille, relative to the direction of travel
   std::uint16_t Spare1 = 0;
   std::uint16_t DrawNext = 0;
-  std::int32_t StateTime = kNoTime;
+  std::int32_t StateTime = kNever;
 };
 
 struct TrackSection {
@@ -94,7 +94,7 @@ struct StationTrack {
   PString<6> ClearTime = kBlank6;  // hhmmss of the last clearing of the track's signal
   PString<6> SpareLoco = kBlank6;
   std::int32_t ArrivedAt = 0;
-  std::int32_t StateTime = kNoTime;
+  std::int32_t StateTime = kNever;
   std::int32_t OccupiedLength = 0;
   std::uint16_t MinStand = 0;
   std::uint8_t BoxForeground = 0, BoxBackground = 0;
@@ -143,7 +143,7 @@ struct Station {
   std::int32_t Number = 0;  // x dividing the station from its linked part; negative = not controlled
   char LinkedStation = ' ';
   CommandStack Stack;  // its entries, mode and count are stored apart in the image (see Fields)
-  SlotArray<std::int32_t, 3> ReleaseDue{{kNoTime, kNoTime, kNoTime}};  // delayed-release slots
+  SlotArray<std::int32_t, 3> ReleaseDue{{kNever, kNever, kNever}};  // delayed-release slots
   std::int32_t Spare1 = 10;
   SlotArray<std::uint16_t, 3> ReleaseSignals;
   PString<3> ShortName;
@@ -171,7 +171,7 @@ struct RequestBox {
   std::uint8_t Neighbour = 0;
   std::uint16_t Line = 0;
   SlotArray<PString<170>, 5> Requests{{kFiveBlanks, kFiveBlanks, kFiveBlanks, kFiveBlanks, kFiveBlanks}};
-  std::int32_t RequestTime = kNoTime;
+  std::int32_t RequestTime = kNever;
   std::int32_t Answer = -1;
   SlotArray<std::int32_t, 5> RequestIds{{-1, -1, -1, -1, -1}};
 };
@@ -195,7 +195,7 @@ struct AuxPost {
   std::uint16_t X = 0, Y = 0;
   std::uint16_t Spare1 = 0;
   std::uint16_t SpotNumber = 0;  // vehicle spot 1..3
-  std::int32_t Time1 = kNoTime, Time2 = kNoTime;
+  std::int32_t Time1 = kNever, Time2 = kNever;
   PString<8> Name;
   PString<2> Mark{"  "};
   PString<110> Text;
@@ -221,7 +221,7 @@ struct MapLabel {
 struct Point {
   std::int32_t EndA = 0, EndB = 0;  // signed point ends
   std::uint8_t Position = 1;        // 1 "+", 2 "-", 3 moving; 4 and 8 the target
-  std::int32_t MoveTime = kNoTime;
+  std::int32_t MoveTime = kNever;
   PString<13> Name;
 };
 
@@ -243,7 +243,7 @@ struct LevelCrossing {
   std::uint16_t Flags = 0;
   std::uint16_t Spare2 = 0;
   std::uint16_t CrossingType = 0;  // 0x04 two crosses
-  std::int32_t StateTime = kNoTime;
+  std::int32_t StateTime = kNever;
   PString<8> Name;
   std::uint8_t Pad1 = 0;  // rounds the image to an even size, as the stored image has it
 };

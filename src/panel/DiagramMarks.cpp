@@ -141,7 +141,7 @@ void RedrawLevelCrossing(World& world, std::uint16_t n, int colour) {
 }
 
 void BlinkLevelCrossings(World& world) {
-  if (!world.shell.BlinkPulse) return;
+  if (!world.clock.BlinkPulse) return;
   LayoutState& layout = world.layout;
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
     LevelCrossing& crossing = layout.LevelCrossings[n];
@@ -179,7 +179,7 @@ void ShowViaPoints(World& world, bool on) {
   const ViaPoint& first = layout.ViaPoints[1];
   if (on && PixelColourIndex(world, first.X, first.Y) == 3) on = false;
   for (std::uint16_t n = 1; n <= layout.ViaPointCount(); ++n) RedrawViaPoint(world, n, on ? 3 : 0);
-  if (on) world.panel.ViaPointsHideTime = world.shell.SimTime + kViaPointsShownFor;
+  if (on) world.panel.ViaPointsHideTime = world.clock.SimTime + kViaPointsShownFor;
 }
 
 // 0 idle (grey); active (0x01, also with 0x02 or a call 0x04) blue; a release request (0x08)

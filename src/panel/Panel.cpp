@@ -140,7 +140,7 @@ void RedrawPanel(World& world, Platform& platform) {
   }
 
   DrawInfoPanel(world);
-  const std::string_view clock = world.shell.SimTimeText.View();
+  const std::string_view clock = world.clock.SimTimeText.View();
   for (std::size_t i = 0; i < clock.size(); ++i)
     TextOut(world, static_cast<int>(8 * i), 1, 2, clock.substr(i, 1), "fixedsys", false);
   DrawScore(world);
@@ -184,9 +184,9 @@ SkyColour ComputeSkyColour(int month, int day, int hour, int minute, int conditi
 }
 
 void UpdateSkyColour(World& world) {
-  const ShellState& shell = world.shell;
-  const SkyColour sky = ComputeSkyColour(shell.wall.WallMonth, shell.wall.WallDay, shell.SimHour,
-                                         shell.SimMinute, world.panel.SkyCondition);
+  const ClockState& clock = world.clock;
+  const SkyColour sky = ComputeSkyColour(clock.wall.WallMonth, clock.wall.WallDay, clock.SimHour,
+                                         clock.SimMinute, world.panel.SkyCondition);
   world.screen.palette[kSkyEntry] = sky.colour;
   world.panel.DaylightPhase = static_cast<std::uint8_t>(sky.phase);
 }

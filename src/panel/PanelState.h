@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/SimTime.h"
+
 namespace verno {
 
 struct PanelState {
@@ -30,8 +32,8 @@ struct PanelState {
   std::uint16_t SkyCondition = 1;
   std::uint8_t DaylightPhase = 0;
 
-  bool HaltMarksOn = true;                      // halt marks of the block sections, toggled by a key
-  std::int32_t ViaPointsHideTime = 2147483647;  // SimTime at which shown via points are hidden
+  bool HaltMarksOn = true;                  // halt marks of the block sections, toggled by a key
+  std::int32_t ViaPointsHideTime = kNever;  // SimTime at which shown via points are hidden
 };
 
 }  // namespace verno

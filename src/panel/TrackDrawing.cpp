@@ -18,7 +18,6 @@ namespace verno {
 namespace {
 
 constexpr std::int32_t kMovementEnded = 2147483646;  // MoveTime of a point whose movement just ended
-constexpr std::int32_t kRunStart = 650;              // SimTime at the start of a run
 
 // Section flag bits kept by the redraw.
 constexpr std::uint16_t kYellowSeen = 0x0800;
@@ -311,7 +310,7 @@ void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
         }
       }
     };
-    const bool started = world.shell.SimTime > kRunStart;
+    const bool started = world.clock.SimTime > kRunStartTime;
     if (flash && f != 3 && started && !world.panel.RestoringState) invert();
     PutPixel(world, x, y, 8);
     PutPixel(world, x + c, y, f == 2 ? 0 : 8);
@@ -521,8 +520,8 @@ void AdvancePoints(World& world) {
   LayoutState& layout = world.layout;
   for (std::uint16_t n = 1; n <= layout.PointCount(); ++n) {
     Point& point = layout.Points[n];
-    if (point.MoveTime == kMovementEnded) point.MoveTime = kNoTime;
-    if (point.MoveTime < world.shell.SimTime && (point.Position & 0x0C) != 0) {
+    if (point.MoveTime == kMovementEnded) point.MoveTime = kNever;
+    if (point.MoveTime < world.clock.SimTime && (point.Position & 0x0C) != 0) {
       point.Position = static_cast<std::uint8_t>((point.Position & ~0x10) >> 2);
       point.MoveTime = kMovementEnded;
       RedrawPointIndicatorFlash(world, n);

@@ -7,10 +7,10 @@
 namespace verno {
 
 struct World;
-struct ShellState;
+struct ClockState;
 class Platform;
 
-// Reads the local date and time into world.shell.wall.
+// Reads the local date and time into world.clock.wall.
 void ReadWallClock(World& world, Platform& platform);
 
 // SimTime, the autosave time and the simulated clock's memory at the start of a run; the pass
@@ -38,6 +38,6 @@ void AdvanceSimClock(World& world, Platform& platform);
 void DrawSimClock(World& world);
 
 // Second of the simulated day, 0..86399.
-std::int32_t ClockSecond(const ShellState& shell);
+std::int32_t ClockSecond(const ClockState& clock);
 
 }  // namespace verno

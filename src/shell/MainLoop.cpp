@@ -29,11 +29,11 @@ void PumpOnce(World& world, Platform& platform) {
 
 void WaitTenths(World& world, Platform& platform, int n) {
   PumpMessages(world, platform);
-  int lastTenth = world.shell.wall.WallMillisecond / 100;
+  int lastTenth = world.clock.wall.WallMillisecond / 100;
   for (int changes = 0; changes < n;) {
     platform.WaitForNextHundredth();
     PumpMessages(world, platform);
-    const int tenth = world.shell.wall.WallMillisecond / 100;
+    const int tenth = world.clock.wall.WallMillisecond / 100;
     if (tenth != lastTenth) {
       ++changes;
       lastTenth = tenth;
@@ -73,7 +73,6 @@ void WatchFocus(World& world, Platform& platform) {
 
 void RunTick(World& world, Platform& platform) {
   TraceStep(world, "RunTick");
-  ShellState& s = world.shell;
   Platform& p = platform;
 
   PumpOnce(world, p);
@@ -124,14 +123,14 @@ void RunTick(World& world, Platform& platform) {
   PumpOnce(world, p);
 
   TraceStep(world, "SeedRandom");
-  world.random.Seed(static_cast<std::uint64_t>(std::llround(s.wall.WallNow * 86'400'000.0)));
+  world.random.Seed(static_cast<std::uint64_t>(std::llround(world.clock.wall.WallNow * 86'400'000.0)));
   PumpOnce(world, p);
 
   pending::TrainEntryStep(world, p);
   pending::HandlePendingClick(world, p);
   PumpOnce(world, p);
   pending::OfferStep(world, p);
-  if (s.SecondPulse) pending::DrawRequestBoxes(world, p);
+  if (world.clock.SecondPulse) pending::DrawRequestBoxes(world, p);
   PumpOnce(world, p);
   pending::CountdownStep(world, p);
   PumpOnce(world, p);
@@ -140,7 +139,7 @@ void RunTick(World& world, Platform& platform) {
   PumpOnce(world, p);
   PumpOnce(world, p);
 
-  if (s.SecondPulse) {
+  if (world.clock.SecondPulse) {
     pending::OverdueDepartureStep(world, p);
     pending::EmergencyReversalStep(world, p);
     pending::StandingStep(world, p);
@@ -157,9 +156,9 @@ void RunTick(World& world, Platform& platform) {
     pending::PostWorkStep(world, p);
     pending::LocoScheduleStep(world, p);
     pending::ReminderStep(world, p);
-    if (std::int64_t{s.SimTime} >= std::int64_t{s.LastAutosaveTime} + 600) {
+    if (std::int64_t{world.clock.SimTime} >= std::int64_t{world.clock.LastAutosaveTime} + 600) {
       pending::SaveState(world, p, true);
-      s.LastAutosaveTime = s.SimTime;
+      world.clock.LastAutosaveTime = world.clock.SimTime;
     }
     pending::PurgeBoardEntries(world);
   }
@@ -170,7 +169,7 @@ void RunTick(World& world, Platform& platform) {
 
   // The pass clock holds the pulse for the whole first tenth of the second; the slow block is
   // meant to run once a second, so the pulse counts for this one tick only.
-  s.SecondPulse = false;
+  world.clock.SecondPulse = false;
 }
 
 void RunPassLoop(World& world, Platform& platform) {
@@ -179,7 +178,7 @@ void RunPassLoop(World& world, Platform& platform) {
     WatchFocus(world, platform);
     PumpMessages(world, platform);
     AdvancePassClock(world);
-    if (s.TickDue) {
+    if (world.clock.TickDue) {
       RunTick(world, platform);
     } else {
       platform.WaitForNextHundredth();
@@ -199,11 +198,11 @@ void EndProgram(World& world) {
 
 void CheckRunLimit(World& world) {
   ShellState& s = world.shell;
-  if (s.limit.simTime && s.SimTime >= *s.limit.simTime) EndProgram(world);
+  if (s.limit.simTime && world.clock.SimTime >= *s.limit.simTime) EndProgram(world);
   if (s.limit.clockSecond) {
     // Reached when the target lies in (last second seen, now], going forward round the day.
     constexpr std::int32_t kDay = 86400;
-    const std::int32_t now = ClockSecond(s);
+    const std::int32_t now = ClockSecond(world.clock);
     const std::int32_t moved = ((now - s.limitLastSecond) % kDay + kDay) % kDay;
     const std::int32_t toTarget = ((*s.limit.clockSecond - s.limitLastSecond) % kDay + kDay) % kDay;
     if (moved > 0 && toTarget > 0 && toTarget <= moved) EndProgram(world);

@@ -28,13 +28,13 @@ void OnMouseDown(World& world, Platform& /*platform*/, std::uint8_t button, std:
                  int y) {
   if (!world.shell.trace.enabled) return;
   TraceStep(world, "OnMouseDown " + std::to_string(button) + " " + std::to_string(modifiers) + " " +
-                       std::to_string(x) + " " + std::to_string(y) + " @" + world.shell.SimTimeText.Str());
+                       std::to_string(x) + " " + std::to_string(y) + " @" + world.clock.SimTimeText.Str());
 }
 
 void OnKeyDown(World& world, Platform& /*platform*/, std::uint16_t key, std::uint8_t modifiers) {
   if (!world.shell.trace.enabled) return;
   TraceStep(world, "OnKeyDown " + std::to_string(key) + " " + std::to_string(modifiers) + " @" +
-                       world.shell.SimTimeText.Str());
+                       world.clock.SimTimeText.Str());
 }
 
 void DrawMapTabs(World& world) {

@@ -69,7 +69,6 @@ int RunProgram(World& world, Platform& platform) {
 
 void Main(World& world, Platform& platform) {
   ShellState& s = world.shell;
-  s.Timer1Enabled = false;
   if (s.MainLoopStarted) {
     // The loop is running already: it is never started twice.
     pending::CloseTextWindows(world);
@@ -191,8 +190,8 @@ void RunSequence(World& world, Platform& platform) {
     RedrawPanel(world, platform);
     pending::LoadSituation(world, platform, s.StartHour);
     pending::CreateRunningTrains(world, platform);
-    const std::string_view start = s.StartTimeText.View();
-    s.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
+    const std::string_view start = world.clock.StartTimeText.View();
+    world.clock.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
     pending::InitialDelayReports(world, platform);
     pending::DrawFrequencyMarks(world);
   }
@@ -204,15 +203,14 @@ void RunSequence(World& world, Platform& platform) {
   pending::ResetCommandInput(world);
   s.LoadFromRecord = false;
 
-  s.TimetableCursor = FindRecordAtTime(world, s.SimTimeText.View());
+  s.TimetableCursor = FindRecordAtTime(world, world.clock.SimTimeText.View());
   DrawSimClock(world);
   pending::DrawScore(world);
   TraceStep(world, "ShowLevelCrossingStates");
   ShowLevelCrossingStates(world);
-  s.Timer1Enabled = true;
   SetRouteCheckSelector(world);
 
-  s.limitLastSecond = (ClockSecond(s) + 86399) % 86400;
+  s.limitLastSecond = (ClockSecond(world.clock) + 86399) % 86400;
   // The simulation runs: from now on a section turning free re-decides its crossing's hold.
   world.panel.StartUp = false;
   RunPassLoop(world, platform);
@@ -325,8 +323,8 @@ void ShellHandler::OnScreenshot(const std::filesystem::path& file) {
 
 ScriptMoment ShellHandler::Moment() const {
   const ShellState& s = world_.shell;
-  return ScriptMoment{s.StartPanelWaiting, s.RunInProgress, s.MidnightsPassed, ClockSecond(s),
-                      s.dataCheck.HeadingShown};
+  return ScriptMoment{s.StartPanelWaiting, s.RunInProgress, world_.clock.MidnightsPassed,
+                      ClockSecond(world_.clock), s.dataCheck.HeadingShown};
 }
 
 }  // namespace verno

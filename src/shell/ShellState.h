@@ -1,5 +1,5 @@
 #pragma once
-// Run flags, clocks and pulses of the main loop.
+// Run flags and run control of the main loop (the clocks are world.clock).
 
 #include <cstdint>
 #include <filesystem>
@@ -8,32 +8,14 @@
 #include <vector>
 
 #include "core/PString.h"
+#include "core/SimTime.h"
 #include "data/DataCheckState.h"
 #include "platform/PanelControls.h"
 
 namespace verno {
 
-inline constexpr std::int32_t kNever = 2147483647;  // a deadline that never comes
 inline constexpr std::uint16_t kScreenWidth = 800;
 inline constexpr std::uint16_t kScreenHeight = 600;
-inline constexpr std::int32_t kRunStartTime = 650;  // SimTime at the start of a run
-
-struct WallClock {
-  std::uint16_t WallYear = 0;
-  std::uint8_t WallMonth = 0, WallDay = 0, WallDayOfWeek = 1;  // 1 = Monday .. 7 = Sunday
-  std::uint8_t WallHour = 0, WallMinute = 0, WallSecond = 0;
-  std::uint16_t WallMillisecond = 0;
-  double WallNow = 0;  // local date-time as a day count
-};
-
-// What the pass clock remembers from one pass to the next.
-struct PassClockMemory {
-  std::uint8_t lastHundredth = 0;   // 0..99
-  std::uint8_t lastTenth = 0;       // 0..9
-  bool tenthLatch = false;          // a non-zero tenth digit was seen since the last second pulse
-  std::int32_t lastBlinkStamp = 0;  // hundredths within the wall-clock minute
-  std::int32_t lastFastStamp = 0;
-};
 
 // Ends of a run set from the command line: the run ends as "Ukončení programu" would.
 struct RunLimit {
@@ -56,17 +38,7 @@ struct ShellState {
   bool Paused = false;
   bool LoadFromRecord = false;
   char RecordSlot = 64;  // 64 = none
-  bool TickDue = false;
-  bool SecondPulse = false;
-  bool BlinkPulse = false, BlinkPhase = false;
-  bool FastPulse = false;
 
-  std::int32_t SimTime = kRunStartTime;
-  std::uint8_t SimHour = 0, SimMinute = 0, SimSecond = 0;
-  PString<8> SimTimeText;
-  PString<4> StartTimeText;
-  std::uint16_t RunMinutes = 0;
-  std::int32_t LastAutosaveTime = kRunStartTime;
   std::uint16_t TimetableCursor = 0;
 
   std::uint32_t StartScreenWidth = 0, StartScreenHeight = 0;
@@ -83,19 +55,13 @@ struct ShellState {
 
   DataCheckState dataCheck;  // the data-file check screen
 
-  bool Timer1Enabled = false;
   int RunCount = 0;           // runs started since the program started
   bool WindowClosed = false;  // the user closed the main window
   int ExitStatus = 0;         // non-zero when the program must end with an error status
 
-  WallClock wall;
-  PassClockMemory passClock;
-  std::int32_t LastClockUpdate = kRunStartTime;  // SimTime of the last simulated second
-
   // Where a run stands, for the timing of script events.
   bool StartPanelWaiting = false;  // run step 7 waits for the start panel
   bool RunInProgress = false;      // from the confirmed start panel to the end of the pass loop
-  int MidnightsPassed = 0;         // in this run
 
   // Set up by the program entry from the command line.
   RunLimit limit;

@@ -265,7 +265,7 @@ std::string ScheduledTimeOf(std::string_view line, char station, int mode, std::
 }
 
 std::string ScheduledTime(const World& world, std::uint16_t train, char station, int mode) {
-  return ScheduledTimeOf(world.trains.TrainTable[train].Line, station, mode, world.shell.StartTimeText);
+  return ScheduledTimeOf(world.trains.TrainTable[train].Line, station, mode, world.clock.StartTimeText);
 }
 
 std::uint16_t ShortStopOf(std::uint16_t stop, char crewMark, std::string_view line) {

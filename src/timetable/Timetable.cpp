@@ -43,7 +43,7 @@ void ResetIndex(TimetableState& t) {
 
 // The same seed the tick takes: the wall clock in milliseconds.
 void ReseedFromWallClock(World& world) {
-  world.random.Seed(static_cast<std::uint64_t>(std::llround(world.shell.wall.WallNow * 86'400'000.0)));
+  world.random.Seed(static_cast<std::uint64_t>(std::llround(world.clock.wall.WallNow * 86'400'000.0)));
 }
 
 std::string_view ShortNameOf(const World& world, char letter) {
@@ -54,7 +54,7 @@ std::string_view ShortNameOf(const World& world, char letter) {
 // Pass 1: counts, the first records of each block, and the entry-side check.
 void CountRecords(World& world, Platform& platform) {
   TimetableState& t = world.timetable;
-  const std::string start = world.shell.StartTimeText.Str();
+  const std::string start = world.clock.StartTimeText.Str();
   bool untimedFound = false, delayCursorSet = false;
   for (std::uint16_t n = 0; n < t.TimetableSize; ++n) {
     const std::string text = ReadTimetableRecord(world, n);
@@ -121,7 +121,7 @@ void BuildTimedTrains(World& world) {
 
 void ChooseNextTimedTrain(World& world) {
   TimetableState& t = world.timetable;
-  const std::string start = world.shell.StartTimeText.Str();
+  const std::string start = world.clock.StartTimeText.Str();
   for (std::size_t i = 0; i < t.TimedTrains.size(); ++i) {
     const TimedTrain& e = t.TimedTrains[i];
     if (start <= AddMinutes(e.Time.View(), 25) && MinutesBetween(start, e.Time.View()) >= -1) {
@@ -286,7 +286,7 @@ void RegisterEnteredTrain(World& world, std::string_view number) {
 }
 
 void TimetableMinuteStep(World& world) {
-  world.shell.TimetableCursor = FindRecordAtTime(world, world.shell.SimTimeText.View());
+  world.shell.TimetableCursor = FindRecordAtTime(world, world.clock.SimTimeText.View());
 }
 
 }  // namespace verno

@@ -13,6 +13,7 @@
 #include "shell/ShellState.h"
 #include "sim/TrainState.h"
 #include "timetable/TimetableState.h"
+#include "world/ClockState.h"
 
 namespace verno {
 
@@ -20,6 +21,7 @@ struct World {
   Paths paths;
   RunSettings settings;
   ShellState shell;
+  ClockState clock;
   ScreenState screen;
   JournalState journal;
   LayoutState layout;

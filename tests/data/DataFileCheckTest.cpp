@@ -146,7 +146,7 @@ TEST(DataFileCheck, TheFirstArgumentIsAMaintenanceCodeWhenItIsTheConfiguredOrThe
     TempDir work;
     World world;
     world.paths.workDir = work.path;
-    world.shell.wall.WallMonth = static_cast<std::uint8_t>(c.month);
+    world.clock.wall.WallMonth = static_cast<std::uint8_t>(c.month);
     world.shell.maintenanceCode = c.argument;
     PrepareMaintenanceCodes(world);
     EXPECT_EQ(MaintenanceCodeGiven(world), c.given) << "'" << c.argument << "' in month " << c.month;
@@ -159,7 +159,7 @@ TEST(DataFileCheck, AMaintenanceCodeInTheWorkFolderIsUsed) {
   WriteFile(work.path / kMaintenanceCodeFile, "2580\n");
   World world;
   world.paths.workDir = work.path;
-  world.shell.wall.WallMonth = 3;
+  world.clock.wall.WallMonth = 3;
   world.shell.maintenanceCode = "2580";
   PrepareMaintenanceCodes(world);
   EXPECT_TRUE(MaintenanceCodeGiven(world));
@@ -172,7 +172,7 @@ struct AreaBench {
   AreaBench() {
     world.paths.areaDir = area.path;
     world.paths.workDir = area.path;
-    world.shell.wall.WallMonth = 6;
+    world.clock.wall.WallMonth = 6;
     InsertAreaCode(world.shell.dataCheck);
     Put("GVD_Q7.DAT", Line145('1') + Line145('2'));
     Put("topoQ7.dat", "topology\r\n");  // the loaders write the names in lower case

@@ -22,7 +22,7 @@ class JournalTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     world_.paths.workDir = dir_;
-    world_.shell.SimTimeText = "08:15:30";
+    world_.clock.SimTimeText = "08:15:30";
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -113,7 +113,7 @@ TEST(Topology, FixtureFillsEveryLineType) {
   EXPECT_EQ(as1.Neighbours, (Neighbours4{{5001, 4001, 4009, 0}}));
   EXPECT_EQ(as1.Aspect, "00");
   EXPECT_EQ(as1.State, 8);
-  EXPECT_EQ(as1.StateTime, kNoTime);
+  EXPECT_EQ(as1.StateTime, kNever);
   EXPECT_EQ(g.MainSignals[2].Flags, 0x400 | 3) << "plate 5";
   EXPECT_EQ(g.MainSignals[3].Flags, 0x80 | 63) << "faces left";
 
@@ -228,15 +228,15 @@ TEST(Topology, LoadedImagesHoldEveryValueInItsPlace) {
       {"MainSignal Flags", value(ms, 12, 2), 0x80 | 63},
       {"MainSignal RouteLink", value(ms, 23, 4), 0},
       {"MainSignal State", value(ms, 32, 2), 8},
-      {"MainSignal StateTime", value(ms, 38, 4), kNoTime},
+      {"MainSignal StateTime", value(ms, 38, 4), kNever},
       {"ShuntSignal Indication", value(ss, 31, 1), '0'},
       {"ShuntSignal State", value(ss, 32, 2), 8},
-      {"ShuntSignal StateTime", value(ss, 36, 4), kNoTime},
+      {"ShuntSignal StateTime", value(ss, 36, 4), kNever},
       {"BlockSection SpeedLimit", value(bs, 30, 1), 28},
       {"BlockSection Length", value(bs, 31, 4), 20},
       {"BlockSection State", value(bs, 35, 1), 8},
       {"BlockSection Gradient", value(bs, 36, 1), 0xFD},
-      {"BlockSection StateTime", value(bs, 41, 4), kNoTime},
+      {"BlockSection StateTime", value(bs, 41, 4), kNever},
       {"TrackSection Length", value(ts, 16, 1), 8},
       {"TrackSection State", value(ts, 17, 1), 8},
       {"TrackSection Flags", value(ts, 26, 2), 4},
@@ -247,22 +247,22 @@ TEST(Topology, LoadedImagesHoldEveryValueInItsPlace) {
       {"LineTrack LineFlags", value(lt, 40, 1), 1},
       {"Station Number", value(st, 4, 4), 150},
       {"Station LinkedStation", value(st, 8, 1), 'C'},
-      {"Station ReleaseDue[3]", value(st, 3597, 4), kNoTime},
+      {"Station ReleaseDue[3]", value(st, 3597, 4), kNever},
       {"Station Spare1", value(st, 3601, 4), 10},
       {"Station StationFlags", value(st, 3615, 1), 0x04},
       {"Station Mode", value(st, 3633, 1), 'Z'},
       {"Station Code", value(st, 3635, 4), 123456},
       {"RequestBox Line", value(rb, 7, 2), 1},
-      {"RequestBox RequestTime", value(rb, 864, 4), kNoTime},
+      {"RequestBox RequestTime", value(rb, 864, 4), kNever},
       {"RequestBox Answer", value(rb, 868, 4), 0xFFFFFFFF},
-      {"AuxPost Time2", value(ap, 12, 4), kNoTime},
+      {"AuxPost Time2", value(ap, 12, 4), kNever},
       {"AuxPost Neighbour1", value(ap, 142, 2), 5003},
       {"AuxPost Neighbour2", value(ap, 144, 2), 6},
       {"Point Position", value(pt, 8, 1), 1},
-      {"Point MoveTime", value(pt, 9, 4), kNoTime},
+      {"Point MoveTime", value(pt, 9, 4), kNever},
       {"LevelCrossing ClosingTime", value(lc, 6, 2), 30},
       {"LevelCrossing CrossingType", value(lc, 12, 2), 4},
-      {"LevelCrossing StateTime", value(lc, 14, 4), kNoTime},
+      {"LevelCrossing StateTime", value(lc, 14, 4), kNever},
   };
   for (const auto& n : numbers) EXPECT_EQ(n.actual, n.expected) << n.what;
   const struct {

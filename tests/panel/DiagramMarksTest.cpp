@@ -132,7 +132,7 @@ TEST(LevelCrossing, ClosingCrossingsBlinkOnTheBlinkPulse) {
   CrossingColour(layout.LevelCrossings[1]) = 8;
   BlinkLevelCrossings(*world);  // no pulse
   EXPECT_EQ(CrossingColour(layout.LevelCrossings[1]), 8);
-  world->shell.BlinkPulse = true;
+  world->clock.BlinkPulse = true;
   BlinkLevelCrossings(*world);
   EXPECT_EQ(CrossingColour(layout.LevelCrossings[1]), 0);
   EXPECT_EQ(CrossingColour(layout.LevelCrossings[2]), 15);
@@ -166,11 +166,11 @@ TEST(LevelCrossing, TheSettingShowsOrHidesThemAndCutsTheSectionLinks) {
 
 TEST(ViaPoints, ShowingThemWhileShownHidesThem) {
   auto world = WorldWith(" 8001,100,100,S,V1,0,0,0,0\n 8002,120,100,S,V2,0,0,0,0\n 8003,0,0,S,V3,0,0,0,0\n");
-  world->shell.SimTime = 1000;
+  world->clock.SimTime = 1000;
   ShowViaPoints(*world, true);
   EXPECT_EQ(PixelsOf(*world, 3), Line(100, 98, 100, 102) + Line(120, 98, 120, 102));
   EXPECT_EQ(world->panel.ViaPointsHideTime, 1300);
-  world->shell.SimTime = 1100;
+  world->clock.SimTime = 1100;
   ShowViaPoints(*world, true);
   EXPECT_TRUE(PixelsOf(*world).empty());
   EXPECT_EQ(world->panel.ViaPointsHideTime, 1300);

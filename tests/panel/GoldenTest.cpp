@@ -117,7 +117,7 @@ void DrawPoints(World& world) {
   layout.Points[2].Position = 2;
   layout.Points[3].Position = 3 | 8;
   layout.Points[6].Position = 2;
-  world.shell.SimTime = 1000;
+  world.clock.SimTime = 1000;
   for (std::uint16_t i = 1; i <= layout.PointCount(); ++i) {
     if (i == 3) {
       RedrawPointIndicatorFlash(world, i);

@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Days, Sky,
 
 TEST(SkyColourUpdate, SetsPaletteEntryElevenAndTheDaylightPhase) {
   World world;
-  world.shell.wall.WallMonth = 12;
-  world.shell.wall.WallDay = 21;
-  world.shell.SimHour = 8;
-  world.shell.SimMinute = 0;
+  world.clock.wall.WallMonth = 12;
+  world.clock.wall.WallDay = 21;
+  world.clock.SimHour = 8;
+  world.clock.SimMinute = 0;
   world.panel.SkyCondition = 2;
   UpdateSkyColour(world);
   EXPECT_EQ(world.screen.palette[11], MakeRgb(72, 72, 64));
@@ -133,9 +133,9 @@ TEST(FullRedraw, KeepsTheStatesAndFlagWordsAndEndsWithThePointerAndTheSky) {
   layout.TrackSections[5].State = 15;
   layout.TrackSections[5].Flags = 0x0002;
   layout.BlockSections[1].State = 12;
-  world->shell.wall.WallMonth = 6;
-  world->shell.wall.WallDay = 21;
-  world->shell.SimHour = 12;
+  world->clock.wall.WallMonth = 6;
+  world->clock.wall.WallDay = 21;
+  world->clock.SimHour = 12;
   RedrawPanel(*world, platform);
   EXPECT_EQ(layout.TrackSections[5].State, 15);
   EXPECT_EQ(layout.TrackSections[5].Flags, 0x0002);
@@ -169,7 +169,7 @@ TEST(FullRedraw, TheLegThePointLiesTowardsIsDrawnOverTheIndicator) {
 TEST(FullRedraw, ClockAndRequestBoxMarks) {
   auto world = WorldWith(" D001,300,300,1,1,L\n D002,340,300,1,1,\n");
   RecordingPlatform platform;
-  world->shell.SimTimeText = "12:34:56";
+  world->clock.SimTimeText = "12:34:56";
   world->layout.RequestBoxes[1].Flags |= 0x20;
   RedrawPanel(*world, platform);
   const PixelSet clock = PixelsOf(*world, 2);

@@ -364,7 +364,7 @@ TEST(PointMovement, FlashAndSettleLeaveTheLivePictureOfTheNewPosition) {
   auto fresh = WorldWithFixture("points.dat");
   for (World* w : {thrown.get(), fresh.get()}) {
     for (std::uint16_t i = 1; i <= w->layout.TrackSectionCount(); ++i) RedrawTrackSection(*w, i, 8);
-    w->shell.SimTime = 1000;
+    w->clock.SimTime = 1000;
   }
   Point& point = thrown->layout.Points[1];
   RedrawPointIndicator(*thrown, 1);
@@ -377,7 +377,7 @@ TEST(PointMovement, FlashAndSettleLeaveTheLivePictureOfTheNewPosition) {
   EXPECT_EQ(point.Position, 3 | 8);
   EXPECT_EQ(PixelsOf(*thrown, 8), moving);
 
-  thrown->shell.SimTime = 1051;
+  thrown->clock.SimTime = 1051;
   AdvancePoints(*thrown);
   EXPECT_EQ(point.Position, 2);
   EXPECT_EQ(point.MoveTime, 2147483646);
@@ -392,7 +392,7 @@ TEST(PointMovement, FlashAndSettleLeaveTheLivePictureOfTheNewPosition) {
 
 TEST(PointMovement, EndsOnlyWithATargetAndClearsBit0x10) {
   auto world = WorldWithFixture("points.dat");
-  world->shell.SimTime = 2000;
+  world->clock.SimTime = 2000;
   Point& noTarget = world->layout.Points[1];
   noTarget.Position = 1;
   noTarget.MoveTime = 100;
@@ -409,10 +409,10 @@ TEST(PointMovement, EndsOnlyWithATargetAndClearsBit0x10) {
 // without the block.
 TEST(PointMovement, NoHighlightBeforeTheRunHasStarted) {
   auto world = WorldWithFixture("points.dat");
-  world->shell.SimTime = 650;
+  world->clock.SimTime = 650;
   RedrawPointIndicatorFlash(*world, 1);
   EXPECT_EQ(PixelsOf(*world).size(), 3u);
-  world->shell.SimTime = 700;
+  world->clock.SimTime = 700;
   world->panel.RestoringState = true;
   RedrawPointIndicatorFlash(*world, 1);
   EXPECT_EQ(PixelsOf(*world).size(), 3u);

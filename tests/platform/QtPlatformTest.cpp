@@ -113,7 +113,7 @@ TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
   EXPECT_EQ(world->shell.StartScreenWidth, 1700u) << "the screen the configuration gave";
   EXPECT_GE(world->shell.ColourDepth, 16);
   EXPECT_TRUE(std::filesystem::exists(shot));
-  EXPECT_EQ(qt.Title(), "VERNO-7  " + world->shell.SimTimeText.Str());
+  EXPECT_EQ(qt.Title(), "VERNO-7  " + world->clock.SimTimeText.Str());
   EXPECT_TRUE(qt.TerminationRequested());
 
   // Closing the window is reported to the handler at the next pump.

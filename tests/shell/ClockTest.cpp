@@ -14,8 +14,8 @@ namespace {
 
 // One pass of the pass clock at a wall-clock second and millisecond.
 void PassAt(World& w, int second, int millisecond) {
-  w.shell.wall.WallSecond = static_cast<std::uint8_t>(second);
-  w.shell.wall.WallMillisecond = static_cast<std::uint16_t>(millisecond);
+  w.clock.wall.WallSecond = static_cast<std::uint8_t>(second);
+  w.clock.wall.WallMillisecond = static_cast<std::uint16_t>(millisecond);
   AdvancePassClock(w);
 }
 
@@ -30,16 +30,16 @@ TEST_F(PassClock, TickDueOncePerNewHundredth) {
                                          {20, true}, {20, false}, {990, true}, {0, true}};
   for (const auto& [ms, due] : passes) {
     PassAt(*world, 0, ms);
-    EXPECT_EQ(world->shell.TickDue, due) << ms;
+    EXPECT_EQ(world->clock.TickDue, due) << ms;
   }
 }
 
 TEST_F(PassClock, SimTimeAdvancesBySpeedForEveryNewTenth) {
   world->settings.Speed = 3;
   for (int ms = 0; ms < 1000; ms += 10) PassAt(*world, 0, ms);
-  EXPECT_EQ(world->shell.SimTime, kRunStartTime + 9 * 3);
+  EXPECT_EQ(world->clock.SimTime, kRunStartTime + 9 * 3);
   PassAt(*world, 1, 0);
-  EXPECT_EQ(world->shell.SimTime, kRunStartTime + 10 * 3);
+  EXPECT_EQ(world->clock.SimTime, kRunStartTime + 10 * 3);
 }
 
 TEST_F(PassClock, SecondPulseInTheFirstTenthOfEverySecond) {
@@ -48,7 +48,7 @@ TEST_F(PassClock, SecondPulseInTheFirstTenthOfEverySecond) {
   for (int second = 0; second < 3; ++second) {
     for (int ms = 0; ms < 1000; ms += 50, ++tenth) {
       PassAt(*world, second, ms);
-      if (world->shell.SecondPulse) pulses.push_back(second * 1000 + ms);
+      if (world->clock.SecondPulse) pulses.push_back(second * 1000 + ms);
     }
   }
   // None at the start (no non-zero tenth seen yet), then during tenth 0 of seconds 1 and 2.
@@ -57,15 +57,15 @@ TEST_F(PassClock, SecondPulseInTheFirstTenthOfEverySecond) {
 
 TEST_F(PassClock, BlinkAndFastPulsesAtLeastTheirIntervalApart) {
   int blinks = 0, fasts = 0;
-  bool phase = world->shell.BlinkPhase;
+  bool phase = world->clock.BlinkPhase;
   int phaseChanges = 0;
   for (int second = 1; second <= 10; ++second) {
     for (int ms = 0; ms < 1000; ms += 10) {
       PassAt(*world, second, ms);
-      blinks += world->shell.BlinkPulse;
-      fasts += world->shell.FastPulse;
-      phaseChanges += world->shell.BlinkPhase != phase;
-      phase = world->shell.BlinkPhase;
+      blinks += world->clock.BlinkPulse;
+      fasts += world->clock.FastPulse;
+      phaseChanges += world->clock.BlinkPhase != phase;
+      phase = world->clock.BlinkPhase;
     }
   }
   EXPECT_EQ(blinks, 1000 / 54 + 1);  // from stamp 100 to 1099: the first at once, then every 54
@@ -77,8 +77,8 @@ TEST_F(PassClock, MinuteWrapFiresBothPulses) {
   PassAt(*world, 59, 500);
   PassAt(*world, 59, 990);
   PassAt(*world, 0, 0);
-  EXPECT_TRUE(world->shell.BlinkPulse);
-  EXPECT_TRUE(world->shell.FastPulse);
+  EXPECT_TRUE(world->clock.BlinkPulse);
+  EXPECT_TRUE(world->clock.FastPulse);
 }
 
 TEST_F(PassClock, NothingAdvancesWhilePausedOrThePanelIsOpen) {
@@ -87,12 +87,12 @@ TEST_F(PassClock, NothingAdvancesWhilePausedOrThePanelIsOpen) {
     world->shell.Paused = paused;
     world->shell.PanelOpen = !paused;
     PassAt(*world, 0, 10);
-    world->shell.TickDue = true;  // whatever the last pass left
+    world->clock.TickDue = true;  // whatever the last pass left
     for (int ms = 20; ms < 1000; ms += 10) {
       PassAt(*world, 0, ms);
-      EXPECT_FALSE(world->shell.TickDue);
+      EXPECT_FALSE(world->clock.TickDue);
     }
-    EXPECT_EQ(world->shell.SimTime, kRunStartTime);
+    EXPECT_EQ(world->clock.SimTime, kRunStartTime);
   }
 }
 
@@ -111,15 +111,15 @@ class SimClock : public ::testing::Test {
     sh.StartHour = static_cast<std::uint8_t>(h);
     sh.StartMinute = static_cast<std::uint8_t>(m);
     SetStartTime(*world);
-    sh.SimSecond = static_cast<std::uint8_t>(s);
-    sh.SimTimeText.Set(7, static_cast<char>('0' + s / 10));
-    sh.SimTimeText.Set(8, static_cast<char>('0' + s % 10));
+    world->clock.SimSecond = static_cast<std::uint8_t>(s);
+    world->clock.SimTimeText.Set(7, static_cast<char>('0' + s / 10));
+    world->clock.SimTimeText.Set(8, static_cast<char>('0' + s % 10));
   }
 
   // Advances SimTime by tenths, running the clock step after each as the ticks do.
   void Advance(int tenths) {
     for (int i = 0; i < tenths; ++i) {
-      world->shell.SimTime += 1;
+      world->clock.SimTime += 1;
       AdvanceSimClock(*world, platform);
     }
   }
@@ -134,14 +134,14 @@ class SimClock : public ::testing::Test {
 TEST_F(SimClock, OneSecondPerTenTenths) {
   StartAt(8, 0, 0);
   Advance(9);
-  EXPECT_EQ(world->shell.SimTimeText, "08:00:00");
+  EXPECT_EQ(world->clock.SimTimeText, "08:00:00");
   Advance(1);
-  EXPECT_EQ(world->shell.SimTimeText, "08:00:01");
+  EXPECT_EQ(world->clock.SimTimeText, "08:00:01");
   EXPECT_EQ(platform.title(), "VERNO-7  08:00:01");
   Advance(590);
-  EXPECT_EQ(world->shell.SimTimeText, "08:01:00");
-  EXPECT_EQ(world->shell.StartTimeText, "0801") << "the start-time text follows the clock";
-  EXPECT_EQ(world->shell.RunMinutes, 1);
+  EXPECT_EQ(world->clock.SimTimeText, "08:01:00");
+  EXPECT_EQ(world->clock.StartTimeText, "0801") << "the start-time text follows the clock";
+  EXPECT_EQ(world->clock.RunMinutes, 1);
 }
 
 TEST_F(SimClock, MidnightSetsHourZeroAndAdvancesTheDay) {
@@ -153,10 +153,10 @@ TEST_F(SimClock, MidnightSetsHourZeroAndAdvancesTheDay) {
     Advance(10);
     EXPECT_EQ(world->settings.DayOfWeek, before);
     Advance(10);
-    EXPECT_EQ(world->shell.SimTimeText, "00:00:00");
-    EXPECT_EQ(world->shell.SimHour, 0);
+    EXPECT_EQ(world->clock.SimTimeText, "00:00:00");
+    EXPECT_EQ(world->clock.SimHour, 0);
     EXPECT_EQ(world->settings.DayOfWeek, after);
-    EXPECT_EQ(world->shell.MidnightsPassed, 1);
+    EXPECT_EQ(world->clock.MidnightsPassed, 1);
   }
 }
 
@@ -173,9 +173,9 @@ TEST_F(SimClock, EveryMinutePlaysSoundTwoWhenSoundIsOn) {
 
 TEST_F(SimClock, RunMinutesSkipZeroWhenTheyWrap) {
   StartAt(8, 0, 59);
-  world->shell.RunMinutes = 65535;
+  world->clock.RunMinutes = 65535;
   Advance(10);
-  EXPECT_EQ(world->shell.RunMinutes, 1);
+  EXPECT_EQ(world->clock.RunMinutes, 1);
 }
 
 TEST_F(SimClock, KeepsPaceWithSimTimeAtEverySpeed) {
@@ -184,10 +184,10 @@ TEST_F(SimClock, KeepsPaceWithSimTimeAtEverySpeed) {
     StartAt(8, 0, 0);
     // Ten ticks per tenth, SimTime growing by the speed every tenth, for 60 tenths.
     for (int tenth = 0; tenth < 60; ++tenth) {
-      world->shell.SimTime += speed;
+      world->clock.SimTime += speed;
       for (int tick = 0; tick < 10; ++tick) AdvanceSimClock(*world, platform);
     }
-    EXPECT_EQ(ClockSecond(world->shell), 8 * 3600 + 6 * speed) << "speed " << speed;
+    EXPECT_EQ(ClockSecond(world->clock), 8 * 3600 + 6 * speed) << "speed " << speed;
   }
 }
 

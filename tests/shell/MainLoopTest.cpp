@@ -96,14 +96,14 @@ TEST(RunTick, StepsRunInTheirFixedOrder) {
     HeadlessRun run;
     run.PrepareRun();
     World& w = *run.world;
-    w.shell.SimTime = c.simTime;
-    w.shell.LastClockUpdate = c.simTime;  // no simulated second is due
-    w.shell.SecondPulse = c.secondPulse;
+    w.clock.SimTime = c.simTime;
+    w.clock.LastClockUpdate = c.simTime;  // no simulated second is due
+    w.clock.SecondPulse = c.secondPulse;
     RunTick(w, *run.platform);
     const bool autosave = c.secondPulse && c.simTime >= 1250;
     EXPECT_EQ(run.trace(), ExpectedTick(c.secondPulse, autosave)) << c.secondPulse << " " << c.simTime;
-    EXPECT_EQ(w.shell.LastAutosaveTime, autosave ? c.simTime : kRunStartTime);
-    EXPECT_FALSE(w.shell.SecondPulse) << "the pulse counts for one tick";
+    EXPECT_EQ(w.clock.LastAutosaveTime, autosave ? c.simTime : kRunStartTime);
+    EXPECT_FALSE(w.clock.SecondPulse) << "the pulse counts for one tick";
   }
 }
 
@@ -117,8 +117,8 @@ TEST(PassLoop, ClockStandsWhileThePanelIsOpenOrTheRunIsPaused) {
     const std::int64_t start = run.platform->nowMilliseconds();
     run.platform->CloseAt(start + 5000);
     RunPassLoop(w, *run.platform);
-    EXPECT_EQ(w.shell.SimTime, kRunStartTime);
-    EXPECT_EQ(w.shell.SimTimeText, "08:00:00");
+    EXPECT_EQ(w.clock.SimTime, kRunStartTime);
+    EXPECT_EQ(w.clock.SimTimeText, "08:00:00");
     EXPECT_EQ(run.Count("RunTick"), 0);
     // Passes go on, one each hundredth: the loop waits instead of spinning.
     EXPECT_NEAR(run.Count("PumpMessages"), 500, 2);
@@ -135,7 +135,7 @@ TEST(PassLoop, SpeedGivesThatManySimulatedSecondsPerSecond) {
     w.shell.limit.simTime = kRunStartTime + 300;  // 30 simulated seconds
     const std::int64_t start = run.platform->nowMilliseconds();
     RunPassLoop(w, *run.platform);
-    EXPECT_EQ(w.shell.SimTimeText, "08:00:30") << "speed " << speed;
+    EXPECT_EQ(w.clock.SimTimeText, "08:00:30") << "speed " << speed;
     EXPECT_NEAR(static_cast<double>(run.platform->nowMilliseconds() - start), 30000.0 / speed, 100.0)
         << "speed " << speed;
     // About one tick per hundredth of the wall clock.
@@ -147,15 +147,15 @@ TEST(PassLoop, MidnightInASimulatedRun) {
   HeadlessRun run;
   run.PrepareRun();
   World& w = *run.world;
-  w.shell.SimHour = 23, w.shell.SimMinute = 59, w.shell.SimSecond = 50;
-  w.shell.SimTimeText = "23:59:50";
+  w.clock.SimHour = 23, w.clock.SimMinute = 59, w.clock.SimSecond = 50;
+  w.clock.SimTimeText = "23:59:50";
   w.settings.DayOfWeek = 7;
   w.shell.limit.simTime = kRunStartTime + 200;
   RunPassLoop(w, *run.platform);
-  EXPECT_EQ(w.shell.SimTimeText, "00:00:10");
-  EXPECT_EQ(w.shell.SimHour, 0);
+  EXPECT_EQ(w.clock.SimTimeText, "00:00:10");
+  EXPECT_EQ(w.clock.SimHour, 0);
   EXPECT_EQ(w.settings.DayOfWeek, 1);
-  EXPECT_EQ(w.shell.RunMinutes, 1);
+  EXPECT_EQ(w.clock.RunMinutes, 1);
 }
 
 TEST(PassLoop, UntilEndsWhenTheClockShowsTheTime) {
@@ -169,7 +169,7 @@ TEST(PassLoop, UntilEndsWhenTheClockShowsTheTime) {
     World& w = *run.world;
     w.shell.limit.clockSecond = c.until;
     RunPassLoop(w, *run.platform);
-    EXPECT_EQ(w.shell.SimTimeText, c.end);
+    EXPECT_EQ(w.clock.SimTimeText, c.end);
     EXPECT_TRUE(w.shell.ProgramEnded);
   }
 }

@@ -18,7 +18,7 @@ TEST(Program, AHeadlessRunGoesThroughTheRunSequenceToItsLimit) {
   run.world->shell.limit.simTime = kRunStartTime + 5 * 600;
   EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
 
-  const ShellState& s = run.world->shell;
+  const ClockState& s = run.world->clock;
   EXPECT_EQ(s.SimTimeText, "08:05:00");
   EXPECT_EQ(s.StartTimeText, "0805");
   EXPECT_EQ(s.RunMinutes, 5);
@@ -73,7 +73,7 @@ TEST(Program, AFreshStartBeginsOnTheEvenHourTakenFromTheWallClock) {
   run.world->shell.limit.simTime = kRunStartTime + 600;
   EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
   EXPECT_EQ(run.world->shell.StartHour, 22);
-  EXPECT_EQ(run.world->shell.SimTimeText, "22:01:00");
+  EXPECT_EQ(run.world->clock.SimTimeText, "22:01:00");
   EXPECT_EQ(run.world->settings.DayOfWeek, 7) << "11 January 2026 is a Sunday";
 }
 
@@ -111,7 +111,7 @@ TEST(Program, ASecondActivationNeverStartsASecondLoop) {
   EXPECT_EQ(run.Count("OpenJournal"), 1);
   EXPECT_EQ(run.Count("CloseTextWindows"), 1);
   EXPECT_TRUE(run.platform->TerminationRequested());
-  EXPECT_EQ(run.world->shell.SimTimeText, "08:01:00") << "the running loop went on to its end";
+  EXPECT_EQ(run.world->clock.SimTimeText, "08:01:00") << "the running loop went on to its end";
 }
 
 TEST(Program, ClosingTheWindowDuringTheDataCheckStartsNoRun) {
@@ -131,7 +131,7 @@ TEST(Program, ClosingTheWindowEndsTheProgram) {
   EXPECT_TRUE(run.world->shell.ProgramEnded);
   EXPECT_EQ(run.Count("OpenJournal"), 1);
   EXPECT_EQ(run.Count("CloseJournal"), 1);
-  EXPECT_LT(run.world->shell.SimTime, kRunStartTime + 100);
+  EXPECT_LT(run.world->clock.SimTime, kRunStartTime + 100);
 }
 
 TEST(Program, StartChecksShowTheirMessagesAndStartNoRun) {

@@ -201,8 +201,8 @@ TEST(SettingsPanel, AFreshStartBeginsOnTheFullHourAndDayChosen) {
   EXPECT_EQ(p.settings().DayOfWeek, 4);
   EXPECT_EQ(p.shell().StartHour, 14);
   EXPECT_EQ(p.shell().StartMinute, 0);
-  EXPECT_EQ(p.shell().StartTimeText, "1400");
-  EXPECT_EQ(p.shell().SimTimeText, "14:00:00");
+  EXPECT_EQ(p.run.world->clock.StartTimeText, "1400");
+  EXPECT_EQ(p.run.world->clock.SimTimeText, "14:00:00");
   EXPECT_EQ(p.settings().PanelDone, 1);
 }
 

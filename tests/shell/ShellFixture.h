@@ -61,7 +61,7 @@ struct HeadlessRun {
     SetStartTime(*world);
     world->settings.PanelDone = 1;
     world->shell.RunInProgress = true;
-    world->shell.limitLastSecond = (ClockSecond(world->shell) + 86399) % 86400;
+    world->shell.limitLastSecond = (ClockSecond(world->clock) + 86399) % 86400;
   }
 
   const std::vector<std::string>& trace() const { return world->shell.trace.steps; }

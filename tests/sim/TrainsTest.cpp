@@ -46,7 +46,7 @@ class TrainsTest : public ::testing::Test {
     g.BoundaryTracks.Allocate(1);
     g.TrainSlotCount = 3;
     AllocateTrainTable(*world);
-    world->shell.StartTimeText = "1000";
+    world->clock.StartTimeText = "1000";
   }
 
   void LoadTimetable(const std::string& bytes) {

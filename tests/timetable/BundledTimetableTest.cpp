@@ -29,7 +29,7 @@ class BundledTimetable : public ::testing::Test {
   void SetUp() override {
     world->paths.areaDir = kArea;
     ASSERT_TRUE(LoadTopology(*world));
-    world->shell.StartTimeText = "0800";
+    world->clock.StartTimeText = "0800";
     ComputeExtraTrainInterval(*world);
     const TimetableResult loaded = LoadTimetable(*world, platform);
     ASSERT_TRUE(loaded) << loaded.message;

@@ -33,7 +33,7 @@ class TimetableTest : public ::testing::Test {
     g.Stations[1].Platforms = "S001";
     g.Stations[2].Platforms = "A01@02";
     g.Stations[5].Platforms = "L009";
-    world->shell.StartTimeText = "1000";
+    world->clock.StartTimeText = "1000";
     world->settings.DayOfWeek = 3;
   }
 
@@ -111,7 +111,7 @@ TEST_F(TimetableTest, IndexCountsTheBlocksOfTheFile) {
   EXPECT_EQ(FindRecordAtTime(*world, "08:00:00"), 0);
   EXPECT_EQ(FindRecordAtTime(*world, "11:00:00"), 4) << "the scan runs on to the first record without a time";
   EXPECT_EQ(FindRecordAtTime(*world, "12:00:00"), 0);
-  world->shell.SimTimeText = "10:05:00";
+  world->clock.SimTimeText = "10:05:00";
   TimetableMinuteStep(*world);
   EXPECT_EQ(world->shell.TimetableCursor, 3);
 }
@@ -133,7 +133,7 @@ TEST_F(TimetableTest, EntrySideMismatchIsShownAndLoadingGoesOn) {
 
 TEST_F(TimetableTest, TimedTrainsAreSortedByDueTimeKeepingFileOrder) {
   // Numbers of 70000 and above never get a random delay, so the due times are the file's.
-  world->shell.StartTimeText = "0955";
+  world->clock.StartTimeText = "0955";
   ASSERT_TRUE(Load(File({Timed("70001", "0950"), Timed("70002", "1000"), Timed("70003", "1000"),
                          Timed("70004", "1000"), Timed("70005", "0900")})));
   std::string order;
@@ -155,7 +155,7 @@ TEST_F(TimetableTest, RandomDelaysSpareTheExemptNumbersAndOnDemandTrains) {
   const int runs = 700;
   world->settings.ExtraTrainFrequency = 0;
   for (int run = 0; run < runs; ++run) {
-    world->shell.wall.WallNow = (46000 * 86'400'000.0 + run) / 86'400'000.0;
+    world->clock.wall.WallNow = (46000 * 86'400'000.0 + run) / 86'400'000.0;
     ASSERT_TRUE(Load(bytes));
     for (const TimedTrain& e : index().TimedTrains) {
       if (e.Number == 12345) {
@@ -182,7 +182,7 @@ TEST_F(TimetableTest, OnDemandTrainsRunOftenerWithAHigherFrequency) {
   world->settings.ExtraTrainFrequency = 8;
   int runsToday = 0;
   for (int run = 0; run < 500; ++run) {
-    world->shell.wall.WallNow = (46000 * 86'400'000.0 + run) / 86'400'000.0;
+    world->clock.wall.WallNow = (46000 * 86'400'000.0 + run) / 86'400'000.0;
     ASSERT_TRUE(Load(bytes));
     runsToday += index().TimedTrains[0].RunsToday;
   }

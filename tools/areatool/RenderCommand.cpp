@@ -189,17 +189,17 @@ int RenderCommand(const Args& args, std::ostream& out, std::ostream& err) {
   }
 
   // The clock of the run at the chosen time; the sky follows it and today's date.
-  ShellState& shell = world->shell;
-  shell.SimHour = static_cast<std::uint8_t>(options->hour);
-  shell.SimMinute = static_cast<std::uint8_t>(options->minute);
-  shell.SimSecond = 0;
-  shell.SimTimeText = ZeroPadded(options->hour, 2) + ":" + ZeroPadded(options->minute, 2) + ":00";
+  ClockState& clock = world->clock;
+  clock.SimHour = static_cast<std::uint8_t>(options->hour);
+  clock.SimMinute = static_cast<std::uint8_t>(options->minute);
+  clock.SimSecond = 0;
+  clock.SimTimeText = ZeroPadded(options->hour, 2) + ":" + ZeroPadded(options->minute, 2) + ":00";
   const std::time_t now = std::time(nullptr);
   std::tm today{};
   localtime_r(&now, &today);
-  shell.wall.WallYear = static_cast<std::uint16_t>(today.tm_year + 1900);
-  shell.wall.WallMonth = static_cast<std::uint8_t>(today.tm_mon + 1);
-  shell.wall.WallDay = static_cast<std::uint8_t>(today.tm_mday);
+  clock.wall.WallYear = static_cast<std::uint16_t>(today.tm_year + 1900);
+  clock.wall.WallMonth = static_cast<std::uint8_t>(today.tm_mon + 1);
+  clock.wall.WallDay = static_cast<std::uint8_t>(today.tm_mday);
 
   HeadlessPlatform platform(HeadlessOptions{});
   RedrawPanel(*world, platform);

@@ -1,0 +1,49 @@
+#pragma once
+// The clocks of a run, shared by every subsystem that reads the time: the wall clock as the
+// platform last gave it, the pass clock's memory and pulses, and the simulated clock of the day.
+// The shell's clock operations (shell/Clock.h) are the only writers.
+
+#include <cstdint>
+
+#include "core/PString.h"
+#include "core/SimTime.h"
+
+namespace verno {
+
+struct WallClock {
+  std::uint16_t WallYear = 0;
+  std::uint8_t WallMonth = 0, WallDay = 0, WallDayOfWeek = 1;  // 1 = Monday .. 7 = Sunday
+  std::uint8_t WallHour = 0, WallMinute = 0, WallSecond = 0;
+  std::uint16_t WallMillisecond = 0;
+  double WallNow = 0;  // local date-time as a day count
+};
+
+// What the pass clock remembers from one pass to the next.
+struct PassClockMemory {
+  std::uint8_t lastHundredth = 0;   // 0..99
+  std::uint8_t lastTenth = 0;       // 0..9
+  bool tenthLatch = false;          // a non-zero tenth digit was seen since the last second pulse
+  std::int32_t lastBlinkStamp = 0;  // hundredths within the wall-clock minute
+  std::int32_t lastFastStamp = 0;
+};
+
+struct ClockState {
+  WallClock wall;
+  PassClockMemory passClock;
+
+  bool TickDue = false;
+  bool SecondPulse = false;
+  bool BlinkPulse = false, BlinkPhase = false;
+  bool FastPulse = false;
+
+  std::int32_t SimTime = kRunStartTime;
+  std::uint8_t SimHour = 0, SimMinute = 0, SimSecond = 0;
+  PString<8> SimTimeText;
+  PString<4> StartTimeText;
+  std::uint16_t RunMinutes = 0;
+  std::int32_t LastAutosaveTime = kRunStartTime;
+  std::int32_t LastClockUpdate = kRunStartTime;  // SimTime of the last simulated second
+  int MidnightsPassed = 0;                       // in this run
+};
+
+}  // namespace verno
