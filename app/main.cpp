@@ -1,9 +1,10 @@
 // verno7: the railway traffic-control simulation. Parses the command line, reads the scenario
-// script, sets up the folders, and runs the program on the Qt window or headless.
+// script, sets up and locks the folders, and runs the program on the Qt window or headless.
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/CommandLine.h"
+#include "shell/ExitStatus.h"
+#include "shell/LeftOverScript.h"
 #include "shell/Paths.h"
 #include "shell/Program.h"
 #include "shell/Version.h"
+#include "shell/WorkFolder.h"
 #include "world/World.h"
 
 namespace {
@@ -35,16 +39,16 @@ int main(int argc, char** argv) {
   const CommandLineResult parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "verno7: %s\n\n%s", parsed.error.c_str(), std::string(UsageText()).c_str());
-    return 2;
+    return kExitWrongArguments;
   }
   const CommandLine& options = parsed.options;
   if (options.help) {
     std::fputs(std::string(UsageText()).c_str(), stdout);
-    return 0;
+    return kExitDone;
   }
   if (options.version) {
     std::printf("verno7 %s\n", std::string(kVersionText).c_str());
-    return 0;
+    return kExitDone;
   }
 
   ScenarioScript script;
@@ -52,19 +56,13 @@ int main(int argc, char** argv) {
     script = LoadScenarioScript(*options.script);
     if (!script.ok()) {
       std::fprintf(stderr, "%s\n", script.error.c_str());
-      return 2;
+      return kExitWrongArguments;
     }
   }
 
   auto world = std::make_unique<World>();
   world->paths = DefaultPaths(ProgramFile(argv[0]));
   ApplyCommandLine(*world, options);
-  std::error_code error;
-  std::filesystem::create_directories(world->paths.workDir, error);
-  if (error) {
-    std::fprintf(stderr, "verno7: work folder %s: %s\n", world->paths.workDir.c_str(),
-                 error.message().c_str());
-  }
 
   std::unique_ptr<Platform> platform;
   // Qt sees only the program name: every argument is ours.
@@ -83,11 +81,16 @@ int main(int argc, char** argv) {
     platform = std::make_unique<QtPlatform>(qtArgc, qtArgv, std::move(o));
   }
 
+  // Held until the program ends; without it nothing runs and nothing is written.
+  const std::optional<FileLock> workLock = OpenWorkFolder(world->paths.workDir, *platform);
+  if (!workLock) return kExitStopped;
+
   int status = RunProgram(*world, *platform);
   if (options.screenshot && !WriteScreenshot(*world, *options.screenshot)) {
     std::fprintf(stderr, "verno7: screenshot %s cannot be written\n", options.screenshot->c_str());
-    status = 1;
+    status = kExitStopped;
   }
+  status = ReportLeftOverScript(*platform, status);
   platform.reset();
   return status;
 }

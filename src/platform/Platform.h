@@ -96,6 +96,13 @@ class Platform {
   // when the model is not shown. Called after every change of the model.
   virtual void ShowSettingsPanel(const PanelModel& /*model*/) {}
 
+  // True when no display shows the window (no window at all, or Qt's offscreen and minimal
+  // platforms): nobody but the script can have worked it.
+  virtual bool WithoutDisplay() const { return true; }
+
+  // The script's events that have not been delivered (none without a script).
+  virtual ScriptLeftOver LeftOverScript() const { return {}; }
+
   // True when nobody works the window (no window at all, or one without a display): the start
   // panel is then confirmed for the user once the script's start events are in.
   virtual bool Unattended() const { return true; }

@@ -199,6 +199,7 @@ ScenarioScript ParseScenarioScript(std::string_view text) {
       return script;
     }
     ScriptEvent event = parser.event();
+    event.source = std::string(line);
     if (!event.atStart && !event.atCheck) {
       // A time earlier than the one before it lies beyond midnight.
       if (anyTimed && event.second < lastSecond) ++day;

@@ -21,6 +21,7 @@ struct ScriptEvent {
   enum class Kind : std::uint8_t { Mouse, Move, Key, PanelButton, PanelSet, Screenshot };
 
   int line = 0;             // line number in the script, from 1
+  std::string source;       // that line as written, without the blanks around it (UTF-8)
   bool atStart = false;     // TIME was "start"
   bool atCheck = false;     // TIME was "check"
   int day = 0;              // timed events: days after the run's first day (the clock passed midnight)

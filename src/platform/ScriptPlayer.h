@@ -21,12 +21,21 @@ struct ScriptMoment {
   bool dataCheckShown = false;     // the data-file check screen shows its heading
 };
 
+// The events a player has not handed out: how many, and the first of them (nullptr when none).
+struct ScriptLeftOver {
+  std::size_t count = 0;
+  const ScriptEvent* first = nullptr;
+};
+
 class ScriptPlayer {
  public:
   ScriptPlayer() = default;
   explicit ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 
   bool Finished() const { return next_ >= events_.size(); }
+  ScriptLeftOver LeftOver() const {
+    return Finished() ? ScriptLeftOver{} : ScriptLeftOver{events_.size() - next_, &events_[next_]};
+  }
 
   // The next event if it is due at this moment (it then counts as delivered), else nullptr.
   const ScriptEvent* TakeDue(const ScriptMoment& now);

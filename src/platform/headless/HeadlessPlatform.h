@@ -42,6 +42,8 @@ class HeadlessPlatform final : public Platform {
   void RequestTermination() override { terminationRequested_ = true; }
   bool TerminationRequested() const override { return terminationRequested_; }
   void IdleUntilClosed() override {}
+  bool WithoutDisplay() const override { return true; }
+  ScriptLeftOver LeftOverScript() const override { return player_.LeftOver(); }
 
   // What happened, for tests.
   struct Message {

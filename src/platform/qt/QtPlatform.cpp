@@ -626,6 +626,14 @@ void QtPlatform::ShowSettingsPanel(const PanelModel& model) {
   w.PlacePanel();
 }
 
+bool QtPlatform::WithoutDisplay() const {
+  return WithoutUser();
+}
+
+ScriptLeftOver QtPlatform::LeftOverScript() const {
+  return impl_->player.LeftOver();
+}
+
 bool QtPlatform::Unattended() const {
   return impl_->scripted || WithoutUser();
 }

@@ -53,6 +53,8 @@ class QtPlatform final : public Platform {
   bool TerminationRequested() const override;
   void IdleUntilClosed() override;
   void ShowSettingsPanel(const PanelModel& model) override;
+  bool WithoutDisplay() const override;
+  ScriptLeftOver LeftOverScript() const override;
   bool Unattended() const override;
   bool WriteWindowImage(const Surface& surface, const std::filesystem::path& file) override;
 
