@@ -53,7 +53,9 @@ CREW_CHANGE_MINUTES = 10
 REVERSAL_MINUTES = 4
 ROUTE_COLUMN = 44
 GROUP = 5              # characters of a route group in the file: letter, run, stop
-SHUNTING = "POSUN"
+SHUNTING = "POSUN"     # the next number of a train that ends as a shunting group
+TENTHS_PER_MINUTE = 600
+TOPOLOGY, TIMETABLE, SCHEDULE = "topoQ7.dat", "GVD_Q7.DAT", "HDKVQ7.TXT"
 
 
 # ---------------------------------------------------------------------------------- records
@@ -139,10 +141,6 @@ def clock(m):
     return "%02d:%02d" % (m // 60, m % 60)
 
 
-def minutes(hhmm):
-    return int(hhmm[:2]) * 60 + int(hhmm[2:])
-
-
 def days_text(days):
     days = sorted(set(days))
     if len(days) == 7:
@@ -201,9 +199,9 @@ class Day:
 
     def __init__(self, area):
         self.area = area
-        self.topo = mt.Topology(os.path.join(area, "topoQ7.dat"))
-        self.records = read_timetable(os.path.join(area, "GVD_Q7.DAT"))
-        self.schedule = read_schedule(os.path.join(area, "HDKVQ7.TXT"))
+        self.topo = mt.Topology(os.path.join(area, TOPOLOGY))
+        self.records = read_timetable(os.path.join(area, TIMETABLE))
+        self.schedule = read_schedule(os.path.join(area, SCHEDULE))
         self.by_number = {}
         for r in self.records:
             self.by_number.setdefault(r.key.strip(), r)
@@ -223,7 +221,7 @@ class Day:
 
     def stop_times(self, r, day):
         """[(letter, arrival, departure)] of a timed record on a day, in week minutes."""
-        t = (day - 1) * DAY + minutes(r.time)
+        t = (day - 1) * DAY + mt.minutes(r.time)
         out = []
         for i, (letter, run, stop) in enumerate(r.groups):
             t += run if i else 0
@@ -252,7 +250,7 @@ class Day:
     def last_leave(self, r, arrive):
         nxt = self.follow_on(r)
         if nxt is not None and nxt.timed:
-            return arrive + (minutes(nxt.time) - arrive) % DAY
+            return arrive + (mt.minutes(nxt.time) - arrive) % DAY
         if r.next == SHUNTING:
             return arrive + shunting_minutes(r)
         return arrive + END_MINUTES
@@ -355,9 +353,9 @@ def check_speeds(day, report):
             except mt.PlanError as e:
                 report.add("speed", "%s: %s" % (r.label, e))
                 continue
-            if run * 600 < need:
+            if run * TENTHS_PER_MINUTE < need:
                 report.add("speed", "%s is timed %d min from %s to %s but needs %.1f min at %d m/s"
-                           % (r.label, run, a, b, need / 600, r.speed), r.day_set())
+                           % (r.label, run, a, b, need / TENTHS_PER_MINUTE, r.speed), r.day_set())
 
 
 def suitable(visit, track, station):
@@ -433,14 +431,14 @@ def check_follow_ons(day, report):
         if not (r.timed and nxt.timed):
             continue
         arrive = day.stop_times(r, 1)[-1][1] % DAY
-        gap = (minutes(nxt.time) - arrive) % DAY
+        gap = (mt.minutes(nxt.time) - arrive) % DAY
         need = CREW_CHANGE_MINUTES if r.crew else REVERSAL_MINUTES if r.turns else 0
         if gap > DAY // 2:
             report.add("follow-on", "%s leaves %s at %s, before %s arrives there at %s"
-                       % (nxt.label, r.turn, clock(minutes(nxt.time)), r.label, clock(arrive)))
+                       % (nxt.label, r.turn, clock(mt.minutes(nxt.time)), r.label, clock(arrive)))
         elif gap < need:
             report.add("follow-on", "%s leaves %s at %s, %d min after %s arrives; it needs %d to turn"
-                       % (nxt.label, r.turn, clock(minutes(nxt.time)), gap, r.label, need))
+                       % (nxt.label, r.turn, clock(mt.minutes(nxt.time)), gap, r.label, need))
 
 
 def program_stop(r, letter):

@@ -4,8 +4,8 @@
 The trains are described in a service plan (q7_services.txt beside this script); running times
 between stations are worked out from the area's topology file: the block sections of the line
 track a train takes, their lengths, speed limits and gradients, as the train running computes
-them (a train keeping time runs at 98 % of its speed, less 3 % (passenger trains) or 4 % (other
-trains) per mille of rising gradient), plus one minute for the way through each station.
+them (a train keeping time runs at 98 % of its speed, less 3 % (passenger trains and light engines)
+or 4 % (other trains) per mille of rising gradient), plus one minute for the way through each station.
 
     tools/ttgen/make_timetable.py [--area DIR] [--plan FILE]   # write, then check the day
     tools/ttgen/make_timetable.py --check [--area DIR]          # only check the day
