@@ -55,6 +55,7 @@ ROUTE_COLUMN = 44
 GROUP = 5              # characters of a route group in the file: letter, run, stop
 SHUNTING = "POSUN"     # the next number of a train that ends as a shunting group
 TENTHS_PER_MINUTE = 600
+ROUNDING = 1e-9        # minutes: what spreading a run over its blocks may leave of an exact headway
 TOPOLOGY, TIMETABLE, SCHEDULE = "topoQ7.dat", "GVD_Q7.DAT", "HDKVQ7.TXT"
 
 
@@ -337,7 +338,7 @@ def check_headways(day, report):
                 continue
             short = max(lx + HEADWAY_MARGIN - (fe + shift)
                         for (_, _, lx), (_, fe, _) in zip(lead.blocks, follow.blocks))
-            if short > 1e-9:
+            if short > ROUNDING:
                 gap = follow.enter + shift - lead.enter
                 report.add("headway", "%s: %s leaves %s at %s, %s follows at %s: %.1f min apart, needs %.1f"
                            % (lead.code, lead.record.label, lead.a, clock(lead.enter), follow.record.label,
