@@ -49,16 +49,16 @@ class BundledTimetable : public ::testing::Test {
 TEST_F(BundledTimetable, LoadsWithTheIndexOfAWholeDay) {
   const TimetableState& t = world->timetable;
   EXPECT_TRUE(platform.messages().empty()) << "every train enters on its entry point's side";
-  EXPECT_EQ(t.TimetableSize, 238);
-  EXPECT_EQ(t.TrainRecordCount, 238);
-  EXPECT_EQ(t.TimedTrainCount, 161);
-  EXPECT_EQ(t.UntimedTrainCount, 22);
+  EXPECT_EQ(t.TimetableSize, 248);
+  EXPECT_EQ(t.TrainRecordCount, 248);
+  EXPECT_EQ(t.TimedTrainCount, 165);
+  EXPECT_EQ(t.UntimedTrainCount, 20);
   EXPECT_EQ(t.FirstTrainRecord, 0);
-  EXPECT_EQ(t.FirstUntimedRecord, 161);
-  EXPECT_EQ(t.UntimedCursor, 161);
-  EXPECT_EQ(t.LastSevenRecord, 181);
+  EXPECT_EQ(t.FirstUntimedRecord, 165);
+  EXPECT_EQ(t.UntimedCursor, 165);
+  EXPECT_EQ(t.LastSevenRecord, 184);
   EXPECT_EQ(t.ExtraTrainClock, -9414);
-  EXPECT_EQ(Columns(ReadTimetableRecord(*world, t.DelayCursor), kTimeColumn, 4), "0800");
+  EXPECT_EQ(Columns(ReadTimetableRecord(*world, t.DelayCursor), kTimeColumn, 4), "0810");
   EXPECT_GE(t.TimedTrains[t.NextTimedTrain].Time.View(), "0759");
   EXPECT_TRUE(CheckTimetableFiles(world->layout, kArea).empty()) << "areatool check area/Q7";
 }
@@ -154,7 +154,7 @@ TEST_F(BundledTimetable, TheLocomotiveScheduleBringsLocomotivesBeforeTheirTrains
     EXPECT_LE(lead, 30) << line;
     ++entries;
   }
-  EXPECT_EQ(entries, 5);
+  EXPECT_EQ(entries, 13);
 }
 
 }  // namespace

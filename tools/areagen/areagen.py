@@ -415,22 +415,24 @@ class Level:
             if out:
                 prev = out[-1]
                 if it[0] <= prev[1]:
-                    raise ValueError("level %d: items overlap at x %d..%d and %d..%d" % (self.y, prev[0], prev[1],
-                                                                                        it[0], it[1]))
+                    raise ValueError("level %d: items overlap at x %d..%d and %d..%d"
+                                     % (self.y, prev[0], prev[1], it[0], it[1]))
                 if it[0] > prev[1] + 1:
                     n = it[0] - prev[1] - 1
-                    if absorb and it[2] == "sw" and prev[2] in ("run", "bend_in", "gap") and it[3].kind in ("UR", "DR"):
+                    into_points = absorb and it[2] == "sw" and prev[2] in ("run", "bend_in", "gap")
+                    out_of_points = absorb and prev[2] == "sw" and it[2] in ("run", "bend_out", "gap")
+                    if into_points and it[3].kind in ("UR", "DR"):
                         for leg in (it[3].straight, it[3].diverging):
                             leg.L += n
                         it = (it[0] - n, it[1], it[2], it[3])
-                    elif absorb and prev[2] == "sw" and it[2] in ("run", "bend_out", "gap") and prev[3].kind in ("UL", "DL"):
+                    elif out_of_points and prev[3].kind in ("UL", "DL"):
                         for leg in (prev[3].straight, prev[3].diverging):
                             leg.R += n
                         out[-1] = (prev[0], prev[1] + n, prev[2], prev[3])
-                    elif absorb and prev[2] == "sw" and it[2] in ("run", "bend_out", "gap") and prev[3].kind in ("UR", "DR"):
+                    elif out_of_points and prev[3].kind in ("UR", "DR"):
                         prev[3].straight.R += n
                         out[-1] = (prev[0], prev[1] + n, prev[2], prev[3])
-                    elif absorb and it[2] == "sw" and prev[2] in ("run", "bend_in", "gap") and it[3].kind in ("UL", "DL"):
+                    elif into_points and it[3].kind in ("UL", "DL"):
                         it[3].straight.L += n
                         it = (it[0] - n, it[1], it[2], it[3])
                     else:
@@ -548,33 +550,34 @@ def shape_pixels(s):
             Du(X, Y, n)
     else:
         k = int(s.shape)
-        if k == 1:
-            H(X, Y, 4); H(X - L, Y, L); H(X + 4, Y, R); P(X + 1, Y - 1, 0)
-        elif k == 2:
-            Du(X + 1, Y, R + 2); P(X, Y, 1); H(X - L, Y, L); P(X + 2, Y, 0)
-        elif k == 3:
-            H(X, Y, 4); H(X - L, Y, L); H(X + 4, Y, R); P(X + 1, Y + 1, 0)
-        elif k == 4:
-            Dd(X + 1, Y, R + 2); P(X, Y, 1); H(X - L, Y, L); P(X + 2, Y, 0)
-        elif k == 5:
-            H(X - 3, Y, 4); H(X - 3 - L, Y, L); H(X + 1, Y, R); P(X - 1, Y - 1, 0)
-        elif k == 6:
-            Dd(X - L - 2, Y - 3 * L - 5, L + 2); P(X, Y, 1); H(X + 1, Y, R); P(X - 2, Y, 0)
-        elif k == 7:
-            H(X - 3, Y, 4); H(X - 3 - L, Y, L); H(X + 1, Y, R); P(X - 1, Y + 1, 0)
-        elif k == 8:
-            Du(X - L - 2, Y + 3 * L + 5, L + 2); P(X, Y, 1); H(X + 1, Y, R); P(X - 2, Y, 0)
-        elif k == 25:
-            Du(X - L, Y + 3 * L, L + 2); P(X + 2, Y - 5, 1); H(X + 3, Y - 5, R)
-        elif k == 26:
-            Dd(X - 1, Y - 5, R + 2); P(X - 2, Y - 5, 1); H(X - L - 2, Y - 5, L)
-        elif k == 27:
-            Dd(X - L, Y - 3 * L, L + 2); P(X + 2, Y + 5, 1); H(X + 3, Y + 5, R)
-        elif k == 28:
-            Du(X - 1, Y + 5, R + 2); P(X - 2, Y + 5, 1); H(X - L - 2, Y + 5, L)
-        else:
+        if k not in POINT_STROKES:
             raise ValueError("shape %s not supported by the checker" % s.shape)
+        strokes = {"H": H, "Du": Du, "Dd": Dd, "P": P}
+        for stroke, x, y, n in POINT_STROKES[k](X, Y, L, R):
+            strokes[stroke](x, y, n)
     return on, cut
+
+
+# The strokes of the point shapes, from the section's position X, Y and its leg lengths L and R:
+# H horizontal, Du and Dd diagonals up and down (n columns), P a joint pixel (1) or a cut (0).
+POINT_STROKES = {
+    1: lambda X, Y, L, R: (("H", X, Y, 4), ("H", X - L, Y, L), ("H", X + 4, Y, R), ("P", X + 1, Y - 1, 0)),
+    2: lambda X, Y, L, R: (("Du", X + 1, Y, R + 2), ("P", X, Y, 1), ("H", X - L, Y, L), ("P", X + 2, Y, 0)),
+    3: lambda X, Y, L, R: (("H", X, Y, 4), ("H", X - L, Y, L), ("H", X + 4, Y, R), ("P", X + 1, Y + 1, 0)),
+    4: lambda X, Y, L, R: (("Dd", X + 1, Y, R + 2), ("P", X, Y, 1), ("H", X - L, Y, L), ("P", X + 2, Y, 0)),
+    5: lambda X, Y, L, R: (("H", X - 3, Y, 4), ("H", X - 3 - L, Y, L), ("H", X + 1, Y, R),
+                           ("P", X - 1, Y - 1, 0)),
+    6: lambda X, Y, L, R: (("Dd", X - L - 2, Y - 3 * L - 5, L + 2), ("P", X, Y, 1), ("H", X + 1, Y, R),
+                           ("P", X - 2, Y, 0)),
+    7: lambda X, Y, L, R: (("H", X - 3, Y, 4), ("H", X - 3 - L, Y, L), ("H", X + 1, Y, R),
+                           ("P", X - 1, Y + 1, 0)),
+    8: lambda X, Y, L, R: (("Du", X - L - 2, Y + 3 * L + 5, L + 2), ("P", X, Y, 1), ("H", X + 1, Y, R),
+                           ("P", X - 2, Y, 0)),
+    25: lambda X, Y, L, R: (("Du", X - L, Y + 3 * L, L + 2), ("P", X + 2, Y - 5, 1), ("H", X + 3, Y - 5, R)),
+    26: lambda X, Y, L, R: (("Dd", X - 1, Y - 5, R + 2), ("P", X - 2, Y - 5, 1), ("H", X - L - 2, Y - 5, L)),
+    27: lambda X, Y, L, R: (("Dd", X - L, Y - 3 * L, L + 2), ("P", X + 2, Y + 5, 1), ("H", X + 3, Y + 5, R)),
+    28: lambda X, Y, L, R: (("Du", X - 1, Y + 5, R + 2), ("P", X - 2, Y + 5, 1), ("H", X - L - 2, Y + 5, L)),
+}
 
 
 def line_pixels(x1, y1, x2, y2):

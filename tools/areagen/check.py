@@ -35,6 +35,20 @@ def block_pixels(b):
     return px
 
 
+# The lines of the decorations at x, y with width w: bridge down (D) and up (U), slopes (K, M falling,
+# S, T rising), buffer stops at the left (L) and right (P) end.
+DECORATION_LINES = {
+    "D": lambda x, y, w: ((x, y, x + w, y), (x - 1, y - 1, x - 1, y - 3), (x + w + 1, y - 1, x + w + 1, y - 3)),
+    "U": lambda x, y, w: ((x, y, x + w, y), (x - 1, y + 1, x - 1, y + 3), (x + w + 1, y + 1, x + w + 1, y + 3)),
+    "K": lambda x, y, w: ((x, y, x + w, y + 3 * w),),
+    "M": lambda x, y, w: ((x, y, x + w, y + 3 * w),),
+    "S": lambda x, y, w: ((x, y, x + w, y - 3 * w),),
+    "T": lambda x, y, w: ((x, y, x + w, y - 3 * w),),
+    "L": lambda x, y, w: ((x - 2, y, x - 1, y), (x, y + 1, x, y + w), (x - 1, y + w + 1, x - 2, y + w + 1)),
+    "P": lambda x, y, w: ((x + 2, y, x + 1, y), (x, y + 1, x, y + w), (x + 1, y + w + 1, x + 2, y + w + 1)),
+}
+
+
 def dist(p, q):
     return max(abs(p[0] - q[0]), abs(p[1] - q[1]))
 
@@ -368,18 +382,8 @@ def render(area, font, path=None, scale=1, title=None):
                                  (X - 3, Y - 14, X + 3, Y - 17)):
             cv.line(x1, y1, x2, y2, 8)
     for (x, y, w, kind) in a.decorations:
-        if kind == "D":
-            cv.line(x, y, x + w, y, 6); cv.line(x - 1, y - 1, x - 1, y - 3, 6); cv.line(x + w + 1, y - 1, x + w + 1, y - 3, 6)
-        elif kind == "U":
-            cv.line(x, y, x + w, y, 6); cv.line(x - 1, y + 1, x - 1, y + 3, 6); cv.line(x + w + 1, y + 1, x + w + 1, y + 3, 6)
-        elif kind in "KM":
-            cv.line(x, y, x + w, y + 3 * w, 6)
-        elif kind in "ST":
-            cv.line(x, y, x + w, y - 3 * w, 6)
-        elif kind == "L":
-            cv.line(x - 2, y, x - 1, y, 6); cv.line(x, y + 1, x, y + w, 6); cv.line(x - 1, y + w + 1, x - 2, y + w + 1, 6)
-        elif kind == "P":
-            cv.line(x + 2, y, x + 1, y, 6); cv.line(x, y + 1, x, y + w, 6); cv.line(x + 1, y + w + 1, x + 2, y + w + 1, 6)
+        for line in DECORATION_LINES.get(kind, lambda x, y, w: ())(x, y, w):
+            cv.line(*line, 6)
     # halt marks
     for b in a.blocks:
         if b.flags & 0x01 and b.y and b.line.track_code[1] != "0":
@@ -397,7 +401,8 @@ def render(area, font, path=None, scale=1, title=None):
             cv.line(x1, y1, x2, y2, 8)
         for i, (x, w, t) in enumerate(a.map_labels):
             u = x + w
-            cv.line(x, 67, x, 80, 8); cv.line(x, 80, u, 80, 8); cv.line(u, 80, u + 7, 67, 8)
+            for (x1, y1, x2, y2) in ((x, 67, x, 80), (x, 80, u, 80), (u, 80, u + 7, 67)):
+                cv.line(x1, y1, x2, y2, 8)
             font.draw(cv, x + 5, 68, t, 3 if i == 0 else 8)
     if title:
         title(cv)

@@ -4,12 +4,14 @@ the panel for the README and the tables of topology line numbers and record coun
 and, where they are missing, a minimal timetable, initial situation and locomotive schedule.
 
     tools/areagen/make_q7.py                  # writes area/Q7
-    tools/areagen/make_q7.py --check          # only runs the pixel checks
+    tools/areagen/make_q7.py --check          # only the checks: pixels, and the timetable of area/Q7
     tools/areagen/make_q7.py --minimal-data   # also replaces timetable, situation and schedule
     tools/areagen/make_q7.py --panel FILE     # pictures from the program's renderer (areatool render)
 
 The timetable and the locomotive schedule of the area are written by tools/ttgen/make_timetable.py;
-this script writes its minimal versions only when they are missing (or with --minimal-data).
+this script writes its minimal versions only when they are missing (or with --minimal-data). After
+the pixel checks (and after writing) it runs the planner's checks of the area's timetable
+(timetablecheck.py) on area/Q7.
 
 Python 3 standard library only; the title picture is encoded with cjpeg (libjpeg-turbo-progs).
 The output depends only on this script and the bundled fonts: running it twice gives identical
@@ -30,6 +32,7 @@ sys.path.insert(0, HERE)
 import areagen as ag  # noqa: E402
 import check  # noqa: E402
 import q7  # noqa: E402
+import timetablecheck  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "area", "Q7")
@@ -140,7 +143,8 @@ def write_topology(a, path):
                                         c["type"]), key=lambda c: "přejezdy", names=lambda k: k)
     group("L Úsečky řetězů: X1,Y1,X2,Y2,barva,další", list(enumerate(a.segments, 1)),
           lambda s: fields("L%03d" % s[0], *s[1]), key=lambda s: "úsečky", names=lambda k: k)
-    group("D Okna nabídek sousedních oblastí: X,Y,traťová kolej,sledovaný úsek,L/S", list(enumerate(a.request_boxes, 1)),
+    group("D Okna nabídek sousedních oblastí: X,Y,traťová kolej,sledovaný úsek,L/S",
+          list(enumerate(a.request_boxes, 1)),
           lambda r: fields("D%03d" % r[0], r[1]["x"], r[1]["y"], r[1]["line"].idx, ag.code_of(r[1]["watch"]),
                            r[1]["side"]), key=lambda r: "okna", names=lambda k: k)
     posts = []
@@ -317,7 +321,7 @@ def main():
         return 1
     print("pixel checks: no problems")
     if only_check:
-        return 0
+        return timetablecheck.main(["timetablecheck", OUT])
     ag.assign_chains(a)
     os.makedirs(OUT, exist_ok=True)
     data, ranges = write_topology(a, os.path.join(OUT, "topoQ7.dat"))
@@ -348,7 +352,7 @@ def main():
                        check=True)
     update_readme(a, ranges)
     print("wrote", OUT)
-    return 0
+    return timetablecheck.main(["timetablecheck", OUT])
 
 
 def update_readme(a, ranges):

@@ -19,6 +19,16 @@ from areagen import Level, MainSignal, ShuntSignal, StationTrack, BoundaryTrack,
 
 Y1, Y2 = 200, 217
 
+# Platform flags of the station tracks: bits the program reads, and two marks of this area.
+PLATFORM = 0x01      # the track has a platform
+STOPS = 0x02         # trains stop here: the stop and length rules apply
+FREIGHT = 0x04       # a track for freight trains (this area's mark)
+SIDE = 0x10          # a loop or siding, not a main track (this area's mark)
+BANKER_OFF_L = 0x40  # the banking locomotive of a train of direction L may come off here
+MAIN = PLATFORM | STOPS
+LOOP = SIDE | PLATFORM | STOPS
+FREIGHT_LOOP = SIDE | FREIGHT | STOPS
+
 
 def lvl(n):
     """Level of station track n: odd numbers above track 1, even numbers below track 2."""
@@ -162,10 +172,10 @@ def build():
     for lv in (l3, l1, l2, l4):
         lv.add_gap(81)
     l4.add_via(ViaPoint(a, 78, lvl(4), "V", "4K"))
-    a3, a3t = k.body(l3, 82, 126, 3, 0x13, 55, 60, "Předjízdná kolej")
-    a1, a1t = k.body(l1, 82, 127, 1, 0x03, 65, 100, "Hlavní kolej")
-    a2, a2t = k.body(l2, 82, 127, 2, 0x03, 65, 100, "Hlavní kolej")
-    a4, a4t = k.body(l4, 82, 126, 4, 0x14, 55, 40, "Předjízdná kolej")
+    a3, a3t = k.body(l3, 82, 126, 3, LOOP | BANKER_OFF_L, 55, 60, "Předjízdná kolej")
+    a1, a1t = k.body(l1, 82, 127, 1, MAIN | BANKER_OFF_L, 65, 100, "Hlavní kolej")
+    a2, a2t = k.body(l2, 82, 127, 2, MAIN, 65, 100, "Hlavní kolej")
+    a4, a4t = k.body(l4, 82, 126, 4, FREIGHT_LOOP | BANKER_OFF_L, 55, 40, "Předjízdná kolej")
     l3.add_gap(127)
     l4.add_gap(127)
     l1.add_gap(128)
@@ -186,8 +196,9 @@ def build():
         lv.build()
     k.link_bodies()
     A = dict(w1=l1.first(), w2=l2.first(), e1=l1.last(), e2=l2.last(), kit=k)
-    k.exit(a3, "L", "L3"); k.exit(a1, "L", "L1"); k.exit(a2, "L", "L2"); k.exit(a4, "L", "L4")
-    k.exit(a3, "S", "S3"); k.exit(a1, "S", "S1"); k.exit(a2, "S", "S2"); k.exit(a4, "S", "S4")
+    for side in "LS":
+        for track, number in ((a3, "3"), (a1, "1"), (a2, "2"), (a4, "4")):
+            k.exit(track, side, side + number)
     st["A"] = ag.Station("A", 88, 150, "PDL", "", "33405", 100, "A" + "%02d%02d%02d" % (a2t.idx, a1t.idx, a3t.idx),
                          "Podlesí")
     a.boxes += [(100, 167)]
@@ -211,11 +222,11 @@ def build():
     k.bend_from(f6, l6)
     for lv in (l3, l1, l2, l4, l6):
         lv.add_gap(380)
-    b3, b3t = k.body(l3, 381, 423, 3, 0x13, 55, 60, "Dopravní kolej")
-    b1, b1t = k.body(l1, 381, 424, 1, 0x03, 70, 100, "Hlavní kolej")
-    b2, b2t = k.body(l2, 381, 424, 2, 0x03, 70, 100, "Hlavní kolej")
-    b4, b4t = k.body(l4, 381, 424, 4, 0x13, 55, 60, "Kolej pro trať do Dubové")
-    b6, b6t = k.body(l6, 381, 423, 6, 0x13, 45, 40, "Kolej pro trať do Dubové")
+    b3, b3t = k.body(l3, 381, 423, 3, LOOP, 55, 60, "Dopravní kolej")
+    b1, b1t = k.body(l1, 381, 424, 1, MAIN, 70, 100, "Hlavní kolej")
+    b2, b2t = k.body(l2, 381, 424, 2, MAIN, 70, 100, "Hlavní kolej")
+    b4, b4t = k.body(l4, 381, 424, 4, LOOP, 55, 60, "Kolej pro trať do Dubové")
+    b6, b6t = k.body(l6, 381, 423, 6, LOOP, 45, 40, "Kolej pro trať do Dubové")
     for lv in (l3, l6):
         lv.add_gap(424)
     for lv in (l1, l2, l4):
@@ -282,16 +293,16 @@ def build():
     for lv in (l5, l3, l1, l2, l4, l6, l8, l10):
         lv.add_gap(611)
     l12.add_gap(612)
-    c5, c5t = k.body(l5, 612, 655, 5, 0x13, 45, 40, "Kolej u budovy")
-    c3, c3t = k.body(l3, 612, 655, 3, 0x13, 65, 60, "Dopravní kolej")
-    c1, c1t = k.body(l1, 612, 655, 1, 0x03, 75, 100, "Hlavní kolej")
-    c2, c2t = k.body(l2, 612, 655, 2, 0x03, 75, 100, "Hlavní kolej")
-    c4, c4t = k.body(l4, 612, 655, 4, 0x13, 65, 60, "Dopravní kolej")
-    c6, c6t = k.body(l6, 612, 655, 6, 0x13, 45, 40, "Kolej pro trať do Dubové")
-    c8, c8t = k.body(l8, 612, 655, 8, 0x14, 70, 40, "Nákladní kolej")
-    c10, c10t = k.body(l10, 612, 655, 10, 0x04, 70, 40, "Nákladní kolej")
+    c5, c5t = k.body(l5, 612, 655, 5, LOOP, 45, 40, "Kolej u budovy")
+    c3, c3t = k.body(l3, 612, 655, 3, LOOP, 65, 60, "Dopravní kolej")
+    c1, c1t = k.body(l1, 612, 655, 1, MAIN, 75, 100, "Hlavní kolej")
+    c2, c2t = k.body(l2, 612, 655, 2, MAIN, 75, 100, "Hlavní kolej")
+    c4, c4t = k.body(l4, 612, 655, 4, LOOP, 65, 60, "Dopravní kolej")
+    c6, c6t = k.body(l6, 612, 655, 6, LOOP, 45, 40, "Kolej pro trať do Dubové")
+    c8, c8t = k.body(l8, 612, 655, 8, FREIGHT_LOOP, 70, 40, "Nákladní kolej")
+    c10, c10t = k.body(l10, 612, 655, 10, FREIGHT | STOPS, 70, 40, "Nákladní kolej")
     # track 12 hands wagons over to the sugar factory's siding (local post) at its east end
-    c12, c12t = k.body(l12, 613, 655, 12, 0x00, 40, 40, "Předávací kolej vlečky")
+    c12, c12t = k.body(l12, 613, 655, 12, 0, 40, 40, "Předávací kolej vlečky")
     for lv in (l5, l3, l1, l2, l4, l6, l8, l10, l12):
         lv.add_gap(656)
     siding = l12.add_run(657, 678, length=8)
@@ -299,9 +310,9 @@ def build():
     factory1 = l12.add_run(683, 790, length=20)
     k.bend_from(fs1, lf2)
     fs2 = k.sw(lf2, 700, "DR", speed=(40, 40))
-    factory2 = lf2.add_run(704, 790, length=16)
+    lf2.add_run(704, 790, length=16)
     k.bend_from(fs2, lf3)
-    factory3 = lf3.add_run(708, 790, length=15)
+    lf3.add_run(708, 790, length=15)
     # east throat: the ladders bring every track back to the main tracks
     m8 = k.sw(l8, 673, "DL")
     m6 = k.sw(l6, 684, "DL")
@@ -364,8 +375,8 @@ def build():
     k.bend_from(wsw, l2)
     l1.add_gap(185)
     l2.add_gap(186)
-    d1_, d1t_ = k.body(l1, 186, 229, 1, 0x03, 55, 60, "Dopravní kolej")
-    d2_, d2t_ = k.body(l2, 187, 229, 2, 0x10, 50, 40, "Předjízdná kolej")
+    d1_, d1t_ = k.body(l1, 186, 229, 1, MAIN, 55, 60, "Dopravní kolej")
+    d2_, d2t_ = k.body(l2, 187, 229, 2, SIDE | STOPS, 50, 40, "Předjízdná kolej")
     l1.add_gap(230)
     l2.add_gap(230)
     esw = k.sw(l1, 238, "DL", speed=(60, 40))
@@ -377,7 +388,9 @@ def build():
         lv.build()
     k.link_bodies()
     D = dict(w=l1.first(), e=l1.last(), kit=k)
-    k.exit(d1_, "L", "L1"); k.exit(d2_, "L", "L2"); k.exit(d1_, "S", "S1"); k.exit(d2_, "S", "S2")
+    for side in "LS":
+        for track, number in ((d1_, "1"), (d2_, "2")):
+            k.exit(track, side, side + number)
     st["D"] = ag.Station("D", 193, 420, "LOM", "N", "33431", 210, "A%02d" % d1t_.idx, "Lomná")
     a.boxes += [(205, 438)]
     a.bars += [(193, 451)]
@@ -394,9 +407,9 @@ def build():
     l1.add_gap(47)
     l2.add_gap(47)
     l3.add_gap(47)
-    e3_, e3t_ = k.body(l3, 48, 91, 3, 0x13, 40, 40, "Dopravní kolej")
-    e1_, e1t_ = k.body(l1, 48, 92, 1, 0x03, 50, 60, "Dopravní kolej")
-    e2_, e2t_ = k.body(l2, 48, 98, 2, 0x14, 45, 40, "Manipulační kolej")
+    e3_, e3t_ = k.body(l3, 48, 91, 3, LOOP, 40, 40, "Dopravní kolej")
+    e1_, e1t_ = k.body(l1, 48, 92, 1, MAIN, 50, 60, "Dopravní kolej")
+    e2_, e2t_ = k.body(l2, 48, 98, 2, FREIGHT_LOOP, 45, 40, "Manipulační kolej")
     l3.add_gap(92)
     l1.add_gap(93)
     l2.add_gap(99)
@@ -556,8 +569,8 @@ def texts(a):
     a.extra_lines.append(("Z Posunovací lokomotivy oblasti: název,kolej na hranici,úsek (na začátku jízdy)",
                           [("Z%03d" % i, name, "%04d" % bt.code, "%04d" % sec.code)
                            for i, (name, bt, sec) in enumerate(a.area_locos, 1)]))
-    a.extra_lines.append(("O Přehledová mapa oblasti (záložka MAPA): L čára, B plný obdélník, T text; barva, souřadnice",
-                          [("O%03d" % i,) + item for i, item in enumerate(OVERVIEW, 1)]))
+    a.extra_lines.append(("O Přehledová mapa oblasti (záložka MAPA): L čára, B plný obdélník, T text; barva, "
+                          "souřadnice", [("O%03d" % i,) + item for i, item in enumerate(OVERVIEW, 1)]))
 
 
 # the overview map of tab 4: lines by speed band (3: 90 km/h and more, 10: 60-85, 6: 30-55),

@@ -325,7 +325,7 @@ def main(argv):
                     got = rs.find(start, end, vias[0])
                     if got is not None:
                         with_via.append("%s %s -> %s over %s" % ("P" if shunting else "V", e["name"],
-                                                                describe(topo, plain[-1]), topo.el[vias[0]]["name"]))
+                                                                 describe(topo, plain[-1]), topo.el[vias[0]]["name"]))
                 name = e["name"]
                 what = describe(topo, plain[-1] if topo.kind(plain[-1]) in (5, 6, 7) else end)
                 if got is None:

@@ -4,12 +4,14 @@
 The trains are described in a service plan (q7_services.txt beside this script); running times
 between stations are worked out from the area's topology file: the block sections of the line
 track a train takes, their lengths, speed limits and gradients, as the train running computes
-them (a train keeping time runs at 98 % of its speed, less 3 % (passenger trains) or 4 % (other
-trains) per mille of rising gradient), plus one minute for the way through each station.
+them (a train keeping time runs at 98 % of its speed, less 3 % (passenger trains and light engines)
+or 4 % (other trains) per mille of rising gradient), plus one minute for the way through each station.
 
-    tools/ttgen/make_timetable.py [--area DIR] [--plan FILE]
+    tools/ttgen/make_timetable.py [--area DIR] [--plan FILE]   # write, then check the day
+    tools/ttgen/make_timetable.py --check [--area DIR]          # only check the day
 
-Standard library only; the output depends only on the plan and the topology.
+Standard library only; the output depends only on the plan and the topology. The checks of the day
+(tools/areagen/timetablecheck.py) run after writing; the script fails when they find a fault.
 """
 
 from __future__ import annotations
@@ -25,12 +27,13 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 RECORD_TEXT = 143  # columns of a timetable record
 ROUTE_COLUMN = 44
+STATION_TENTHS = 600  # the way through a station, added to the running time of every stretch
 
 # Category defaults: maximum speed (m/s), length (tens of metres), needs a platform.
 CATEGORIES = {
-    "SC": (44, 35, True), "EN": (39, 45, True), "EC": (44, 40, True), "IC": (44, 40, True), "Ex": (39, 35, True), "R": (33, 30, True),
-    "Sp": (33, 20, True), "Os": (28, 15, True), "MOs": (28, 8, True), "MSp": (33, 10, True),
-    "Sv": (28, 10, True), "Nex": (28, 50, False), "Pn": (25, 55, False), "Rn": (22, 40, False),
+    "SC": (44, 35, True), "EN": (39, 45, True), "EC": (44, 40, True), "IC": (44, 40, True), "Ex": (39, 35, True),
+    "R": (33, 30, True), "Sp": (33, 20, True), "Os": (28, 15, True), "MOs": (28, 8, True), "MSp": (33, 10, True),
+    "Sv": (28, 25, False), "Nex": (28, 50, False), "Pn": (25, 55, False), "Rn": (22, 40, False),
     "Vn": (25, 45, False), "Pv": (25, 40, False), "Mn": (17, 30, False), "Lv": (28, 2, False),
 }
 DAY_CODES = " 123456789ABCDP"
@@ -42,14 +45,53 @@ class PlanError(Exception):
 
 # ---------------------------------------------------------------------------------- topology
 
+# Flags of a station track (the topology's platform field) that the timetable relies on.
+TRACK_PLATFORM = 0x01   # the track has a platform
+TRACK_STOPS = 0x02      # trains stop here: the program's stop and length rules apply
+# Flag of a block section: a halt lies on it.
+BLOCK_HALT = 0x01
+HALT_TENTHS = 800       # a train marked for the halts stands 80 s at each
+
+
+class Station:
+    """A station record: short name, the Platforms text (entry side and block for stations outside
+    the area), the dividing x (negative = outside the area) and the marks after the short name."""
+
+    def __init__(self, letter, short, marks, platforms, number):
+        self.letter, self.short, self.marks, self.platforms, self.number = letter, short, marks, platforms, number
+
+    @property
+    def inside(self):
+        return self.number >= 0
+
+    @property
+    def platform_not_needed(self):
+        # "N" after the short name: a train at a track without platform is not reported here
+        return self.marks[:1] == "N"
+
+
+class StationTrack:
+    def __init__(self, name, flags):
+        self.name, self.flags = name, flags
+        self.length = 0  # tens of metres, from the track section of the same name
+
+    @property
+    def station(self):
+        return self.name[:1]
+
+
 class Topology:
     """The parts of a topology file the timetable needs."""
 
     def __init__(self, path):
-        self.stations = {}   # letter -> (short name, platforms, number)
-        self.blocks = {}     # index -> (speed m/s, length 100 m, gradient, flags)
-        self.lines = []      # (index, track code, first block, last block)
-        self.signals = {}    # name -> element code (main and shunting signals)
+        self.stations = {}        # letter -> Station
+        self.blocks = {}          # index -> (speed m/s, length 100 m, gradient, flags)
+        self.lines = []           # (index, track code, first block, last block)
+        self.signals = {}         # name -> element code (main and shunting signals)
+        self.tracks = []          # StationTrack
+        self.boundary = []        # names of the boundary tracks (first letter = station)
+        self.request_lines = set()  # indices of the line tracks that have a request box
+        sections = {}             # track section name -> length (tens of metres)
         with open(path, "rb") as f:
             raw = f.read().decode("cp1250")
         for line in raw.splitlines():
@@ -61,27 +103,39 @@ class Topology:
             if not text:
                 continue
             fields = [f.lstrip("~") for f in text.split(",")]
-            kind = text[0]
             try:
-                if kind == "9":
-                    letter = chr(ord("A") + int(fields[0]) % 1000 - 1)
-                    self.stations[letter] = (fields[3][:3], fields[6], int(fields[5]))
-                elif kind == "3":
-                    self.blocks[int(fields[0]) % 1000] = (int(fields[6]), int(fields[7]), int(fields[8]),
-                                                          int(fields[3]))
-                elif kind == "6":
-                    self.lines.append((int(fields[0]) % 1000, fields[8], int(fields[6]), int(fields[7])))
-                elif kind == "1":
-                    self.signals[fields[5]] = int(fields[0])
-                elif kind == "2":
-                    # shunting signals are named with "Se" after the station letter
-                    name = fields[4]
-                    self.signals[name[0] + "Se" + name[1:].upper()] = int(fields[0])
+                self._read(text[0], fields, sections)
             except (IndexError, ValueError) as e:
                 raise PlanError("%s: cannot read line %r: %s" % (path, line, e))
+        for t in self.tracks:
+            t.length = sections.get(t.name, 0)
 
-    def line_between(self, a, b, direction):
-        """Blocks of the line track between stations a and b that a train of the direction takes."""
+    def _read(self, kind, fields, sections):
+        if kind == "9":
+            letter = chr(ord("A") + int(fields[0]) % 1000 - 1)
+            self.stations[letter] = Station(letter, fields[3][:3], fields[3][3:], fields[6], int(fields[5]))
+        elif kind == "3":
+            self.blocks[int(fields[0]) % 1000] = (int(fields[6]), int(fields[7]), int(fields[8]), int(fields[3]))
+        elif kind == "4":
+            sections[fields[7]] = int(fields[14])
+        elif kind == "5":
+            self.tracks.append(StationTrack(fields[3], int(fields[4])))
+        elif kind == "6":
+            self.lines.append((int(fields[0]) % 1000, fields[8], int(fields[6]), int(fields[7])))
+        elif kind == "7":
+            self.boundary.append(fields[3])
+        elif kind == "D":
+            self.request_lines.add(int(fields[3]))
+        elif kind == "1":
+            self.signals[fields[5]] = int(fields[0])
+        elif kind == "2":
+            # shunting signals are named with "Se" after the station letter
+            name = fields[4]
+            self.signals[name[0] + "Se" + name[1:].upper()] = int(fields[0])
+
+    def line_track(self, a, b, direction):
+        """(index, track code, blocks in running order) of the line track between stations a and b that
+        a train of the direction takes."""
         found = []
         for index, code, first, last in self.lines:
             if len(code) != 3 or {code[0], code[2]} != {a, b}:
@@ -89,10 +143,16 @@ class Topology:
             if code[1] != " " and code[1] != ("2" if direction == "S" else "1"):
                 continue
             step = 1 if last >= first else -1
-            found.append(list(range(first, last + step, step)))
+            blocks = list(range(first, last + step, step))
+            # the blocks are numbered from the line's first station; a train from the other end runs them backwards
+            found.append((index, code, blocks if code[0] == a else blocks[::-1]))
         if len(found) != 1:
             raise PlanError("no single line track between %s and %s for direction %s" % (a, b, direction))
         return found[0]
+
+    def line_between(self, a, b, direction):
+        """Blocks of the line track between stations a and b that a train of the direction takes."""
+        return self.line_track(a, b, direction)[2]
 
     def direction(self, a, b):
         for _, code, _, _ in self.lines:
@@ -102,19 +162,31 @@ class Topology:
                 return "L"
         raise PlanError("no line track joins %s and %s" % (a, b))
 
-    def run_tenths(self, a, b, direction, vmax, passenger, halts):
+    def block_tenths(self, index, direction, vmax, number, halts):
+        """Tenths of a second a train keeping time needs over one block section, as the train running
+        computes it: 98 % of the lower speed, less 3 % (passenger trains and light engines) or 4 % (other
+        trains) for every per mille it climbs, and the stop at a halt for trains marked for the halts."""
+        speed, length, gradient, flags = self.blocks[index]
+        v = min(vmax, speed)
+        uphill = (direction == "S" and gradient > 0) or (direction == "L" and gradient < 0)
+        light = number < 30000 or str(number).startswith("7")
+        g = abs(gradient) * (0.03 if light else 0.04) if uphill else 0.0
+        real = max(1, math.trunc(v * (1 - g - 0.02)))
+        return length * 1000 // real + (HALT_TENTHS if halts and flags & BLOCK_HALT else 0)
+
+    def run_tenths(self, a, b, direction, vmax, number, halts):
         """Tenths of a second a train keeping time needs over the blocks from a to b."""
-        total = 0
-        for index in self.line_between(a, b, direction):
-            speed, length, gradient, flags = self.blocks[index]
-            v = min(vmax, speed)
-            uphill = (direction == "S" and gradient > 0) or (direction == "L" and gradient < 0)
-            g = abs(gradient) * (0.03 if passenger else 0.04) if uphill else 0.0
-            real = max(1, math.trunc(v * (1 - g - 0.02)))
-            total += length * 1000 // real
-            if halts and flags & 0x01:
-                total += 800
-        return total
+        return sum(self.block_tenths(i, direction, vmax, number, halts) for i in self.line_between(a, b, direction))
+
+    def tracks_of(self, letter):
+        return [t for t in self.tracks if t.station == letter]
+
+    def entry_block(self, letter):
+        """The block section where trains from station letter (outside the area) appear, or None."""
+        platforms = self.stations[letter].platforms
+        if platforms[:1] in ("L", "S") and platforms[1:4].isdigit():
+            return int(platforms[1:4])
+        return None
 
 
 # ---------------------------------------------------------------------------------- the plan
@@ -140,12 +212,13 @@ def hhmm(m):
 
 
 def parse_route(text):
+    """[(letter, stop minutes, extra running minutes)] of a route text such as F-A1-B+2-C2-G."""
     route = []
     for part in text.split("-"):
-        m = re.fullmatch(r"([A-Z])(\d*)", part)
+        m = re.fullmatch(r"([A-Z])(\d*)(?:\+(\d+))?", part)
         if not m:
-            raise PlanError("route part %r is not a station letter and stop minutes" % part)
-        route.append((m.group(1), int(m.group(2) or 0)))
+            raise PlanError("route part %r is not a station letter, stop minutes and +running allowance" % part)
+        route.append((m.group(1), int(m.group(2) or 0), int(m.group(3) or 0)))
     if len(route) < 2:
         raise PlanError("a route needs two stations at least")
     return route
@@ -268,8 +341,9 @@ class Writer:
         self.trains = trains
         self.continuations = {id(t.continues) for t in trains if t.continues is not None}
 
-    def is_passenger(self, t):
-        return int(t.number) < 30000
+    def starts_in_area(self, t):
+        """A train that continues from another one, or that a locomotive from the schedule starts."""
+        return id(t) in self.continuations or ("loco" in t.options and self.topo.entry_block(t.route[0][0]) is None)
 
     def timing(self, t):
         """[(letter, run minutes, stop minutes)] and the arrival at the last station (minutes of day)."""
@@ -278,14 +352,14 @@ class Writer:
         start = minutes(t.time) if t.time != "9999" else 0
         clock = start
         direction = self.direction(t)
-        for k, (letter, stop) in enumerate(t.route):
+        for k, (letter, stop, allowance) in enumerate(t.route):
             if k == 0:
                 groups.append((letter, 0, stop))
                 clock += stop
                 continue
             before = t.route[k - 1][0]
-            tenths = self.topo.run_tenths(before, letter, direction, vmax, self.is_passenger(t), t.halts)
-            run = math.ceil((tenths + 600) / 600)
+            tenths = self.topo.run_tenths(before, letter, direction, vmax, int(t.number), t.halts)
+            run = math.ceil((tenths + STATION_TENTHS) / 600) + allowance
             groups.append((letter, run, stop))
             clock += run + stop
         return groups, clock - t.route[-1][1]
@@ -314,8 +388,7 @@ class Writer:
         put(1, t.number.rjust(5))
         put(7, t.time)
         put(12, cat.ljust(3) + ("z" if t.halts else " "))
-        start_in_area = id(t) in self.continuations
-        put(16, " " if start_in_area else t.route[0][0])
+        put(16, " " if self.starts_in_area(t) else t.route[0][0])
         put(18, t.route[-1][0])
         put(19, days)
         put(20, two_char(speed))
@@ -356,15 +429,16 @@ class Writer:
         return "".join(col), arrival
 
     def check_stations(self, t):
-        for letter, _ in t.route:
+        for letter, _, _ in t.route:
             if letter not in self.topo.stations:
                 raise PlanError("train %s: station %s is not in the topology" % (t.number, letter))
         first = t.route[0][0]
-        platforms = self.topo.stations[first][1]
-        entry = platforms[:1] in ("L", "S") and platforms[1:4].isdigit()
-        if id(t) not in self.continuations and not entry:
+        platforms = self.topo.stations[first].platforms
+        if self.starts_in_area(t):
+            return
+        if self.topo.entry_block(first) is None:
             raise PlanError("train %s enters at %s, which is no entry point" % (t.number, first))
-        if id(t) not in self.continuations and platforms[0] != self.direction(t):
+        if platforms[0] != self.direction(t):
             raise PlanError("train %s runs %s but enters on the %s side" % (t.number, self.direction(t), platforms[0]))
 
     def write(self, timetable_path, schedule_path, schedule_header):
@@ -376,7 +450,7 @@ class Writer:
             numbers.add(t.number)
             self.check_stations(t)
             text, arrival = self.record(t)
-            if id(t) in self.continuations:
+            if self.starts_in_area(t):
                 started.append((t.time, int(t.number), text, t))
             elif t.time == "9999":
                 extra.append((int(t.number), text))
@@ -414,7 +488,10 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--area", default=os.path.join(ROOT, "area", "Q7"))
     p.add_argument("--plan", default=os.path.join(HERE, "q7_services.txt"))
+    p.add_argument("--check", action="store_true", help="only check the area's timetable, write nothing")
     args = p.parse_args()
+    if args.check:
+        return check_timetable(args.area)
     try:
         topo = Topology(os.path.join(args.area, "topoQ7.dat"))
         trains = parse_plan(args.plan)
@@ -426,7 +503,14 @@ def main():
         print("make_timetable: %s" % e, file=sys.stderr)
         return 1
     print("%d timed trains, %d extra trains, %d trains starting in the area, %d locomotives" % counts)
-    return 0
+    return check_timetable(args.area)
+
+
+def check_timetable(area):
+    """The planner's checks of the area's timetable (tools/areagen/timetablecheck.py)."""
+    sys.path.insert(0, os.path.join(ROOT, "tools", "areagen"))
+    import timetablecheck
+    return timetablecheck.main(["timetablecheck", area])
 
 
 if __name__ == "__main__":
