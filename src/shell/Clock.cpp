@@ -109,7 +109,6 @@ void AdvancePassClock(World& world) {
 }
 
 void AdvanceSimClock(World& world, Platform& platform) {
-  TraceStep(world, "AdvanceSimClock");
   ShellState& s = world.shell;
   if (world.clock.SimTime < world.clock.LastClockUpdate + 10) return;
 

@@ -3,7 +3,10 @@
 // called where the loop needs it, in its place in the order, and does nothing for now; the
 // subsystem that owns a step replaces it with the real operation of the same name.
 //
-// With world.shell.trace enabled (tests only) each step records its name.
+// With world.shell.trace enabled (tests only) the step is recorded by its name. The steps of
+// the start and the run record themselves (the caller records a real operation, as it will
+// once the step is real); the tick table (shell/TickSteps.h) records the steps of the tick, and
+// the callers of SaveState record it.
 
 #include <cstdint>
 #include <string_view>

@@ -210,7 +210,7 @@ void RunSequence(World& world, Platform& platform) {
   ShowLevelCrossingStates(world);
   SetRouteCheckSelector(world);
 
-  s.limitLastSecond = (ClockSecond(world.clock) + 86399) % 86400;
+  s.limitLastSecond = (ClockSecond(world.clock) + kSecondsPerDay - 1) % kSecondsPerDay;
   // The simulation runs: from now on a section turning free re-decides its crossing's hold.
   world.panel.StartUp = false;
   RunPassLoop(world, platform);
@@ -219,7 +219,10 @@ void RunSequence(World& world, Platform& platform) {
   if (s.Paused) TogglePause(world, platform);
   for (int i = 0; i < 11; ++i) PumpMessages(world, platform);
   pending::ClearPendingMessage(world);
-  if (settings.SaveAtEnd == 1) pending::SaveState(world, platform, false);
+  if (settings.SaveAtEnd == 1) {
+    TraceStep(world, "SaveState at end");
+    pending::SaveState(world, platform, false);
+  }
 
   EndRunFiles(world, platform);
   TraceStep(world, "FreeTopology");

@@ -10,6 +10,9 @@
 
 namespace verno {
 
+inline constexpr std::int32_t kSecondsPerDay = 86'400;
+inline constexpr double kMillisecondsPerDay = 86'400'000.0;  // WallNow counts days
+
 struct WallClock {
   std::uint16_t WallYear = 0;
   std::uint8_t WallMonth = 0, WallDay = 0, WallDayOfWeek = 1;  // 1 = Monday .. 7 = Sunday
