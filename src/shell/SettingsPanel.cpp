@@ -21,8 +21,6 @@
 namespace verno {
 namespace {
 
-constexpr char kNoSlot = 64;
-
 // The names of the components, in the order of Control.
 constexpr std::string_view kNames[] = {
     "Label14",   "Label01",   "SpinEdit1",  "Label02",   "SpinEdit2", "Label03",    "SpinEdit3",
