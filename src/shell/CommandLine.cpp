@@ -126,7 +126,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       // A missing value is an empty one, which no option takes.
       const std::string value = inlineValue ? *inlineValue : i + 1 < args.size() ? args[++i] : std::string();
       if (const std::string needs = option->set(o, value); !needs.empty()) {
-        return fail(name + " needs " + needs);
+        return fail(std::string(name).append(" needs ").append(needs));
       }
       continue;
     }
