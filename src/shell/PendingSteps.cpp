@@ -45,9 +45,6 @@ void LoadLocoSchedule(World& world, Platform& /*platform*/) {
 void SkipLocoSchedule(World& world) {
   TraceStep(world, "SkipLocoSchedule");
 }
-void DrawFrequencyMarks(World& world) {
-  TraceStep(world, "DrawFrequencyMarks");
-}
 void DrawCommandStacks(World& world) {
   TraceStep(world, "DrawCommandStacks");
 }
@@ -62,9 +59,6 @@ void ClearPendingCommand(World& world) {
 }
 void ResetCommandInput(World& world) {
   TraceStep(world, "ResetCommandInput");
-}
-void DrawScore(World& world) {
-  TraceStep(world, "DrawScore");
 }
 void ShowPause(World& world, Platform& /*platform*/) {
   TraceStep(world, "ShowPause");
@@ -101,7 +95,6 @@ void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
 void TrainEntryStep(World& /*world*/, Platform& /*platform*/) {}
 void HandlePendingClick(World& /*world*/, Platform& /*platform*/) {}
 void OfferStep(World& /*world*/, Platform& /*platform*/) {}
-void DrawRequestBoxes(World& /*world*/, Platform& /*platform*/) {}
 void CountdownStep(World& /*world*/, Platform& /*platform*/) {}
 void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}

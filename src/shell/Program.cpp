@@ -10,6 +10,7 @@
 #include "data/Topology.h"
 #include "panel/DiagramMarks.h"
 #include "panel/Panel.h"
+#include "panel/PendingDrawing.h"
 #include "routes/RouteModel.h"
 #include "screen/Draw.h"
 #include "screen/Fonts.h"
@@ -138,7 +139,8 @@ bool LoadTimetables(World& world, Platform& platform) {
 // A start from a saved state: the state of the chosen slot and what it does not redraw.
 void StartFromSavedState(World& world, Platform& platform) {
   pending::LoadState(world, platform, world.shell.RecordSlot);
-  pending::DrawFrequencyMarks(world);
+  TraceStep(world, "DrawFrequencyMarks");
+  DrawFrequencyMarks(world);
   pending::DrawCommandStacks(world);
   TraceStep(world, "UpdateSkyColour");
   UpdateSkyColour(world);
@@ -154,7 +156,8 @@ void StartFromSituation(World& world, Platform& platform) {
   const std::string_view start = world.clock.StartTimeText.View();
   world.clock.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
   pending::InitialDelayReports(world, platform);
-  pending::DrawFrequencyMarks(world);
+  TraceStep(world, "DrawFrequencyMarks");
+  DrawFrequencyMarks(world);
 }
 
 // The slot choice and the command input cleared, the timetable cursor at
@@ -170,7 +173,8 @@ void ReadyToRun(World& world) {
 
   s.TimetableCursor = FindRecordAtTime(world, world.clock.SimTimeText.View());
   DrawSimClock(world);
-  pending::DrawScore(world);
+  TraceStep(world, "DrawScore");
+  DrawScore(world);
   TraceStep(world, "ShowLevelCrossingStates");
   ShowLevelCrossingStates(world);
   SetRouteCheckSelector(world);

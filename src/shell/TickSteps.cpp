@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "panel/DiagramMarks.h"
+#include "panel/PendingDrawing.h"
 #include "panel/TrackDrawing.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
@@ -65,7 +66,7 @@ constexpr TickStep kTickSteps[] = {
     {"TrainEntryStep", Run<pending::TrainEntryStep>, EveryTick, None},
     {"HandlePendingClick", Run<pending::HandlePendingClick>, EveryTick, Once},
     {"OfferStep", Run<pending::OfferStep>, EveryTick, None},
-    {"DrawRequestBoxes", Run<pending::DrawRequestBoxes>, SecondPulse, Once},
+    {"DrawRequestBoxes", Run<DrawRequestBoxes>, SecondPulse, Once},
     {"CountdownStep", Run<pending::CountdownStep>, EveryTick, Once},
     {"BlinkLevelCrossings", Run<BlinkLevelCrossings>, EveryTick, Twice},
     // The slow block, once a second, without pumping in between.
