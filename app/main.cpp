@@ -25,7 +25,7 @@ namespace {
 
 std::filesystem::path ProgramFile(const char* argv0) {
   std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) return self;
   return std::filesystem::absolute(argv0, error);
 }

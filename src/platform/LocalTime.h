@@ -19,13 +19,13 @@ std::int64_t MillisecondsOf(const LocalDateTime& t);
 LocalDateTime LocalDateTimeOf(std::int64_t milliseconds);
 
 // "YYYY-MM-DD HH:MM:SS" with a valid date and time (years 1900..9999).
-std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
+std::optional<LocalDateTime> ParseLocalDateTime(std::string_view s);
 
 // Plain decimal digits (no sign, no blanks, at most 9) of a value up to max.
-std::optional<int> ParseWholeNumber(std::string_view text, int max);
+std::optional<int> ParseWholeNumber(std::string_view s, int max);
 
 // "hh:mm:ss" (and "hh:mm" when withoutSeconds) as a second of the day.
-std::optional<std::int32_t> ParseClockTime(std::string_view text, bool withoutSeconds = false);
+std::optional<std::int32_t> ParseClockTime(std::string_view s, bool withoutSeconds = false);
 
 // The date-time as a day count from 1899-12-30, the time of day as its fraction.
 double DayCountOf(const LocalDateTime& t);

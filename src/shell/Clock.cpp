@@ -5,6 +5,7 @@
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
+#include "panel/PendingDrawing.h"
 #include "platform/Platform.h"
 #include "screen/Sound.h"
 #include "screen/Text.h"
@@ -109,7 +110,6 @@ void AdvancePassClock(World& world) {
 }
 
 void AdvanceSimClock(World& world, Platform& platform) {
-  TraceStep(world, "AdvanceSimClock");
   ShellState& s = world.shell;
   if (world.clock.SimTime < world.clock.LastClockUpdate + 10) return;
 
@@ -117,10 +117,12 @@ void AdvanceSimClock(World& world, Platform& platform) {
   if (world.clock.SimSecond >= 59) {
     world.clock.SimSecond = 0;
     ++world.clock.SimMinute;
-    pending::DrawFrequencyMarks(world);
+    TraceStep(world, "DrawFrequencyMarks");
+    DrawFrequencyMarks(world);
     PlaySound(world, platform, 2);
     if (++world.clock.RunMinutes == 0) world.clock.RunMinutes = 1;
-    pending::DrawScore(world);
+    TraceStep(world, "DrawScore");
+    DrawScore(world);
     minuteChanged = true;
   } else {
     ++world.clock.SimSecond;

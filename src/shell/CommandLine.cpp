@@ -1,10 +1,77 @@
 #include "shell/CommandLine.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "world/World.h"
 
 namespace verno {
 namespace {
+
 constexpr std::int32_t kMaxMinutes = 100000;
+
+// The options without a value.
+struct FlagOption {
+  std::string_view name;
+  bool CommandLine::*target;
+};
+constexpr FlagOption kFlags[] = {
+    {"--headless", &CommandLine::headless},
+    {"--verbose", &CommandLine::verbose},
+    {"--help", &CommandLine::help},
+    {"--version", &CommandLine::version},
+};
+
+// The options with a value. set stores the value and gives an empty text, or gives what the
+// option needs when the value is not one it takes.
+struct ValueOption {
+  std::string_view name;
+  std::string (*set)(CommandLine& o, const std::string& value);
+};
+
+std::string SetPath(std::optional<std::filesystem::path>& target, const std::string& value,
+                    std::string_view needs) {
+  if (value.empty()) return std::string(needs);
+  target = std::filesystem::path(value);
+  return {};
+}
+template <std::optional<std::filesystem::path> CommandLine::*Target>
+std::string SetFolder(CommandLine& o, const std::string& value) {
+  return SetPath(o.*Target, value, "a folder");
+}
+template <std::optional<std::filesystem::path> CommandLine::*Target>
+std::string SetFile(CommandLine& o, const std::string& value) {
+  return SetPath(o.*Target, value, "a file");
+}
+std::string SetStart(CommandLine& o, const std::string& value) {
+  const auto start = ParseLocalDateTime(value);
+  if (!start) return "a date and time \"YYYY-MM-DD HH:MM:SS\"";
+  o.start = start;
+  return {};
+}
+std::string SetUntil(CommandLine& o, const std::string& value) {
+  const auto second = ParseClockTime(value, true);
+  if (!second) return "a time HH:MM or HH:MM:SS";
+  o.untilSecond = second;
+  return {};
+}
+std::string SetMinutes(CommandLine& o, const std::string& value) {
+  const auto n = ParseWholeNumber(value, kMaxMinutes);
+  if (!n || *n < 1) return "a whole number 1.." + std::to_string(kMaxMinutes);
+  o.minutes = *n;
+  return {};
+}
+
+constexpr ValueOption kValueOptions[] = {
+    {"--area", SetFolder<&CommandLine::areaDir>},
+    {"--work", SetFolder<&CommandLine::workDir>},
+    {"--script", SetFile<&CommandLine::script>},
+    {"--screenshot", SetFile<&CommandLine::screenshot>},
+    {"--start", SetStart},
+    {"--until", SetUntil},
+    {"--minutes", SetMinutes},
+};
+
 }  // namespace
 
 std::string_view UsageText() {
@@ -37,73 +104,33 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::optional<std::string> inlineValue;
-    if (arg.rfind("--", 0) == 0) {
-      if (const auto eq = arg.find('='); eq != std::string::npos) {
-        inlineValue = arg.substr(eq + 1);
-        arg.resize(eq);
-      }
-    } else if (arg.rfind("-", 0) == 0) {
-      return fail("unknown option " + arg);
-    } else {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) {
+      if (arg.rfind('-', 0) == 0) return fail("unknown option " + arg);
       if (i != 0) return fail("unexpected argument \"" + arg + "\"");
       o.maintenanceCode = arg;
       continue;
     }
+    const std::size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    const std::optional<std::string> inlineValue =
+        eq == std::string::npos ? std::nullopt : std::optional(arg.substr(eq + 1));
 
-    auto flag = [&](bool& target) {
-      if (inlineValue) return false;
-      target = true;
-      return true;
-    };
-    auto value = [&]() -> std::optional<std::string> {
-      if (inlineValue) return inlineValue;
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-
-    if (arg == "--headless" || arg == "--verbose" || arg == "--help" || arg == "--version") {
-      bool& target = arg == "--headless"  ? o.headless
-                     : arg == "--verbose" ? o.verbose
-                     : arg == "--help"    ? o.help
-                                          : o.version;
-      if (!flag(target)) return fail(arg + " takes no value");
+    if (const auto* flag = std::ranges::find(kFlags, name, &FlagOption::name); flag != std::end(kFlags)) {
+      if (inlineValue) return fail(name + " takes no value");
+      o.*flag->target = true;
       continue;
     }
-    if (arg == "--area" || arg == "--work" || arg == "--script" || arg == "--screenshot") {
-      const auto v = value();
-      if (!v || v->empty())
-        return fail(arg + " needs a " + (arg == "--area" || arg == "--work" ? "folder" : "file"));
-      std::optional<std::filesystem::path>& target = arg == "--area"     ? o.areaDir
-                                                     : arg == "--work"   ? o.workDir
-                                                     : arg == "--script" ? o.script
-                                                                         : o.screenshot;
-      target = std::filesystem::path(*v);
+    if (const auto* option = std::ranges::find(kValueOptions, name, &ValueOption::name);
+        option != std::end(kValueOptions)) {
+      // A missing value is an empty one, which no option takes.
+      const std::string value = inlineValue ? *inlineValue : i + 1 < args.size() ? args[++i] : std::string();
+      if (const std::string needs = option->set(o, value); !needs.empty()) {
+        return fail(std::string(name).append(" needs ").append(needs));
+      }
       continue;
     }
-    if (arg == "--start") {
-      const auto v = value();
-      const auto start = v ? ParseLocalDateTime(*v) : std::nullopt;
-      if (!start) return fail("--start needs a date and time \"YYYY-MM-DD HH:MM:SS\"");
-      o.start = start;
-      continue;
-    }
-    if (arg == "--until") {
-      const auto v = value();
-      const auto second = v ? ParseClockTime(*v, true) : std::nullopt;
-      if (!second) return fail("--until needs a time HH:MM or HH:MM:SS");
-      o.untilSecond = second;
-      continue;
-    }
-    if (arg == "--minutes") {
-      const auto v = value();
-      const auto n = v ? ParseWholeNumber(*v, kMaxMinutes) : std::nullopt;
-      if (!n || *n < 1) return fail("--minutes needs a whole number 1.." + std::to_string(kMaxMinutes));
-      o.minutes = *n;
-      continue;
-    }
-    return fail("unknown option " + arg);
+    return fail("unknown option " + name);
   }
 
   if (o.untilSecond && o.minutes) return fail("--until and --minutes exclude each other");

@@ -1,17 +1,23 @@
 #include "shell/MainLoop.h"
 
-#include <cmath>
 #include <cstdint>
 
-#include "panel/DiagramMarks.h"
 #include "panel/Panel.h"
-#include "panel/TrackDrawing.h"
 #include "platform/Platform.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "shell/TickSteps.h"
 #include "world/World.h"
 
 namespace verno {
+namespace {
+
+// Seconds from one second of the day to another, going forward round the day.
+std::int32_t SecondsForward(std::int32_t from, std::int32_t to) {
+  return ((to - from) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
+}
+
+}  // namespace
 
 void PumpMessages(World& world, Platform& platform) {
   TraceStep(world, "PumpMessages");
@@ -73,100 +79,14 @@ void WatchFocus(World& world, Platform& platform) {
 
 void RunTick(World& world, Platform& platform) {
   TraceStep(world, "RunTick");
-  Platform& p = platform;
-
-  PumpOnce(world, p);
-  AdvanceSimClock(world, p);
-  PumpOnce(world, p);
-
-  pending::HoverStep(world, p);
-  PumpOnce(world, p);
-
-  TraceStep(world, "AdvancePoints");
-  AdvancePoints(world);
-  PumpOnce(world, p);
-  pending::RunBlockSections(world, p);
-  PumpOnce(world, p);
-  pending::BlinkCloseUpLamps(world);
-  PumpOnce(world, p);
-  pending::BlinkCrossingLamps(world);
-  PumpOnce(world, p);
-  pending::RefreshCloseUp(world);
-  PumpOnce(world, p);
-  pending::WorkStacks(world, p);
-  PumpOnce(world, p);
-  pending::ApproachStep(world, p);
-  PumpOnce(world, p);
-  pending::RearmStep(world, p);
-  PumpOnce(world, p);
-  pending::StartRoutes(world, p);
-  PumpOnce(world, p);
-  pending::AdvanceTrainRoutes(world, p);
-  PumpOnce(world, p);
-  pending::BlockAheadStep(world, p);
-  PumpOnce(world, p);
-  pending::AdvanceShuntRoutesH(world, p);
-  PumpOnce(world, p);
-  pending::AdvanceShuntRoutesP(world, p);
-  PumpOnce(world, p);
-  pending::ExpireInfoBox(world);
-  PumpOnce(world, p);
-  pending::ExpireTrainWindow(world);
-  PumpOnce(world, p);
-  pending::ExpireCloseUp(world);
-  PumpOnce(world, p);
-  pending::ExpireCommandLine(world);
-  PumpOnce(world, p);
-  pending::ExpireDeparturesList(world);
-  PumpOnce(world, p);
-  pending::CouplingStep(world, p);
-  PumpOnce(world, p);
-
-  TraceStep(world, "SeedRandom");
-  world.random.Seed(static_cast<std::uint64_t>(std::llround(world.clock.wall.WallNow * 86'400'000.0)));
-  PumpOnce(world, p);
-
-  pending::TrainEntryStep(world, p);
-  pending::HandlePendingClick(world, p);
-  PumpOnce(world, p);
-  pending::OfferStep(world, p);
-  if (world.clock.SecondPulse) pending::DrawRequestBoxes(world, p);
-  PumpOnce(world, p);
-  pending::CountdownStep(world, p);
-  PumpOnce(world, p);
-  TraceStep(world, "BlinkLevelCrossings");
-  BlinkLevelCrossings(world);
-  PumpOnce(world, p);
-  PumpOnce(world, p);
-
-  if (world.clock.SecondPulse) {
-    pending::OverdueDepartureStep(world, p);
-    pending::EmergencyReversalStep(world, p);
-    pending::StandingStep(world, p);
-    pending::ClosureStep(world, p);
-    pending::DelayReportStep(world, p);
-    pending::ResetFreeTrackLengths(world);
-    pending::LineClosureTimer(world, p);
-    pending::RouteCrossingRequests(world, p);
-    pending::ClearingChecks(world, p);
-    pending::CrossingStateStep(world, p);
-    pending::RefreshAspects(world, p);
-    pending::BoundaryVanishStep(world, p);
-    pending::PostTimeoutStep(world, p);
-    pending::PostWorkStep(world, p);
-    pending::LocoScheduleStep(world, p);
-    pending::ReminderStep(world, p);
-    if (std::int64_t{world.clock.SimTime} >= std::int64_t{world.clock.LastAutosaveTime} + 600) {
-      pending::SaveState(world, p, true);
-      world.clock.LastAutosaveTime = world.clock.SimTime;
+  PumpOnce(world, platform);
+  for (const TickStep& step : TickSteps()) {
+    if (IsDue(world, step.when)) {
+      TraceStep(world, step.name);
+      step.run(world, platform);
     }
-    pending::PurgeBoardEntries(world);
+    for (int i = 0; i < static_cast<int>(step.pumps); ++i) PumpOnce(world, platform);
   }
-
-  PumpOnce(world, p);
-  TraceStep(world, "RefreshOccupancyIndication");
-  RefreshOccupancyIndication(world);
-
   // The pass clock holds the pulse for the whole first tenth of the second; the slow block is
   // meant to run once a second, so the pulse counts for this one tick only.
   world.clock.SecondPulse = false;
@@ -201,10 +121,9 @@ void CheckRunLimit(World& world) {
   if (s.limit.simTime && world.clock.SimTime >= *s.limit.simTime) EndProgram(world);
   if (s.limit.clockSecond) {
     // Reached when the target lies in (last second seen, now], going forward round the day.
-    constexpr std::int32_t kDay = 86400;
     const std::int32_t now = ClockSecond(world.clock);
-    const std::int32_t moved = ((now - s.limitLastSecond) % kDay + kDay) % kDay;
-    const std::int32_t toTarget = ((*s.limit.clockSecond - s.limitLastSecond) % kDay + kDay) % kDay;
+    const std::int32_t moved = SecondsForward(s.limitLastSecond, now);
+    const std::int32_t toTarget = SecondsForward(s.limitLastSecond, *s.limit.clockSecond);
     if (moved > 0 && toTarget > 0 && toTarget <= moved) EndProgram(world);
     s.limitLastSecond = now;
   }

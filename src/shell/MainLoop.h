@@ -27,7 +27,8 @@ void SetScreenMode(World& world, Platform& platform, int mode);
 // minimised from its own command comes back when the window has the focus again.
 void WatchFocus(World& world, Platform& platform);
 
-// The work of one 10-ms tick, in its fixed order.
+// The work of one 10-ms tick: one PumpOnce, then the steps of the tick table (shell/TickSteps.h)
+// in their order, each that is due recorded in the trace and run, with the pumps of its row.
 void RunTick(World& world, Platform& platform);
 
 // Passes until RunEnded: watch the focus, pump, advance the pass clock, run a tick when one is

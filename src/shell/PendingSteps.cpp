@@ -20,9 +20,8 @@ void LoadSituation(World& world, Platform& /*platform*/, int /*startHour*/) {
   TraceStep(world, "LoadSituation");
 }
 
-void SaveState(World& world, Platform& /*platform*/, bool automatic) {
-  TraceStep(world, automatic ? "SaveState automatic" : "SaveState at end");
-}
+// Recorded by its callers: the tick table and the end of a run.
+void SaveState(World& /*world*/, Platform& /*platform*/, bool /*automatic*/) {}
 
 void OnMouseDown(World& world, Platform& /*platform*/, std::uint8_t button, std::uint8_t modifiers, int x,
                  int y) {
@@ -46,9 +45,6 @@ void LoadLocoSchedule(World& world, Platform& /*platform*/) {
 void SkipLocoSchedule(World& world) {
   TraceStep(world, "SkipLocoSchedule");
 }
-void DrawFrequencyMarks(World& world) {
-  TraceStep(world, "DrawFrequencyMarks");
-}
 void DrawCommandStacks(World& world) {
   TraceStep(world, "DrawCommandStacks");
 }
@@ -64,9 +60,6 @@ void ClearPendingCommand(World& world) {
 void ResetCommandInput(World& world) {
   TraceStep(world, "ResetCommandInput");
 }
-void DrawScore(World& world) {
-  TraceStep(world, "DrawScore");
-}
 void ShowPause(World& world, Platform& /*platform*/) {
   TraceStep(world, "ShowPause");
 }
@@ -79,129 +72,47 @@ void ClearPendingMessage(World& world) {
 void CloseTextWindows(World& world) {
   TraceStep(world, "CloseTextWindows");
 }
-void HoverStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "HoverStep");
-}
-void RunBlockSections(World& world, Platform& /*platform*/) {
-  TraceStep(world, "RunBlockSections");
-}
-void BlinkCloseUpLamps(World& world) {
-  TraceStep(world, "BlinkCloseUpLamps");
-}
-void BlinkCrossingLamps(World& world) {
-  TraceStep(world, "BlinkCrossingLamps");
-}
-void RefreshCloseUp(World& world) {
-  TraceStep(world, "RefreshCloseUp");
-}
-void WorkStacks(World& world, Platform& /*platform*/) {
-  TraceStep(world, "WorkStacks");
-}
-void ApproachStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "ApproachStep");
-}
-void RearmStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "RearmStep");
-}
-void StartRoutes(World& world, Platform& /*platform*/) {
-  TraceStep(world, "StartRoutes");
-}
-void AdvanceTrainRoutes(World& world, Platform& /*platform*/) {
-  TraceStep(world, "AdvanceTrainRoutes");
-}
-void BlockAheadStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "BlockAheadStep");
-}
-void AdvanceShuntRoutesH(World& world, Platform& /*platform*/) {
-  TraceStep(world, "AdvanceShuntRoutesH");
-}
-void AdvanceShuntRoutesP(World& world, Platform& /*platform*/) {
-  TraceStep(world, "AdvanceShuntRoutesP");
-}
-void ExpireInfoBox(World& world) {
-  TraceStep(world, "ExpireInfoBox");
-}
-void ExpireTrainWindow(World& world) {
-  TraceStep(world, "ExpireTrainWindow");
-}
-void ExpireCloseUp(World& world) {
-  TraceStep(world, "ExpireCloseUp");
-}
-void ExpireCommandLine(World& world) {
-  TraceStep(world, "ExpireCommandLine");
-}
-void ExpireDeparturesList(World& world) {
-  TraceStep(world, "ExpireDeparturesList");
-}
-void CouplingStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "CouplingStep");
-}
-void TrainEntryStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "TrainEntryStep");
-}
-void HandlePendingClick(World& world, Platform& /*platform*/) {
-  TraceStep(world, "HandlePendingClick");
-}
-void OfferStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "OfferStep");
-}
-void DrawRequestBoxes(World& world, Platform& /*platform*/) {
-  TraceStep(world, "DrawRequestBoxes");
-}
-void CountdownStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "CountdownStep");
-}
-void OverdueDepartureStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "OverdueDepartureStep");
-}
-void EmergencyReversalStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "EmergencyReversalStep");
-}
-void StandingStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "StandingStep");
-}
-void ClosureStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "ClosureStep");
-}
-void DelayReportStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "DelayReportStep");
-}
-void ResetFreeTrackLengths(World& world) {
-  TraceStep(world, "ResetFreeTrackLengths");
-}
-void LineClosureTimer(World& world, Platform& /*platform*/) {
-  TraceStep(world, "LineClosureTimer");
-}
-void RouteCrossingRequests(World& world, Platform& /*platform*/) {
-  TraceStep(world, "RouteCrossingRequests");
-}
-void ClearingChecks(World& world, Platform& /*platform*/) {
-  TraceStep(world, "ClearingChecks");
-}
-void CrossingStateStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "CrossingStateStep");
-}
-void RefreshAspects(World& world, Platform& /*platform*/) {
-  TraceStep(world, "RefreshAspects");
-}
-void BoundaryVanishStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "BoundaryVanishStep");
-}
-void PostTimeoutStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "PostTimeoutStep");
-}
-void PostWorkStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "PostWorkStep");
-}
-void LocoScheduleStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "LocoScheduleStep");
-}
-void ReminderStep(World& world, Platform& /*platform*/) {
-  TraceStep(world, "ReminderStep");
-}
-void PurgeBoardEntries(World& world) {
-  TraceStep(world, "PurgeBoardEntries");
-}
+// The steps of the tick; the tick table records them.
+void HoverStep(World& /*world*/, Platform& /*platform*/) {}
+void RunBlockSections(World& /*world*/, Platform& /*platform*/) {}
+void BlinkCloseUpLamps(World& /*world*/) {}
+void BlinkCrossingLamps(World& /*world*/) {}
+void RefreshCloseUp(World& /*world*/) {}
+void WorkStacks(World& /*world*/, Platform& /*platform*/) {}
+void ApproachStep(World& /*world*/, Platform& /*platform*/) {}
+void RearmStep(World& /*world*/, Platform& /*platform*/) {}
+void StartRoutes(World& /*world*/, Platform& /*platform*/) {}
+void AdvanceTrainRoutes(World& /*world*/, Platform& /*platform*/) {}
+void BlockAheadStep(World& /*world*/, Platform& /*platform*/) {}
+void AdvanceShuntRoutesH(World& /*world*/, Platform& /*platform*/) {}
+void AdvanceShuntRoutesP(World& /*world*/, Platform& /*platform*/) {}
+void ExpireInfoBox(World& /*world*/) {}
+void ExpireTrainWindow(World& /*world*/) {}
+void ExpireCloseUp(World& /*world*/) {}
+void ExpireCommandLine(World& /*world*/) {}
+void ExpireDeparturesList(World& /*world*/) {}
+void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
+void TrainEntryStep(World& /*world*/, Platform& /*platform*/) {}
+void HandlePendingClick(World& /*world*/, Platform& /*platform*/) {}
+void OfferStep(World& /*world*/, Platform& /*platform*/) {}
+void CountdownStep(World& /*world*/, Platform& /*platform*/) {}
+void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
+void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}
+void StandingStep(World& /*world*/, Platform& /*platform*/) {}
+void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
+void DelayReportStep(World& /*world*/, Platform& /*platform*/) {}
+void ResetFreeTrackLengths(World& /*world*/) {}
+void LineClosureTimer(World& /*world*/, Platform& /*platform*/) {}
+void RouteCrossingRequests(World& /*world*/, Platform& /*platform*/) {}
+void ClearingChecks(World& /*world*/, Platform& /*platform*/) {}
+void CrossingStateStep(World& /*world*/, Platform& /*platform*/) {}
+void RefreshAspects(World& /*world*/, Platform& /*platform*/) {}
+void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}
+void PostTimeoutStep(World& /*world*/, Platform& /*platform*/) {}
+void PostWorkStep(World& /*world*/, Platform& /*platform*/) {}
+void LocoScheduleStep(World& /*world*/, Platform& /*platform*/) {}
+void ReminderStep(World& /*world*/, Platform& /*platform*/) {}
+void PurgeBoardEntries(World& /*world*/) {}
 
 }  // namespace pending
 }  // namespace verno

@@ -3,7 +3,10 @@
 // called where the loop needs it, in its place in the order, and does nothing for now; the
 // subsystem that owns a step replaces it with the real operation of the same name.
 //
-// With world.shell.trace enabled (tests only) each step records its name.
+// With world.shell.trace enabled (tests only) the step is recorded by its name. The steps of
+// the start and the run record themselves (the caller records a real operation, as it will
+// once the step is real); the tick table (shell/TickSteps.h) records the steps of the tick, and
+// the callers of SaveState record it.
 
 #include <cstdint>
 #include <string_view>
@@ -23,14 +26,12 @@ void DrawMapTabs(World& world);                                       // the map
 void LoadLocoSchedule(World& world, Platform& platform);              // locomotive schedule file
 void SkipLocoSchedule(World& world);                                  // schedule entries up to the start time
 void LoadState(World& world, Platform& platform, char slot);          // saved state of a lettered slot
-void DrawFrequencyMarks(World& world);                                // the extra-train indicator
 void DrawCommandStacks(World& world);                                 // the command-stack area
 void LoadSituation(World& world, Platform& platform, int startHour);  // initial situation file
 void CreateRunningTrains(World& world, Platform& platform);           // trains already under way at the start
 void InitialDelayReports(World& world, Platform& platform);           // delay reports at a fresh start
 void ClearPendingCommand(World& world);                               // the pending-command flag
 void ResetCommandInput(World& world);                                 // the command input area
-void DrawScore(World& world);                                         // the score area
 void ShowPause(World& world, Platform& platform);  // the pause toggled: points, pause message or full redraw
 void ClearPendingMessage(World& world);            // the pending-message flag
 void SaveState(World& world, Platform& platform, bool automatic);  // saved state (automatic or at the end)
@@ -65,7 +66,6 @@ void CouplingStep(World& world, Platform& platform);        // locomotives coupl
 void TrainEntryStep(World& world, Platform& platform);      // trains entering from the timetable
 void HandlePendingClick(World& world, Platform& platform);  // the mouse click stored by the window
 void OfferStep(World& world, Platform& platform);           // request-box offers and answers
-void DrawRequestBoxes(World& world, Platform& platform);    // request boxes blink, with their sound
 void CountdownStep(World& world, Platform& platform);       // departure countdown
 
 // --- the tick, once a wall-clock second ---

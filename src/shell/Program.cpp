@@ -10,6 +10,7 @@
 #include "data/Topology.h"
 #include "panel/DiagramMarks.h"
 #include "panel/Panel.h"
+#include "panel/PendingDrawing.h"
 #include "routes/RouteModel.h"
 #include "screen/Draw.h"
 #include "screen/Fonts.h"
@@ -26,6 +27,9 @@
 
 namespace verno {
 namespace {
+
+// The window's events are pumped this often between the pass loop and the save at the end.
+constexpr int kEndOfRunPumps = 11;
 
 void ShowMessage(Platform& platform, std::string_view text, std::string_view caption) {
   platform.MessageBox(Cp1250ToUtf8(text), Cp1250ToUtf8(caption));
@@ -47,6 +51,160 @@ void StopForBadArea(World& world, Platform& platform, std::string_view message) 
   world.shell.ProgramEnded = true;
   world.shell.ExitStatus = 1;
   EndRunFiles(world, platform);
+  RemovePanelFonts(world);
+}
+
+// The black panel, the fonts and the journal.
+void OpenRun(World& world, Platform& platform) {
+  world.shell.FreshStart = true;
+  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
+  PumpMessages(world, platform);
+
+  InstallPanelFonts(world);
+  PumpMessages(world, platform);
+
+  TraceStep(world, "OpenJournal");
+  OpenJournal(world);
+  PumpMessages(world, platform);
+}
+
+// Default settings, empty route tables and reset clocks, then the settings file,
+// the topology and the extra-train interval. False when the topology cannot be used.
+bool InitialiseRun(World& world, Platform& platform) {
+  world.settings = RunSettings{};
+  TraceStep(world, "ResetRouteTables");
+  ClearRouteTables(world.routes);
+  ResetClocks(world);
+  TraceStep(world, "ReadSettingsFile");
+  ReadSettingsFile(world);
+  PumpMessages(world, platform);
+  TraceStep(world, "LoadTopology");
+  if (const TopologyResult loaded = LoadTopology(world); !loaded) {
+    StopForBadArea(world, platform, loaded.message);
+    return false;
+  }
+  AllocateTrainTable(world);
+  TraceStep(world, "ComputeExtraTrainInterval");
+  ComputeExtraTrainInterval(world);
+  PumpMessages(world, platform);
+  return true;
+}
+
+// The start time from the wall clock, then the start panel until it is
+// confirmed. A script's "start" events arrive while it waits. Nobody can press
+// "Start / Pokračování" on a platform without a user: the program does it for them.
+void RunStartPanel(World& world, Platform& platform) {
+  ShellState& s = world.shell;
+  TakeStartTimeFromWallClock(world);
+
+  s.RunEnded = false;
+  s.ProgramEnded = false;
+  PumpMessages(world, platform);
+  s.LoadFromRecord = false;
+
+  world.settings.PanelDone = 0;
+  OpenStartPanel(world, platform);
+  s.StartPanelWaiting = true;
+  while (true) {
+    PumpMessages(world, platform);
+    if (world.settings.PanelDone == 1) break;
+    if (platform.Unattended()) {
+      ConfirmStartPanel(world, platform);
+    } else {
+      platform.WaitForNextHundredth();
+    }
+  }
+  s.StartPanelWaiting = false;
+  s.RunInProgress = true;
+}
+
+// The map tabs, the locomotive schedule and the timetable. False when the
+// timetable cannot be used.
+bool LoadTimetables(World& world, Platform& platform) {
+  PumpMessages(world, platform);
+  world.shell.FreshStart = false;
+  pending::DrawMapTabs(world);
+
+  pending::LoadLocoSchedule(world, platform);
+  TraceStep(world, "LoadTimetable");
+  if (const TimetableResult timetable = LoadTimetable(world, platform); !timetable) {
+    StopForBadArea(world, platform, timetable.message);
+    FreeTopology(world);
+    return false;
+  }
+  pending::SkipLocoSchedule(world);
+  return true;
+}
+
+// A start from a saved state: the state of the chosen slot and what it does not redraw.
+void StartFromSavedState(World& world, Platform& platform) {
+  pending::LoadState(world, platform, world.shell.RecordSlot);
+  TraceStep(world, "DrawFrequencyMarks");
+  DrawFrequencyMarks(world);
+  pending::DrawCommandStacks(world);
+  TraceStep(world, "UpdateSkyColour");
+  UpdateSkyColour(world);
+}
+
+// A fresh start: the panel in its initial state, the initial situation of the
+// start hour with its running trains, the clock at the start time and the first delay reports.
+void StartFromSituation(World& world, Platform& platform) {
+  TraceStep(world, "RedrawPanel");
+  RedrawPanel(world, platform);
+  pending::LoadSituation(world, platform, world.shell.StartHour);
+  pending::CreateRunningTrains(world, platform);
+  const std::string_view start = world.clock.StartTimeText.View();
+  world.clock.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
+  pending::InitialDelayReports(world, platform);
+  TraceStep(world, "DrawFrequencyMarks");
+  DrawFrequencyMarks(world);
+}
+
+// The slot choice and the command input cleared, the timetable cursor at
+// the clock, the clock digits, the score and the level crossings drawn.
+void ReadyToRun(World& world) {
+  ShellState& s = world.shell;
+  world.settings.RecordChoice = 0;
+  pending::ClearPendingCommand(world);
+  s.RecordSlot = kNoSlot;
+  s.NewestSlot = kNoSlot;
+  pending::ResetCommandInput(world);
+  s.LoadFromRecord = false;
+
+  s.TimetableCursor = FindRecordAtTime(world, world.clock.SimTimeText.View());
+  DrawSimClock(world);
+  TraceStep(world, "DrawScore");
+  DrawScore(world);
+  TraceStep(world, "ShowLevelCrossingStates");
+  ShowLevelCrossingStates(world);
+  SetRouteCheckSelector(world);
+
+  // The limit check starts from the second before the start.
+  s.limitLastSecond = (ClockSecond(world.clock) + kSecondsPerDay - 1) % kSecondsPerDay;
+  // The simulation runs: from now on a section turning free re-decides its crossing's hold.
+  world.panel.StartUp = false;
+}
+
+// Out of the pause, the save at the end, the settings file and the
+// journal's end banner, then the run's tables and the fonts freed.
+void EndRun(World& world, Platform& platform) {
+  ShellState& s = world.shell;
+  s.RunInProgress = false;
+
+  if (s.Paused) TogglePause(world, platform);
+  for (int i = 0; i < kEndOfRunPumps; ++i) PumpMessages(world, platform);
+  pending::ClearPendingMessage(world);
+  if (world.settings.SaveAtEnd == 1) {
+    TraceStep(world, "SaveState at end");
+    pending::SaveState(world, platform, false);
+  }
+
+  EndRunFiles(world, platform);
+  TraceStep(world, "FreeTopology");
+  FreeTopology(world);
+  TraceStep(world, "FreeRouteTables");
+  ClearRouteTables(world.routes);
+  world.trains.TrainTable.Free();
   RemovePanelFonts(world);
 }
 
@@ -110,124 +268,19 @@ void StartUpSequence(World& world, Platform& platform) {
 }
 
 void RunSequence(World& world, Platform& platform) {
-  ShellState& s = world.shell;
-  RunSettings& settings = world.settings;
-  ++s.RunCount;
-
-  s.FreshStart = true;
-  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
-  PumpMessages(world, platform);
-
-  InstallPanelFonts(world);
-  PumpMessages(world, platform);
-
-  TraceStep(world, "OpenJournal");
-  OpenJournal(world);
-  PumpMessages(world, platform);
-
-  settings = RunSettings{};
-  TraceStep(world, "ResetRouteTables");
-  ClearRouteTables(world.routes);
-  ResetClocks(world);
-  TraceStep(world, "ReadSettingsFile");
-  ReadSettingsFile(world);
-  PumpMessages(world, platform);
-  TraceStep(world, "LoadTopology");
-  if (const TopologyResult loaded = LoadTopology(world); !loaded) {
-    StopForBadArea(world, platform, loaded.message);
-    return;
-  }
-  AllocateTrainTable(world);
-  TraceStep(world, "ComputeExtraTrainInterval");
-  ComputeExtraTrainInterval(world);
-  PumpMessages(world, platform);
-
-  TakeStartTimeFromWallClock(world);
-
-  s.RunEnded = false;
-  s.ProgramEnded = false;
-  PumpMessages(world, platform);
-  s.LoadFromRecord = false;
-
-  // The start panel: a script's "start" events arrive while it waits. Nobody can press
-  // "Start / Pokračování" on a platform without a user: the program does it for them.
-  settings.PanelDone = 0;
-  OpenStartPanel(world, platform);
-  s.StartPanelWaiting = true;
-  while (true) {
-    PumpMessages(world, platform);
-    if (settings.PanelDone == 1) break;
-    if (platform.Unattended()) {
-      ConfirmStartPanel(world, platform);
-    } else {
-      platform.WaitForNextHundredth();
-    }
-  }
-  s.StartPanelWaiting = false;
-  s.RunInProgress = true;
-
-  PumpMessages(world, platform);
-  s.FreshStart = false;
-  pending::DrawMapTabs(world);
-
-  pending::LoadLocoSchedule(world, platform);
-  TraceStep(world, "LoadTimetable");
-  if (const TimetableResult timetable = LoadTimetable(world, platform); !timetable) {
-    StopForBadArea(world, platform, timetable.message);
-    FreeTopology(world);
-    return;
-  }
-  pending::SkipLocoSchedule(world);
-
-  if (s.LoadFromRecord) {
-    pending::LoadState(world, platform, s.RecordSlot);
-    pending::DrawFrequencyMarks(world);
-    pending::DrawCommandStacks(world);
-    TraceStep(world, "UpdateSkyColour");
-    UpdateSkyColour(world);
+  ++world.shell.RunCount;
+  OpenRun(world, platform);
+  if (!InitialiseRun(world, platform)) return;
+  RunStartPanel(world, platform);
+  if (!LoadTimetables(world, platform)) return;
+  if (world.shell.LoadFromRecord) {
+    StartFromSavedState(world, platform);
   } else {
-    TraceStep(world, "RedrawPanel");
-    RedrawPanel(world, platform);
-    pending::LoadSituation(world, platform, s.StartHour);
-    pending::CreateRunningTrains(world, platform);
-    const std::string_view start = world.clock.StartTimeText.View();
-    world.clock.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
-    pending::InitialDelayReports(world, platform);
-    pending::DrawFrequencyMarks(world);
+    StartFromSituation(world, platform);
   }
-
-  settings.RecordChoice = 0;
-  pending::ClearPendingCommand(world);
-  s.RecordSlot = 64;
-  s.NewestSlot = 64;
-  pending::ResetCommandInput(world);
-  s.LoadFromRecord = false;
-
-  s.TimetableCursor = FindRecordAtTime(world, world.clock.SimTimeText.View());
-  DrawSimClock(world);
-  pending::DrawScore(world);
-  TraceStep(world, "ShowLevelCrossingStates");
-  ShowLevelCrossingStates(world);
-  SetRouteCheckSelector(world);
-
-  s.limitLastSecond = (ClockSecond(world.clock) + 86399) % 86400;
-  // The simulation runs: from now on a section turning free re-decides its crossing's hold.
-  world.panel.StartUp = false;
+  ReadyToRun(world);
   RunPassLoop(world, platform);
-  s.RunInProgress = false;
-
-  if (s.Paused) TogglePause(world, platform);
-  for (int i = 0; i < 11; ++i) PumpMessages(world, platform);
-  pending::ClearPendingMessage(world);
-  if (settings.SaveAtEnd == 1) pending::SaveState(world, platform, false);
-
-  EndRunFiles(world, platform);
-  TraceStep(world, "FreeTopology");
-  FreeTopology(world);
-  TraceStep(world, "FreeRouteTables");
-  ClearRouteTables(world.routes);
-  world.trains.TrainTable.Free();
-  RemovePanelFonts(world);
+  EndRun(world, platform);
 }
 
 bool ChangeDisplayMode(World& world, Platform& platform, int width, int height) {

@@ -23,7 +23,9 @@ void Main(World& world, Platform& platform);
 // Once per process: mouse and display checks, the window, the data-file check, then the runs.
 void StartUpSequence(World& world, Platform& platform);
 
-// One simulation run, from the black panel to the removal of the fonts.
+// One simulation run, from the black panel to the removal of the fonts, in its phases:
+// OpenRun, InitialiseRun, RunStartPanel, LoadTimetables, StartFromSavedState or
+// StartFromSituation, ReadyToRun, the pass loop, EndRun.
 void RunSequence(World& world, Platform& platform);
 
 // True when a width x height panel fits the screen at 16 or more bits per pixel (ColourDepth

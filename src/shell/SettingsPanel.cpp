@@ -21,8 +21,6 @@
 namespace verno {
 namespace {
 
-constexpr char kNoSlot = 64;
-
 // The names of the components, in the order of Control.
 constexpr std::string_view kNames[] = {
     "Label14",   "Label01",   "SpinEdit1",  "Label02",   "SpinEdit2", "Label03",    "SpinEdit3",
@@ -146,96 +144,113 @@ std::optional<Control> ControlNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// Puts a control in its place in the panel's list.
+void Put(PanelModel& m, PanelControl c) {
+  const auto id = ControlNamed(c.name);
+  m.controls[static_cast<std::size_t>(*id)] = std::move(c);
+}
+
+// The left column: the heading, the day, speed, frequency and start time, the saved state and
+// the building of routes.
+void PutRunControls(PanelModel& m) {
+  using C = Control;
+  PanelControl heading = LabelAt(C::Label14, 176, 8, "Nastavení simulace, řízení chodu"_cz);
+  heading.bold = true;
+  heading.large = true;
+  Put(m, heading);
+
+  Put(m, LabelAt(C::Label01, 32, 44, "Den v týdnu (1 - 7)"_cz));
+  PanelControl day = SpinAt(C::SpinEdit1, 152, 40, 33, 0, 8);
+  day.typing = false;
+  Put(m, day);
+  Put(m, LabelAt(C::Label02, 32, 84, "Rychlost simulace"));
+  Put(m, SpinAt(C::SpinEdit2, 152, 80, 33, 1, 3));
+  Put(m, LabelAt(C::Label03, 32, 124, "Četnost mimoř. vlaků"_cz));
+  Put(m, SpinAt(C::SpinEdit3, 152, 120, 33, 0, 8));
+  Put(m, LabelAt(C::Label04, 32, 164, "Startovací čas      "_cz));
+  PanelControl hour = SpinAt(C::SpinEdit4, 152, 160, 41, 0, 22);
+  hour.step = 2;
+  Put(m, hour);
+  Put(m, LabelAt(C::Label05, 196, 164, "hod."));
+  Put(m, SpinAt(C::SpinEdit5, 232, 160, 41, 0, 60));
+  Put(m, LabelAt(C::Label06, 276, 164, "min."));
+
+  Put(m, BoxAt(C::CheckBox9, 32, 198));
+  Put(m, LabelAt(C::Label17, 56, 204, "Nahrát stav ze záznamu, zdroj, uložen:"_cz));
+  PanelControl slots = ComboAt(C::ComboBox1, 32, 220, 281, {"Nejnovější"_cz});
+  for (char letter = 'A'; letter <= 'Z'; ++letter) slots.items.emplace_back(1, letter);
+  slots.fixedPitch = true;
+  slots.dropDownRows = 6;
+  Put(m, slots);
+
+  Put(m, LabelAt(C::Label23, 32, 252, "Uspořádání nástupišť v řízené oblasti:"_cz));
+  Put(m, ComboAt(C::ComboBox5, 32, 268, 281, {}));
+  Put(m, LabelAt(C::Label19, 30, 300, "Stavění jízdních cest"_cz));
+  Put(m, ComboAt(C::ComboBox4, 32, 316, 281,
+                 {"bez kontroly", "s kontrolou směru jízdy vlaku"_cz,
+                  "s kontrolou směru jízdy vlaku a volnosti nástupiště"_cz}));
+  Put(m, BoxAt(C::CheckBox11, 32, 352));
+  Put(m, LabelAt(C::Label21, 64, 354, ""));
+}
+
+// The right column: the options.
+void PutOptionBoxes(PanelModel& m) {
+  using C = Control;
+  Put(m, BoxAt(C::CheckBox1, 384, 38));
+  Put(m, LabelAt(C::Label08, 416, 44, "Doprovodný zvuk"_cz));
+  Put(m, BoxAt(C::CheckBox2, 384, 68));
+  Put(m, LabelAt(C::Label09, 416, 74, "Zobrazování návěstidel"_cz));
+  Put(m, BoxAt(C::CheckBox3, 384, 98));
+  Put(m, LabelAt(C::Label10, 416, 104, "Odstavené správkové vozy"_cz));
+  Put(m, BoxAt(C::CheckBox4, 384, 128));
+  Put(m, LabelAt(C::Label11, 416, 134, "Poruchy výhybek"_cz));
+  Put(m, BoxAt(C::CheckBox5, 384, 158));
+  Put(m, LabelAt(C::Label22, 416, 164, "Poruchy lokomotiv / jednotek"));
+  Put(m, LabelAt(C::Label12, 384, 194, "Výluky staničních kolejí"_cz));
+  Put(m, ComboAt(C::ComboBox2, 500, 193, 55, {"žádné"_cz, "auto", "uživ."_cz}));
+  Put(m, LabelAt(C::Label13, 384, 224, "Výluky traťových kolejí"_cz));
+  Put(m, ComboAt(C::ComboBox3, 500, 223, 55, {"žádné"_cz, "auto", "uživ."_cz}));
+  Put(m, BoxAt(C::CheckBox7, 384, 248));
+  Put(m, LabelAt(C::Label15, 416, 254, "Výstražná hlášení"_cz));
+  Put(m, BoxAt(C::CheckBox10, 384, 278));
+  Put(m, LabelAt(C::Label18, 416, 284, "Přejezdy"_cz));
+  Put(m, BoxAt(C::CheckBox6, 384, 308));
+  Put(m, BoxAt(C::CheckBox8, 384, 368));
+  Put(m, LabelAt(C::Label16, 416, 374, "Uložit stav při ukončení / novém startu"_cz));
+}
+
+// The bottom row: the buttons, the note and the picture.
+void PutButtons(PanelModel& m) {
+  using C = Control;
+  Put(m, ButtonAt(C::Button1, 32, 416, 121, "Start / Pokračování"_cz));
+  Put(m, ButtonAt(C::Button3, 168, 416, 81, "Pauza"));
+  Put(m, ButtonAt(C::Button5, 264, 416, 97, "Nový start"_cz));
+  Put(m, ButtonAt(C::Button4, 376, 416, 113, "Ukončení programu"_cz));
+  Put(m, ButtonAt(C::Button2, 504, 416, 81, "Storno"));
+  PanelControl note = LabelAt(C::Label20, 180, 448, "");
+  note.bold = true;
+  note.colour = kLabelNavy;
+  Put(m, note);
+  Put(m, Make(C::Image1, ControlKind::Image, 176, 466, 274, 60));
+}
+
 }  // namespace
 
 PanelModel MakePanel1() {
   using C = Control;
   PanelModel m;
-  auto& v = m.controls;
-  v.resize(static_cast<std::size_t>(Control::Count));
-  auto put = [&](PanelControl c) {
-    const auto id = ControlNamed(c.name);
-    v[static_cast<std::size_t>(*id)] = std::move(c);
-  };
-
-  PanelControl heading = LabelAt(C::Label14, 176, 8, "Nastavení simulace, řízení chodu"_cz);
-  heading.bold = true;
-  heading.large = true;
-  put(heading);
-
-  put(LabelAt(C::Label01, 32, 44, "Den v týdnu (1 - 7)"_cz));
-  PanelControl day = SpinAt(C::SpinEdit1, 152, 40, 33, 0, 8);
-  day.typing = false;
-  put(day);
-  put(LabelAt(C::Label02, 32, 84, "Rychlost simulace"));
-  put(SpinAt(C::SpinEdit2, 152, 80, 33, 1, 3));
-  put(LabelAt(C::Label03, 32, 124, "Četnost mimoř. vlaků"_cz));
-  put(SpinAt(C::SpinEdit3, 152, 120, 33, 0, 8));
-  put(LabelAt(C::Label04, 32, 164, "Startovací čas      "_cz));
-  PanelControl hour = SpinAt(C::SpinEdit4, 152, 160, 41, 0, 22);
-  hour.step = 2;
-  put(hour);
-  put(LabelAt(C::Label05, 196, 164, "hod."));
-  put(SpinAt(C::SpinEdit5, 232, 160, 41, 0, 60));
-  put(LabelAt(C::Label06, 276, 164, "min."));
-
-  put(BoxAt(C::CheckBox9, 32, 198));
-  put(LabelAt(C::Label17, 56, 204, "Nahrát stav ze záznamu, zdroj, uložen:"_cz));
-  PanelControl slots = ComboAt(C::ComboBox1, 32, 220, 281, {"Nejnovější"_cz});
-  for (char letter = 'A'; letter <= 'Z'; ++letter) slots.items.emplace_back(1, letter);
-  slots.fixedPitch = true;
-  slots.dropDownRows = 6;
-  put(slots);
-
-  put(LabelAt(C::Label23, 32, 252, "Uspořádání nástupišť v řízené oblasti:"_cz));
-  put(ComboAt(C::ComboBox5, 32, 268, 281, {}));
-  put(LabelAt(C::Label19, 30, 300, "Stavění jízdních cest"_cz));
-  put(ComboAt(C::ComboBox4, 32, 316, 281,
-              {"bez kontroly", "s kontrolou směru jízdy vlaku"_cz,
-               "s kontrolou směru jízdy vlaku a volnosti nástupiště"_cz}));
-  put(BoxAt(C::CheckBox11, 32, 352));
-  put(LabelAt(C::Label21, 64, 354, ""));
-
-  put(BoxAt(C::CheckBox1, 384, 38));
-  put(LabelAt(C::Label08, 416, 44, "Doprovodný zvuk"_cz));
-  put(BoxAt(C::CheckBox2, 384, 68));
-  put(LabelAt(C::Label09, 416, 74, "Zobrazování návěstidel"_cz));
-  put(BoxAt(C::CheckBox3, 384, 98));
-  put(LabelAt(C::Label10, 416, 104, "Odstavené správkové vozy"_cz));
-  put(BoxAt(C::CheckBox4, 384, 128));
-  put(LabelAt(C::Label11, 416, 134, "Poruchy výhybek"_cz));
-  put(BoxAt(C::CheckBox5, 384, 158));
-  put(LabelAt(C::Label22, 416, 164, "Poruchy lokomotiv / jednotek"));
-  put(LabelAt(C::Label12, 384, 194, "Výluky staničních kolejí"_cz));
-  put(ComboAt(C::ComboBox2, 500, 193, 55, {"žádné"_cz, "auto", "uživ."_cz}));
-  put(LabelAt(C::Label13, 384, 224, "Výluky traťových kolejí"_cz));
-  put(ComboAt(C::ComboBox3, 500, 223, 55, {"žádné"_cz, "auto", "uživ."_cz}));
-  put(BoxAt(C::CheckBox7, 384, 248));
-  put(LabelAt(C::Label15, 416, 254, "Výstražná hlášení"_cz));
-  put(BoxAt(C::CheckBox10, 384, 278));
-  put(LabelAt(C::Label18, 416, 284, "Přejezdy"_cz));
-  put(BoxAt(C::CheckBox6, 384, 308));
-  put(BoxAt(C::CheckBox8, 384, 368));
-  put(LabelAt(C::Label16, 416, 374, "Uložit stav při ukončení / novém startu"_cz));
-
-  put(ButtonAt(C::Button1, 32, 416, 121, "Start / Pokračování"_cz));
-  put(ButtonAt(C::Button3, 168, 416, 81, "Pauza"));
-  put(ButtonAt(C::Button5, 264, 416, 97, "Nový start"_cz));
-  put(ButtonAt(C::Button4, 376, 416, 113, "Ukončení programu"_cz));
-  put(ButtonAt(C::Button2, 504, 416, 81, "Storno"));
-  PanelControl note = LabelAt(C::Label20, 180, 448, "");
-  note.bold = true;
-  note.colour = kLabelNavy;
-  put(note);
-  put(Make(C::Image1, ControlKind::Image, 176, 466, 274, 60));
+  m.controls.resize(static_cast<std::size_t>(Control::Count));
+  PutRunControls(m);
+  PutOptionBoxes(m);
+  PutButtons(m);
 
   // Hidden and disabled from the start, as the form has them.
   for (C c : {C::Label23, C::ComboBox5, C::Label19, C::ComboBox4, C::CheckBox11, C::Label21, C::CheckBox5,
               C::Label22, C::CheckBox6, C::Label20, C::Image1, C::ComboBox1}) {
-    v[static_cast<std::size_t>(c)].visible = false;
+    m.controls[static_cast<std::size_t>(c)].visible = false;
   }
   for (C c : {C::ComboBox4, C::CheckBox5, C::ComboBox5, C::SpinEdit5})
-    v[static_cast<std::size_t>(c)].enabled = false;
+    m.controls[static_cast<std::size_t>(c)].enabled = false;
   return m;
 }
 

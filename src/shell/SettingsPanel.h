@@ -101,7 +101,7 @@ void EnableOptions(World& world, bool enabled, std::uint32_t labelColour);
 bool DescribeSlot(World& world, char letter);
 
 // " 5. 1.2026, 08:03:07": the file time as the slot list shows it.
-std::string SlotTimeText(const std::tm& local);
+std::string SlotTimeText(const std::tm& t);
 
 // Turns the record choice into RecordSlot, LoadFromRecord and RecordChoice.
 void ChooseRecord(World& world);

@@ -1,7 +1,8 @@
 #pragma once
 // The clocks of a run, shared by every subsystem that reads the time: the wall clock as the
 // platform last gave it, the pass clock's memory and pulses, and the simulated clock of the day.
-// The shell's clock operations (shell/Clock.h) are the only writers.
+// Only the shell writes them: its clock operations (shell/Clock.h), the tick and the run
+// sequence.
 
 #include <cstdint>
 
@@ -9,6 +10,9 @@
 #include "core/SimTime.h"
 
 namespace verno {
+
+inline constexpr std::int32_t kSecondsPerDay = 86'400;
+inline constexpr double kMillisecondsPerDay = 86'400'000.0;  // WallNow counts days
 
 struct WallClock {
   std::uint16_t WallYear = 0;

@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "shell/Clock.h"
+#include "shell/TickSteps.h"
 
 namespace verno {
 namespace {
@@ -87,6 +88,19 @@ std::vector<std::string> ExpectedTick(bool secondPulse, bool autosave) {
   return v;
 }
 
+// The trace the tick table gives: the first pump, then each due step's name and its pumps.
+std::vector<std::string> TableTick(bool secondPulse, bool autosave) {
+  std::vector<std::string> v = {"RunTick", "PumpOnce"};
+  for (const TickStep& step : TickSteps()) {
+    const bool due = step.when == TickWhen::EveryTick ||
+                     (step.when == TickWhen::SecondPulse && secondPulse) ||
+                     (step.when == TickWhen::AutosaveDue && autosave);
+    if (due) v.emplace_back(step.name);
+    v.insert(v.end(), static_cast<std::size_t>(step.pumps), "PumpOnce");
+  }
+  return v;
+}
+
 TEST(RunTick, StepsRunInTheirFixedOrder) {
   struct Case {
     bool secondPulse;
@@ -101,7 +115,9 @@ TEST(RunTick, StepsRunInTheirFixedOrder) {
     w.clock.SecondPulse = c.secondPulse;
     RunTick(w, *run.platform);
     const bool autosave = c.secondPulse && c.simTime >= 1250;
-    EXPECT_EQ(run.trace(), ExpectedTick(c.secondPulse, autosave)) << c.secondPulse << " " << c.simTime;
+    EXPECT_EQ(run.trace(), TableTick(c.secondPulse, autosave)) << c.secondPulse << " " << c.simTime;
+    EXPECT_EQ(TableTick(c.secondPulse, autosave), ExpectedTick(c.secondPulse, autosave))
+        << "the table keeps the fixed order";
     EXPECT_EQ(w.clock.LastAutosaveTime, autosave ? c.simTime : kRunStartTime);
     EXPECT_FALSE(w.clock.SecondPulse) << "the pulse counts for one tick";
   }

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -34,9 +35,9 @@ namespace {
 
 std::uint8_t ModifiersOf(Qt::KeyboardModifiers m) {
   std::uint8_t bits = 0;
-  if (m & Qt::ShiftModifier) bits |= kShiftHeld;
-  if (m & Qt::ControlModifier) bits |= kCtrlHeld;
-  if (m & Qt::AltModifier) bits |= kAltHeld;
+  if (m.testFlag(Qt::ShiftModifier)) bits |= kShiftHeld;
+  if (m.testFlag(Qt::ControlModifier)) bits |= kCtrlHeld;
+  if (m.testFlag(Qt::AltModifier)) bits |= kAltHeld;
   return bits;
 }
 
@@ -176,12 +177,12 @@ struct QtPlatform::Impl {
     ScriptEvent panel{};  // Panel: a user's work on a control of the settings panel
   };
 
-  Impl(int& argc, char** argv, QtOptions options);
+  Impl(int& argc, char** argv, QtOptions opts);
   ~Impl();
 
   void DrainInput();
   void PlayScript();
-  void PostScriptInput(const ScriptEvent& event);
+  void PostScriptInput(const ScriptEvent& event) const;
 
   QtOptions options;
   std::unique_ptr<QApplication> app;
@@ -272,7 +273,7 @@ class PanelWindow final : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     const qreal dpr = devicePixelRatioF();
@@ -310,7 +311,7 @@ class PanelWindow final : public QWidget {
     impl_.input.push_back({QtPlatform::Impl::Input::Kind::MouseMove, 0, 0, p->x, p->y});
   }
 
-  void resizeEvent(QResizeEvent*) override { PlacePanel(); }
+  void resizeEvent(QResizeEvent* /*event*/) override { PlacePanel(); }
 
   // While the settings panel is shown, Tab moves among its controls only.
   bool focusNextPrevChild(bool next) override {
@@ -334,7 +335,7 @@ class PanelWindow final : public QWidget {
   // first); the shell's key handler decides what acts while the panel is open.
   void keyPressEvent(QKeyEvent* e) override {
     const int key = e->key();
-    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    const bool keypad = e->modifiers().testFlag(Qt::KeypadModifier);
     const std::uint8_t modifiers = ModifiersOf(e->modifiers());
     const auto code = KeyCodeOf(key, keypad);
     if (!code) return;
@@ -419,7 +420,7 @@ void QtPlatform::Impl::DrainInput() {
   }
 }
 
-void QtPlatform::Impl::PostScriptInput(const ScriptEvent& event) {
+void QtPlatform::Impl::PostScriptInput(const ScriptEvent& event) const {
   QWidget* target = window.get();
   switch (event.kind) {
     case ScriptEvent::Kind::Mouse:
@@ -598,11 +599,9 @@ bool QtPlatform::HasMouse() {
   const QList<const QInputDevice*> devices = QInputDevice::devices();
   // Platforms that report no devices at all (offscreen) are given the benefit of the doubt.
   if (devices.isEmpty()) return true;
-  for (const QInputDevice* d : devices) {
-    if (d->type() == QInputDevice::DeviceType::Mouse || d->type() == QInputDevice::DeviceType::TouchPad)
-      return true;
-  }
-  return false;
+  return std::ranges::any_of(devices, [](const QInputDevice* d) {
+    return d->type() == QInputDevice::DeviceType::Mouse || d->type() == QInputDevice::DeviceType::TouchPad;
+  });
 }
 
 void QtPlatform::RequestTermination() {

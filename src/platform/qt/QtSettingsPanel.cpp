@@ -419,16 +419,16 @@ QWidget* QtSettingsPanel::Control(std::string_view name) const {
   return nullptr;
 }
 
-bool QtSettingsPanel::TakesFocus(const Item& item) const {
+bool QtSettingsPanel::TakesFocus(const Item& item) {
   return item.widget->focusPolicy() != Qt::NoFocus && item.widget->isEnabled() && !item.widget->isHidden();
 }
 
 bool QtSettingsPanel::HoldsFocus(const Item& item) const {
   const QWidget* focus = window()->focusWidget();
-  return focus && (focus == item.widget || item.widget->isAncestorOf(focus));
+  return focus != nullptr && (focus == item.widget || item.widget->isAncestorOf(focus));
 }
 
-void QtSettingsPanel::paintEvent(QPaintEvent*) {
+void QtSettingsPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter p(this);
   const int w = width(), h = height();
   const int line = std::max(1, qRound(factor_));

@@ -65,7 +65,7 @@ class QtSettingsPanel final : public QWidget {
   void Lay(qreal factor);
   void Lay(Item& item);
   QFont FontOf(const PanelControl& c) const;
-  bool TakesFocus(const Item& item) const;
+  static bool TakesFocus(const Item& item);
   bool HoldsFocus(const Item& item) const;
 
   Report report_;

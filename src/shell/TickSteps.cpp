@@ -1,0 +1,114 @@
+#include "shell/TickSteps.h"
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "panel/DiagramMarks.h"
+#include "panel/PendingDrawing.h"
+#include "panel/TrackDrawing.h"
+#include "shell/Clock.h"
+#include "shell/PendingSteps.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+// One simulated minute between automatic saves.
+constexpr std::int32_t kAutosaveInterval = kTenthsPerMinute;
+
+// Calls a step with the platform when it takes one.
+template <auto Step>
+void Run(World& world, Platform& platform) {
+  if constexpr (std::is_invocable_v<decltype(Step), World&, Platform&>) {
+    Step(world, platform);
+  } else {
+    Step(world);
+  }
+}
+
+// The generator is re-seeded from the wall clock at every tick, to the millisecond.
+void SeedRandom(World& world) {
+  world.random.Seed(static_cast<std::uint64_t>(std::llround(world.clock.wall.WallNow * kMillisecondsPerDay)));
+}
+
+void Autosave(World& world, Platform& platform) {
+  pending::SaveState(world, platform, true);
+  world.clock.LastAutosaveTime = world.clock.SimTime;
+}
+
+using enum TickWhen;
+using enum PumpsAfter;
+
+constexpr TickStep kTickSteps[] = {
+    {"AdvanceSimClock", Run<AdvanceSimClock>, EveryTick, Once},
+    {"HoverStep", Run<pending::HoverStep>, EveryTick, Once},
+    {"AdvancePoints", Run<AdvancePoints>, EveryTick, Once},
+    {"RunBlockSections", Run<pending::RunBlockSections>, EveryTick, Once},
+    {"BlinkCloseUpLamps", Run<pending::BlinkCloseUpLamps>, EveryTick, Once},
+    {"BlinkCrossingLamps", Run<pending::BlinkCrossingLamps>, EveryTick, Once},
+    {"RefreshCloseUp", Run<pending::RefreshCloseUp>, EveryTick, Once},
+    {"WorkStacks", Run<pending::WorkStacks>, EveryTick, Once},
+    {"ApproachStep", Run<pending::ApproachStep>, EveryTick, Once},
+    {"RearmStep", Run<pending::RearmStep>, EveryTick, Once},
+    {"StartRoutes", Run<pending::StartRoutes>, EveryTick, Once},
+    {"AdvanceTrainRoutes", Run<pending::AdvanceTrainRoutes>, EveryTick, Once},
+    {"BlockAheadStep", Run<pending::BlockAheadStep>, EveryTick, Once},
+    {"AdvanceShuntRoutesH", Run<pending::AdvanceShuntRoutesH>, EveryTick, Once},
+    {"AdvanceShuntRoutesP", Run<pending::AdvanceShuntRoutesP>, EveryTick, Once},
+    {"ExpireInfoBox", Run<pending::ExpireInfoBox>, EveryTick, Once},
+    {"ExpireTrainWindow", Run<pending::ExpireTrainWindow>, EveryTick, Once},
+    {"ExpireCloseUp", Run<pending::ExpireCloseUp>, EveryTick, Once},
+    {"ExpireCommandLine", Run<pending::ExpireCommandLine>, EveryTick, Once},
+    {"ExpireDeparturesList", Run<pending::ExpireDeparturesList>, EveryTick, Once},
+    {"CouplingStep", Run<pending::CouplingStep>, EveryTick, Once},
+    {"SeedRandom", Run<SeedRandom>, EveryTick, Once},
+    {"TrainEntryStep", Run<pending::TrainEntryStep>, EveryTick, None},
+    {"HandlePendingClick", Run<pending::HandlePendingClick>, EveryTick, Once},
+    {"OfferStep", Run<pending::OfferStep>, EveryTick, None},
+    {"DrawRequestBoxes", Run<DrawRequestBoxes>, SecondPulse, Once},
+    {"CountdownStep", Run<pending::CountdownStep>, EveryTick, Once},
+    {"BlinkLevelCrossings", Run<BlinkLevelCrossings>, EveryTick, Twice},
+    // The slow block, once a second, without pumping in between.
+    {"OverdueDepartureStep", Run<pending::OverdueDepartureStep>, SecondPulse, None},
+    {"EmergencyReversalStep", Run<pending::EmergencyReversalStep>, SecondPulse, None},
+    {"StandingStep", Run<pending::StandingStep>, SecondPulse, None},
+    {"ClosureStep", Run<pending::ClosureStep>, SecondPulse, None},
+    {"DelayReportStep", Run<pending::DelayReportStep>, SecondPulse, None},
+    {"ResetFreeTrackLengths", Run<pending::ResetFreeTrackLengths>, SecondPulse, None},
+    {"LineClosureTimer", Run<pending::LineClosureTimer>, SecondPulse, None},
+    {"RouteCrossingRequests", Run<pending::RouteCrossingRequests>, SecondPulse, None},
+    {"ClearingChecks", Run<pending::ClearingChecks>, SecondPulse, None},
+    {"CrossingStateStep", Run<pending::CrossingStateStep>, SecondPulse, None},
+    {"RefreshAspects", Run<pending::RefreshAspects>, SecondPulse, None},
+    {"BoundaryVanishStep", Run<pending::BoundaryVanishStep>, SecondPulse, None},
+    {"PostTimeoutStep", Run<pending::PostTimeoutStep>, SecondPulse, None},
+    {"PostWorkStep", Run<pending::PostWorkStep>, SecondPulse, None},
+    {"LocoScheduleStep", Run<pending::LocoScheduleStep>, SecondPulse, None},
+    {"ReminderStep", Run<pending::ReminderStep>, SecondPulse, None},
+    {"SaveState automatic", Autosave, AutosaveDue, None},
+    {"PurgeBoardEntries", Run<pending::PurgeBoardEntries>, SecondPulse, Once},
+    {"RefreshOccupancyIndication", Run<RefreshOccupancyIndication>, EveryTick, None},
+};
+
+}  // namespace
+
+std::span<const TickStep> TickSteps() {
+  return kTickSteps;
+}
+
+bool IsDue(const World& world, TickWhen when) {
+  const ClockState& clock = world.clock;
+  switch (when) {
+    case EveryTick:
+      return true;
+    case SecondPulse:
+      return clock.SecondPulse;
+    case AutosaveDue:
+      return clock.SecondPulse &&
+             std::int64_t{clock.SimTime} >= std::int64_t{clock.LastAutosaveTime} + kAutosaveInterval;
+  }
+  return false;
+}
+
+}  // namespace verno
