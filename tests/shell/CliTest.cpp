@@ -29,10 +29,12 @@ struct Result {
 
 // With home, the program runs in that folder and finds its default work folder there too, so
 // whatever it writes beyond what the arguments name lands in home.
-Result RunVerno7(const std::string& args, const std::filesystem::path& home = {}) {
+// With asUser, the program runs under that command prefix (another user's rights).
+Result RunVerno7(const std::string& args, const std::filesystem::path& home = {},
+                 const std::string& asUser = {}) {
   const std::string place =
       home.empty() ? std::string() : "cd '" + home.string() + "' && XDG_DATA_HOME='" + home.string() + "' ";
-  const std::string command = place + "'" + VERNO7_PROGRAM + "' " + args + " 2>&1";
+  const std::string command = place + asUser + "'" + VERNO7_PROGRAM + "' " + args + " 2>&1";
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -137,6 +139,15 @@ FolderShot Shot(const std::filesystem::path& dir, const std::filesystem::path& l
 constexpr auto kReadOnlyFolder = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+
+// For root, whom permission bits do not stop (as in many CI containers): the prefix that runs
+// the program as the unprivileged user "nobody", when that user may run it; else empty.
+std::string UnprivilegedPrefix() {
+  if (::geteuid() != 0) return {};
+  const std::string prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const Result probe = RunVerno7("--version", {}, prefix);
+  return probe.status == 0 ? prefix : std::string();
+}
 
 // False for a user whom permission bits do not stop (root, as in many CI containers).
 bool PermissionBitsStopWrites(const std::filesystem::path& dir) {
@@ -254,9 +265,13 @@ class RunFiles : public ::testing::TestWithParam<RunFilesCase> {
 
 TEST_P(RunFiles, EndWithAClearWordAndTheStatusLosingNoFile) {
   const RunFilesCase& c = GetParam();
+  std::string asUser;
   if (c.needsPermissionBits && !PermissionBitsStopWrites(dir)) {
-    GTEST_SKIP() << "permission bits do not stop this user's writes (root?); the work folder under a regular "
-                    "file stands for a folder that cannot be made";
+    asUser = UnprivilegedPrefix();
+    if (asUser.empty()) {
+      GTEST_SKIP() << "permission bits do not stop this user's writes and no unprivileged user can run the "
+                      "program; the work folder under a regular file stands for a folder that cannot be made";
+    }
   }
   const std::filesystem::path work = dir / c.work;
   c.prepare(dir, work);
@@ -273,7 +288,7 @@ TEST_P(RunFiles, EndWithAClearWordAndTheStatusLosingNoFile) {
   const FolderShot before = Shot(dir);
   const FolderShot beforeBesideWork = Shot(dir, work);
 
-  const Result r = RunVerno7(args, dir);
+  const Result r = RunVerno7(args, dir, asUser);
   EXPECT_EQ(r.status, c.status) << r.output;
   if (c.english) {
     EXPECT_NE(r.output.find(WithWork(c.english, work)), std::string::npos) << r.output.substr(0, 1000);
