@@ -28,6 +28,9 @@ std::int32_t ParseLongNumber(std::string_view text);
 
 std::string_view Trim(std::string_view text);
 
+// text with A-Z made a-z; other bytes are kept (file names and extensions are compared so).
+std::string AsciiLower(std::string_view text);
+
 // text left-padded with fill to width characters (longer texts are kept whole).
 std::string PadLeft(std::string_view text, std::size_t width, char fill = ' ');
 

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <limits>
 #include <optional>
-#include <system_error>
 
 #include "core/Cp1250.h"
 #include "core/ElementCode.h"
+#include "core/Files.h"
 #include "core/TextFields.h"
 #include "data/TopologyScramble.h"
 #include "world/World.h"
@@ -22,6 +19,7 @@ namespace {
 // Thrown inside the loader with the finished message; LoadTopologyText turns it into a result.
 struct LoadError {
   std::string message;
+  std::uint32_t line;
 };
 
 // Line types that pass 1 counts, with the most records the model allows for each (0: no
@@ -80,7 +78,8 @@ class Line {
 
   [[noreturn]] void Fail(std::size_t field, std::string_view name, std::string_view what) const {
     throw LoadError{Join({"Chyba v souboru "_cz, file_, ", řádek "_cz, Decimal(number_), ", pole "_cz,
-                          Decimal(static_cast<std::int64_t>(field)), " (", name, "): ", what})};
+                          Decimal(static_cast<std::int64_t>(field)), " (", name, "): ", what}),
+                    number_};
   }
 
   // A number in lo..hi; text that is not a number reads as 0.
@@ -638,26 +637,11 @@ std::uint32_t TopologySource::LineOf(char type, std::uint16_t index) const {
 }
 
 std::filesystem::path FindTopologyFile(const std::filesystem::path& areaDir) {
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  const std::string wanted = lower(std::string(kTopologyFileName));
-  std::vector<std::filesystem::path> found;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(areaDir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (lower(it->path().filename().string()) == wanted && !it->is_directory(ec)) found.push_back(it->path());
-  }
-  if (found.empty()) return {};
-  // Several spellings side by side: the exact name first, else the first in name order.
-  std::sort(found.begin(), found.end());
-  for (const auto& p : found)
-    if (p.filename() == kTopologyFileName) return p;
-  return found.front();
+  return FindFileNoCase(areaDir, kTopologyFileName);
 }
 
-TopologyResult LoadTopologyText(World& world, std::string_view fileName, std::string_view bytes,
-                                TopologySource* source) {
+Result LoadTopologyText(World& world, std::string_view fileName, std::string_view bytes,
+                        TopologySource* source) {
   FreeTopology(world);
   if (source != nullptr) *source = TopologySource{};
   try {
@@ -665,24 +649,22 @@ TopologyResult LoadTopologyText(World& world, std::string_view fileName, std::st
   } catch (const LoadError& e) {
     FreeTopology(world);
     if (source != nullptr) *source = TopologySource{};
-    return {false, e.message};
+    return Result::Failed(e.message, e.line);
   }
   return {};
 }
 
-TopologyResult LoadTopology(World& world, TopologySource* source) {
+Result LoadTopology(World& world, TopologySource* source) {
   FreeTopology(world);
   const std::filesystem::path file = FindTopologyFile(world.paths.areaDir);
   if (file.empty()) {
     const std::string dir = Utf8ToCp1250(world.paths.areaDir.string());
-    return {false, Join({"Soubor ", kTopologyFileName, " ve složce "_cz, dir, " chybí"_cz})};
+    return Result::Failed(Join({"Soubor ", kTopologyFileName, " ve složce "_cz, dir, " chybí"_cz}));
   }
   const std::string name = Utf8ToCp1250(file.string());
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) return {false, Join({"Soubor ", name, " nelze přečíst"_cz})};
-  return LoadTopologyText(world, name, bytes, source);
+  const std::optional<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) return Result::Failed(Join({"Soubor ", name, " nelze přečíst"_cz}));
+  return LoadTopologyText(world, name, *bytes, source);
 }
 
 void FreeTopology(World& world) {

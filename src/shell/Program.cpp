@@ -134,8 +134,8 @@ void RunSequence(World& world, Platform& platform) {
   ReadSettingsFile(world);
   PumpMessages(world, platform);
   TraceStep(world, "LoadTopology");
-  if (const TopologyResult loaded = LoadTopology(world); !loaded) {
-    StopForBadArea(world, platform, loaded.message);
+  if (const Result loaded = LoadTopology(world); !loaded) {
+    StopForBadArea(world, platform, loaded.Message());
     return;
   }
   AllocateTrainTable(world);
@@ -173,8 +173,8 @@ void RunSequence(World& world, Platform& platform) {
 
   pending::LoadLocoSchedule(world, platform);
   TraceStep(world, "LoadTimetable");
-  if (const TimetableResult timetable = LoadTimetable(world, platform); !timetable) {
-    StopForBadArea(world, platform, timetable.message);
+  if (const Result timetable = LoadTimetable(world, platform); !timetable) {
+    StopForBadArea(world, platform, timetable.Message());
     FreeTopology(world);
     return;
   }

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "core/Files.h"
 #include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "data/Topology.h"
@@ -31,8 +30,8 @@ class BundledTimetable : public ::testing::Test {
     ASSERT_TRUE(LoadTopology(*world));
     world->shell.StartTimeText = "0800";
     ComputeExtraTrainInterval(*world);
-    const TimetableResult loaded = LoadTimetable(*world, platform);
-    ASSERT_TRUE(loaded) << loaded.message;
+    const Result loaded = LoadTimetable(*world, platform);
+    ASSERT_TRUE(loaded) << loaded.Message();
   }
 
   std::vector<std::string> Records() const {
@@ -60,7 +59,7 @@ TEST_F(BundledTimetable, LoadsWithTheIndexOfAWholeDay) {
   EXPECT_EQ(t.ExtraTrainClock, -9414);
   EXPECT_EQ(Columns(ReadTimetableRecord(*world, t.DelayCursor), kTimeColumn, 4), "0800");
   EXPECT_GE(t.TimedTrains[t.NextTimedTrain].Time.View(), "0759");
-  EXPECT_TRUE(CheckTimetableFiles(world->layout, kArea).empty()) << "areatool check area/Q7";
+  EXPECT_TRUE(CheckTimetableFiles(world->layout, kArea)) << "areatool check area/Q7";
 }
 
 TEST_F(BundledTimetable, UsesEveryCategoryDayCodeAndMark) {
@@ -129,8 +128,7 @@ TEST_F(BundledTimetable, EveryTrainCanBeCreatedAndReachesItsEndStation) {
 }
 
 TEST_F(BundledTimetable, TheLocomotiveScheduleBringsLocomotivesBeforeTheirTrainsLeave) {
-  std::ifstream in(kArea / "HDKVQ7.TXT", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = ReadWholeFile(kArea / "HDKVQ7.TXT").value_or("");
   int entries = 0;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);

@@ -10,19 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/Result.h"
 #include "data/LayoutState.h"
 #include "data/Topology.h"
 
 namespace verno {
 
-struct TopologyProblem {
-  std::uint32_t line;  // line of the topology file the problem is reported at
-  std::string text;    // Windows-1250 (names come from the file)
-  friend bool operator==(const TopologyProblem&, const TopologyProblem&) = default;
-};
-
-// Every problem found, in the order of their lines.
-std::vector<TopologyProblem> CheckTopology(const LayoutState& layout, const TopologySource& source);
+// Every problem found, in the order of their lines: the line of the topology file it is reported
+// at and what is wrong.
+Result CheckTopology(const LayoutState& layout, const TopologySource& source);
 
 // The number of records of each kind, in the order of the line types.
 std::vector<std::pair<std::string_view, std::size_t>> LayoutCounts(const LayoutState& layout,

@@ -17,13 +17,13 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <optional>
 
+#include "core/TextFields.h"
 #include "platform/Input.h"
 #include "platform/PanelGeometry.h"
 #include "platform/qt/QtSettingsPanel.h"
@@ -634,9 +634,8 @@ bool QtPlatform::WriteWindowImage(const Surface& surface, const std::filesystem:
   QImage picture(Surface::kWidth, Surface::kHeight, QImage::Format_RGB32);
   CopySurface(surface, picture);
   impl_->window->Panel().RenderOnto(picture);
-  std::string ext = file.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return picture.save(QString::fromStdString(file.string()), ext == ".png" ? "PNG" : "BMP");
+  const bool png = AsciiLower(file.extension().string()) == ".png";
+  return picture.save(QString::fromStdString(file.string()), png ? "PNG" : "BMP");
 }
 
 QWidget* QtPlatform::Window() const {
