@@ -4,19 +4,13 @@
 
 namespace verno {
 
-std::string NextField(std::string& line) {
+std::string_view NextField(std::string_view& line) {
   std::size_t end = line.find(',');
-  if (end == std::string::npos) end = line.find('/');
-  std::string field;
-  if (end == std::string::npos) {
-    field = std::move(line);
-    line.clear();
-  } else {
-    field = line.substr(0, end);
-    line.erase(0, end + 1);
-  }
+  if (end == std::string_view::npos) end = line.find('/');
+  std::string_view field = line.substr(0, end);
+  line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
   const std::size_t first = field.find_first_not_of('~');
-  field.erase(0, first == std::string::npos ? field.size() : first);
+  field.remove_prefix(first == std::string_view::npos ? field.size() : first);
   return field;
 }
 

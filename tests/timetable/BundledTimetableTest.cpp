@@ -137,9 +137,9 @@ TEST_F(BundledTimetable, TheLocomotiveScheduleBringsLocomotivesBeforeTheirTrains
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() <= 3 || line[0] != '/') continue;
-    std::string rest = line.substr(1);
-    const std::string time = NextField(rest), number = PadLeft(NextField(rest), kNumberWidth);
-    const char days = NextField(rest).append(" ")[0];
+    std::string_view rest = std::string_view(line).substr(1);
+    const std::string time(NextField(rest)), number = PadLeft(NextField(rest), kNumberWidth);
+    const char days = std::string(NextField(rest)).append(" ")[0];
     int day = 1;
     while (day < 7 && !RunsOnDay(day, days, 2)) ++day;
     world->settings.DayOfWeek = static_cast<std::uint8_t>(day);

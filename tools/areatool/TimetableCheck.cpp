@@ -198,9 +198,9 @@ Result CheckLocoScheduleText(const LayoutState& g, std::string_view fileName, st
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() <= 3 || line[0] != '/') continue;
 
-    std::string rest = line.substr(1);
-    std::string fields[6];
-    for (std::string& f : fields) f = NextField(rest);
+    std::string_view rest = std::string_view(line).substr(1);
+    std::string_view fields[6];
+    for (std::string_view& f : fields) f = NextField(rest);
     const std::string_view time = Trim(fields[0]);
     if (!ValidHhmm(time)) {
       report("time " + Quoted(time) + " is not hhmm");
