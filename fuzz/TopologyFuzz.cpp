@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "data/Topology.h"
+#include "data/TopologyCheck.h"
 #include "data/TopologyScramble.h"
-#include "tools/areatool/TopologyCheck.h"
 #include "world/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -100,7 +100,7 @@ class Line {
   }
 
   // An element code that must be of the given kind (the element's existence is checked by
-  // areatool check).
+  // CheckTopology).
   ElementCode KindCode(std::size_t n, std::string_view name, int kind) const {
     const ElementCode code = Code(n, name);
     if (code / 1000 != kind)

@@ -9,9 +9,9 @@
 #include "core/Cp1250.h"
 #include "core/Files.h"
 #include "data/Topology.h"
+#include "data/TopologyCheck.h"
 #include "data/TopologyScramble.h"
 #include "tools/areatool/Commands.h"
-#include "tools/areatool/TopologyCheck.h"
 #include "world/World.h"
 
 namespace verno {

@@ -14,8 +14,8 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "sim/Trains.h"
 #include "timetable/Timetable.h"
+#include "timetable/TimetableCheck.h"
 #include "timetable/TimetableLine.h"
-#include "tools/areatool/TimetableCheck.h"
 #include "world/World.h"
 
 namespace verno {

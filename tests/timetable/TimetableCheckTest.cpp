@@ -1,4 +1,4 @@
-#include "tools/areatool/TimetableCheck.h"
+#include "timetable/TimetableCheck.h"
 
 #include <gtest/gtest.h>
 

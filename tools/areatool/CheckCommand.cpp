@@ -2,10 +2,10 @@
 #include <ostream>
 
 #include "Commands.h"
-#include "TimetableCheck.h"
-#include "TopologyCheck.h"
 #include "core/Cp1250.h"
 #include "data/Topology.h"
+#include "data/TopologyCheck.h"
+#include "timetable/TimetableCheck.h"
 #include "world/World.h"
 
 namespace verno::areatool {

@@ -1,4 +1,4 @@
-#include "TopologyCheck.h"
+#include "data/TopologyCheck.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "TimetableCheck.h"
+#include "timetable/TimetableCheck.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
-// Consistency checks of a loaded layout for area authors: references that name no element,
-// neighbour links that a walk cannot take back, signals without the tracks they are linked
-// to, stations without station tracks, segment chains that loop, point ends without their
-// section, and records given twice.
+// Consistency checks of a loaded layout for area authors (areatool check) and the topology
+// fuzz target: references that name no element, neighbour links that a walk cannot take back,
+// signals without the tracks they are linked to, stations without station tracks, segment
+// chains that loop, point ends without their section, and records given twice.
 
 #include <cstdint>
 #include <string>
