@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
+#include "core/Files.h"
 #include "data/Topology.h"
 #include "panel/Panel.h"
 #include "panel/TrackDrawing.h"
@@ -36,9 +35,8 @@ BenchArea LoadArea() {
   if (LoadTopology(world)) {
     area.name = "area/Q7";
   } else {
-    std::ifstream in(source / "tests" / "fixtures" / "panel" / "shapes.dat", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LoadTopologyText(world, "shapes.dat", text);
+    LoadTopologyText(world, "shapes.dat",
+                     ReadWholeFile(source / "tests" / "fixtures" / "panel" / "shapes.dat").value_or(""));
     area.name = "tests/fixtures/panel/shapes.dat (area/Q7 not loadable)";
   }
   area.name += ", " + std::to_string(world.layout.TrackSectionCount()) + " track sections";

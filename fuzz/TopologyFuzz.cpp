@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "data/Topology.h"
+#include "data/TopologyCheck.h"
 #include "data/TopologyScramble.h"
-#include "tools/areatool/TopologyCheck.h"
 #include "world/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static World* const world = new World;
   static World* const other = new World;
   TopologySource source;
-  const TopologyResult plain = LoadTopologyText(*world, "fuzz", bytes, &source);
+  const Result plain = LoadTopologyText(*world, "fuzz", bytes, &source);
   if (plain) CheckTopology(world->layout, source);
 
-  const TopologyResult scrambled = LoadTopologyText(*other, "fuzz", ScrambleTopologyText(bytes));
-  if (plain.ok != scrambled.ok || plain.message != scrambled.message) std::abort();
+  const Result scrambled = LoadTopologyText(*other, "fuzz", ScrambleTopologyText(bytes));
+  if (plain.ok() != scrambled.ok() || plain.Message() != scrambled.Message()) std::abort();
   FreeTopology(*world);
   return 0;
 }

@@ -29,37 +29,10 @@ std::string Cp1250ToUtf8(std::string_view cp1250) {
 std::string Utf8ToCp1250(std::string_view utf8, char replacement) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    std::size_t extra = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F, extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F, extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07, extra = 3;
-    } else {
-      out.push_back(replacement);
-      ++i;
-      continue;
-    }
-    bool ok = i + extra < utf8.size();
-    for (std::size_t k = 1; ok && k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(utf8[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(replacement);
-      ++i;
-      continue;
-    }
-    i += 1 + extra;
-    const int byte = CodePointToCp1250(cp);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Utf8Char c = DecodeUtf8(utf8, i);
+    i += c.length;
+    const int byte = c.ok ? CodePointToCp1250(c.codePoint) : -1;
     out.push_back(byte < 0 ? replacement : static_cast<char>(byte));
   }
   return out;

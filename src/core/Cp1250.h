@@ -25,6 +25,39 @@ std::string Cp1250ToUtf8(std::string_view cp1250);
 // Characters that Windows-1250 cannot hold (and malformed UTF-8) become replacement.
 std::string Utf8ToCp1250(std::string_view utf8, char replacement = '?');
 
+// The UTF-8 character that starts at text[at] (at < text.size()): its code point and its length
+// in bytes. A byte that starts no well-formed sequence is not ok and one byte long.
+struct Utf8Char {
+  char32_t codePoint = 0;
+  std::size_t length = 1;
+  bool ok = false;
+};
+constexpr Utf8Char DecodeUtf8(std::string_view text, std::size_t at) {
+  const auto b = static_cast<unsigned char>(text[at]);
+  Utf8Char c;
+  std::size_t extra = 0;
+  if (b < 0x80) {
+    c.codePoint = b;
+  } else if ((b & 0xE0) == 0xC0) {
+    c.codePoint = b & 0x1F, extra = 1;
+  } else if ((b & 0xF0) == 0xE0) {
+    c.codePoint = b & 0x0F, extra = 2;
+  } else if ((b & 0xF8) == 0xF0) {
+    c.codePoint = b & 0x07, extra = 3;
+  } else {
+    return c;
+  }
+  if (at + extra >= text.size()) return c;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return Utf8Char{};
+    c.codePoint = (c.codePoint << 6) | (next & 0x3F);
+  }
+  c.length = 1 + extra;
+  c.ok = true;
+  return c;
+}
+
 namespace cp1250_detail {
 
 inline constexpr char32_t kHighHalf[128] = {
@@ -66,28 +99,12 @@ struct Cp1250Literal {
 template <std::size_t N>
 consteval Cp1250Literal<N> Encode(const Utf8Literal<N>& in) {
   Cp1250Literal<N> out;
-  std::size_t i = 0;
-  while (i + 1 < N) {  // the last byte is the terminating zero
-    const auto b = static_cast<unsigned char>(in.bytes[i]);
-    char32_t cp = 0;
-    std::size_t extra = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F, extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F, extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07, extra = 3;
-    } else {
-      throw "malformed UTF-8 in a Czech literal";
-    }
-    for (std::size_t k = 1; k <= extra; ++k) {
-      if (i + k + 1 >= N) throw "malformed UTF-8 in a Czech literal";
-      cp = (cp << 6) | (static_cast<unsigned char>(in.bytes[i + k]) & 0x3F);
-    }
-    i += 1 + extra;
-    const int byte = CodePointToCp1250(cp);
+  const std::string_view text(in.bytes, N - 1);  // without the terminating zero
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeUtf8(text, i);
+    if (!c.ok) throw "malformed UTF-8 in a Czech literal";
+    i += c.length;
+    const int byte = CodePointToCp1250(c.codePoint);
     if (byte < 0) throw "character not in Windows-1250";
     out.bytes[out.size++] = static_cast<char>(byte);
   }

@@ -4,19 +4,13 @@
 
 namespace verno {
 
-std::string NextField(std::string& line) {
+std::string_view NextField(std::string_view& line) {
   std::size_t end = line.find(',');
-  if (end == std::string::npos) end = line.find('/');
-  std::string field;
-  if (end == std::string::npos) {
-    field = std::move(line);
-    line.clear();
-  } else {
-    field = line.substr(0, end);
-    line.erase(0, end + 1);
-  }
+  if (end == std::string_view::npos) end = line.find('/');
+  std::string_view field = line.substr(0, end);
+  line.remove_prefix(end == std::string_view::npos ? line.size() : end + 1);
   const std::size_t first = field.find_first_not_of('~');
-  field.erase(0, first == std::string::npos ? field.size() : first);
+  field.remove_prefix(first == std::string_view::npos ? field.size() : first);
   return field;
 }
 
@@ -25,6 +19,14 @@ std::string_view Trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
 }
 
 static bool IsLetter(char c) {

@@ -10,9 +10,9 @@
 namespace verno {
 
 // Takes the text up to the first "," (if there is none, up to the first "/", else the
-// rest of the line), removes it and its separator from line, and returns it without
-// the "~" characters at its start.
-std::string NextField(std::string& line);
+// rest of the line), removes it and its separator from the front of line, and returns it
+// without the "~" characters at its start. The field is a view into line's text.
+std::string_view NextField(std::string_view& line);
 
 // Decimal number after trimming blanks, with an optional sign. A text of exactly two
 // characters whose first character is a letter reads as (first - 55) x 10 + (second - 48):
@@ -27,6 +27,9 @@ std::int32_t ParseNumber(std::string_view text);
 std::int32_t ParseLongNumber(std::string_view text);
 
 std::string_view Trim(std::string_view text);
+
+// text with A-Z made a-z; other bytes are kept (file names and extensions are compared so).
+std::string AsciiLower(std::string_view text);
 
 // text left-padded with fill to width characters (longer texts are kept whole).
 std::string PadLeft(std::string_view text, std::size_t width, char fill = ' ');

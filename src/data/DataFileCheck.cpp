@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "core/FileReplace.h"
+#include "core/Files.h"
 #include "data/AreaChecksums.h"
 #include "data/FileChecksum.h"
-#include "data/FindFile.h"
 #include "data/RunFiles.h"
 #include "world/World.h"
 
@@ -125,15 +124,12 @@ FileCheck CheckFile(World& world, int n, const DataChecksums& expected) {
 
 bool PadTimetable(const std::filesystem::path& file, std::string& error) {
   error.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) {
+  const std::optional<std::string> text = ReadWholeFile(file);
+  if (!text) {
     error = file.string() + " cannot be read";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  in.close();
-  const std::vector<std::string> lines = LinesOf(text.str());
+  const std::vector<std::string> lines = LinesOf(*text);
   bool shortLine = false;
   for (const std::string& line : lines) {
     if (line.size() < kTimetableLineLength) {

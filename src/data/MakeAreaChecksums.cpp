@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/Files.h"
 #include "data/FileChecksum.h"
-#include "data/FindFile.h"
 
 int main(int argc, char** argv) {
   using namespace verno;
@@ -45,11 +45,7 @@ int main(int argc, char** argv) {
   out << "};\n\n}  // namespace verno::generated\n";
 
   // Rewritten only when it changes, so an unchanged area recompiles nothing.
-  std::ifstream old(output, std::ios::binary);
-  std::ostringstream oldText;
-  if (old) oldText << old.rdbuf();
-  if (oldText.str() == out.str()) return 0;
-  old.close();
+  if (ReadWholeFile(output) == out.str()) return 0;
   std::filesystem::create_directories(output.parent_path());
   std::ofstream file(output, std::ios::binary | std::ios::trunc);
   file << out.str();

@@ -2,12 +2,11 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "core/Files.h"
 #include "screen/Draw.h"
 #include "screen/Surface.h"
 
@@ -101,12 +100,11 @@ std::optional<RgbPicture> DecodeJpeg(std::string_view bytes, int maxWidth, int m
 }
 
 bool DrawTitlePicture(World& world, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) return false;
   std::string error;
   const std::optional<RgbPicture> picture =
-      DecodeJpeg(bytes, Surface::kWidth - kTitlePictureX, Surface::kHeight - kTitlePictureY, error);
+      DecodeJpeg(*bytes, Surface::kWidth - kTitlePictureX, Surface::kHeight - kTitlePictureY, error);
   if (!picture) return false;
   for (int y = 0; y < picture->height; ++y) {
     for (int x = 0; x < picture->width; ++x) {

@@ -16,17 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/Result.h"
+
 namespace verno {
 
 struct World;
 
 inline constexpr std::string_view kTopologyFileName = "topoQ7.dat";
-
-struct TopologyResult {
-  bool ok = true;
-  std::string message;  // Windows-1250; empty when ok
-  explicit operator bool() const { return ok; }
-};
 
 // Where the records came from, for tools that report on the file.
 struct TopologySource {
@@ -46,12 +42,13 @@ struct TopologySource {
 // The topology file in areaDir, whatever the case of its name; empty when there is none.
 std::filesystem::path FindTopologyFile(const std::filesystem::path& areaDir);
 
-// Loads the topology file of world.paths.areaDir into world.layout.
-TopologyResult LoadTopology(World& world, TopologySource* source = nullptr);
+// Loads the topology file of world.paths.areaDir into world.layout. A fault is the one
+// message of the load (Windows-1250), with the line it names.
+Result LoadTopology(World& world, TopologySource* source = nullptr);
 
 // Loads a topology file given as its bytes; fileName is only used in messages.
-TopologyResult LoadTopologyText(World& world, std::string_view fileName, std::string_view bytes,
-                                TopologySource* source = nullptr);
+Result LoadTopologyText(World& world, std::string_view fileName, std::string_view bytes,
+                        TopologySource* source = nullptr);
 
 // Releases all layout arrays.
 void FreeTopology(World& world);

@@ -51,11 +51,11 @@ int TopologyKey::NextShift() {
   return shift;
 }
 
-void TopologyKey::Scramble(std::string& text) {
+void TopologyKey::Scramble(std::span<char> text) {
   for (char& c : text) c = ShiftInClass(c, NextShift());
 }
 
-void TopologyKey::Unscramble(std::string& text) {
+void TopologyKey::Unscramble(std::span<char> text) {
   for (char& c : text) c = ShiftInClass(c, -NextShift());
 }
 
@@ -68,10 +68,10 @@ std::string ScrambleTopologyText(std::string_view text) {
   TopologyKey key;
   for (const auto& [line, ending] : SplitTopologyLines(plain)) {
     if (!line.empty()) {
-      std::string body(line.substr(1));
-      key.Scramble(body);
       out.push_back(kScrambledMarker);
-      out.append(body);
+      const std::size_t body = out.size();
+      out.append(line.substr(1));
+      key.Scramble(std::span<char>(out).subspan(body));
     }
     out.append(ending);
   }
@@ -84,10 +84,10 @@ std::string UnscrambleTopologyText(std::string_view text) {
   TopologyKey key;
   for (const auto& [line, ending] : SplitTopologyLines(text)) {
     if (!line.empty() && line.front() == kScrambledMarker) {
-      std::string body(line.substr(1));
-      key.Unscramble(body);
       out.push_back(kPlainMarker);
-      out.append(body);
+      const std::size_t body = out.size();
+      out.append(line.substr(1));
+      key.Unscramble(std::span<char>(out).subspan(body));
     } else {
       out.append(line);
     }

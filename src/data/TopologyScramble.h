@@ -5,6 +5,7 @@
 // character is kept. The key position runs 1..19 over the characters of the scrambled lines
 // of one pass over the file, starting at 1. The loader and areatool share this code.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,8 @@ class TopologyKey {
  public:
   // Both shift the characters of text (a line without its marker) in place and advance
   // the key position by one for each character.
-  void Scramble(std::string& text);
-  void Unscramble(std::string& text);
+  void Scramble(std::span<char> text);
+  void Unscramble(std::span<char> text);
 
  private:
   int NextShift();

@@ -1,10 +1,10 @@
 #include "platform/ScenarioScript.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <system_error>
 
 #include "core/Cp1250.h"
+#include "core/Files.h"
 #include "platform/Input.h"
 #include "platform/LocalTime.h"
 
@@ -214,15 +214,14 @@ ScenarioScript ParseScenarioScript(std::string_view text) {
 
 ScenarioScript LoadScenarioScript(const std::filesystem::path& file) {
   std::error_code ec;
-  std::ifstream in(file, std::ios::binary);
-  if (!std::filesystem::is_regular_file(file, ec) || !in.is_open()) {
+  const std::optional<std::string> text =
+      std::filesystem::is_regular_file(file, ec) ? ReadWholeFile(file) : std::nullopt;
+  if (!text) {
     ScenarioScript script;
     script.error = "script " + file.string() + ": cannot be read";
     return script;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string_view view = text.view();
+  std::string_view view = *text;
   if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);  // a UTF-8 byte order mark
   return ParseScenarioScript(view);
 }

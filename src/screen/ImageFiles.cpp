@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
 #include <system_error>
 
 #include "core/ByteImage.h"
 #include "core/FileReplace.h"
+#include "core/Files.h"
 #include "screen/Palette.h"
 
 namespace verno {
@@ -179,9 +181,10 @@ bool WriteIndexImage(const Surface& surface, int x, int y, int width, int height
 }
 
 std::optional<IndexImage> ReadIndexImage(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::optional<std::string> text = ReadWholeFile(file);
+  if (!text) return std::nullopt;
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text->data()),
+                                            text->size());
 
   BmpHeaders headers;
   try {

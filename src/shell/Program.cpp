@@ -79,8 +79,8 @@ bool InitialiseRun(World& world, Platform& platform) {
   ReadSettingsFile(world);
   PumpMessages(world, platform);
   TraceStep(world, "LoadTopology");
-  if (const TopologyResult loaded = LoadTopology(world); !loaded) {
-    StopForBadArea(world, platform, loaded.message);
+  if (const Result loaded = LoadTopology(world); !loaded) {
+    StopForBadArea(world, platform, loaded.Message());
     return false;
   }
   AllocateTrainTable(world);
@@ -127,8 +127,8 @@ bool LoadTimetables(World& world, Platform& platform) {
 
   pending::LoadLocoSchedule(world, platform);
   TraceStep(world, "LoadTimetable");
-  if (const TimetableResult timetable = LoadTimetable(world, platform); !timetable) {
-    StopForBadArea(world, platform, timetable.message);
+  if (const Result timetable = LoadTimetable(world, platform); !timetable) {
+    StopForBadArea(world, platform, timetable.Message());
     FreeTopology(world);
     return false;
   }

@@ -1,14 +1,12 @@
 #include "timetable/Timetable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <optional>
 
 #include "core/Cp1250.h"
 #include "core/ElementCode.h"
+#include "core/Files.h"
 #include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "platform/Platform.h"
@@ -166,38 +164,25 @@ void ComputeExtraTrainInterval(World& world) {
 }
 
 std::filesystem::path FindTimetableFile(const std::filesystem::path& areaDir) {
-  std::error_code ec;
-  const std::filesystem::path exact = areaDir / kTimetableFileName;
-  if (std::filesystem::is_regular_file(exact, ec)) return exact;
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  const std::string wanted = lower(std::string(kTimetableFileName));
-  for (const auto& entry : std::filesystem::directory_iterator(areaDir, ec)) {
-    if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == wanted) return entry.path();
-  }
-  return {};
+  return FindFileNoCase(areaDir, kTimetableFileName);
 }
 
-TimetableResult LoadTimetable(World& world, Platform& platform) {
+Result LoadTimetable(World& world, Platform& platform) {
   // The data-file check makes sure the file is there; should it still fail to open or read,
   // the run goes on without timetable, as with every data file that cannot be read.
   ResetIndex(world.timetable);
   const std::filesystem::path file = FindTimetableFile(world.paths.areaDir);
-  std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) return {};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {};
-  return LoadTimetableBytes(world, platform, file.filename().string(), std::move(bytes));
+  std::optional<std::string> bytes = file.empty() ? std::nullopt : ReadWholeFile(file);
+  if (!bytes) return {};
+  return LoadTimetableBytes(world, platform, file.filename().string(), std::move(*bytes));
 }
 
-TimetableResult LoadTimetableBytes(World& world, Platform& platform, std::string_view fileName,
-                                   std::string bytes) {
+Result LoadTimetableBytes(World& world, Platform& platform, std::string_view fileName, std::string bytes) {
   TimetableState& t = world.timetable;
   ResetIndex(t);
   const std::vector<TimetableFault> faults = FindTimetableFaults(world.layout, bytes, true);
-  if (!faults.empty()) return {false, TimetableFaultMessage(fileName, faults.front())};
+  if (!faults.empty())
+    return Result::Failed(TimetableFaultMessage(fileName, faults.front()), faults.front().record + 1);
 
   t.TimetableFile = std::move(bytes);
   t.TimetableName = std::string(fileName);

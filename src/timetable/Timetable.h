@@ -11,18 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/Result.h"
+
 namespace verno {
 
 struct World;
 class Platform;
 
 inline constexpr std::string_view kTimetableFileName = "GVD_Q7.DAT";
-
-struct TimetableResult {
-  bool ok = true;
-  std::string message;  // Windows-1250: the file, the record and what is wrong
-  explicit operator bool() const { return ok; }
-};
 
 // Traffic days: day 1 = Monday .. 7 = Sunday; code 'P' (on demand) runs only in mode 1.
 bool RunsOnDay(int day, char code, int mode);
@@ -40,9 +36,9 @@ std::filesystem::path FindTimetableFile(const std::filesystem::path& areaDir);
 // is not used: the index stays empty and the result names the file and the record.
 // A start station whose entry side differs from the train's direction is shown in a
 // message box and loading goes on. A file that cannot be opened leaves the index empty.
-TimetableResult LoadTimetable(World& world, Platform& platform);
-TimetableResult LoadTimetableBytes(World& world, Platform& platform, std::string_view fileName,
-                                   std::string bytes);
+// A fault is the one message of the load (Windows-1250): the file, the record and what is wrong.
+Result LoadTimetable(World& world, Platform& platform);
+Result LoadTimetableBytes(World& world, Platform& platform, std::string_view fileName, std::string bytes);
 
 // The 143-character text of record n; empty when there is no such record.
 std::string ReadTimetableRecord(const World& world, std::uint32_t n);

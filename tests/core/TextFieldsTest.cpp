@@ -36,7 +36,7 @@ TEST(ParseLongNumber, CombinesTheLastFourDigitsWithTheHead) {
 }
 
 TEST(NextField, SplitsAtCommaThenSlash) {
-  std::string line = "1017,~~12,a/b,c";
+  std::string_view line = "1017,~~12,a/b,c";
   EXPECT_EQ(NextField(line), "1017");
   EXPECT_EQ(NextField(line), "12") << "leading tildes are dropped";
   EXPECT_EQ(NextField(line), "a/b") << "a comma comes before a slash";

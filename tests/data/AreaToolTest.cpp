@@ -2,16 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "core/Cp1250.h"
+#include "core/Files.h"
 #include "data/Topology.h"
+#include "data/TopologyCheck.h"
 #include "data/TopologyScramble.h"
 #include "tools/areatool/Commands.h"
-#include "tools/areatool/TopologyCheck.h"
 #include "world/World.h"
 
 namespace verno {
@@ -19,24 +19,23 @@ namespace {
 
 const std::filesystem::path kFixtureDir = std::filesystem::path(VERNO_SOURCE_DIR) / "tests/fixtures/topology";
 
-std::vector<TopologyProblem> Check(std::string_view text) {
+std::vector<Fault> Check(std::string_view text) {
   auto world = std::make_unique<World>();
   TopologySource source;
-  const TopologyResult r = LoadTopologyText(*world, "t.dat", text, &source);
-  EXPECT_TRUE(r) << r.message;
-  std::vector<TopologyProblem> problems = CheckTopology(world->layout, source);
-  for (TopologyProblem& p : problems) p.text = Cp1250ToUtf8(p.text);
+  const Result r = LoadTopologyText(*world, "t.dat", text, &source);
+  EXPECT_TRUE(r) << r.Message();
+  std::vector<Fault> problems = CheckTopology(world->layout, source).faults;
+  for (Fault& p : problems) p.text = Cp1250ToUtf8(p.text);
   return problems;
 }
 
 TEST(AreaToolCheck, TheFixtureAreaIsClean) {
-  std::ifstream in(kFixtureDir / "topoQ7.dat", std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(Check(text), std::vector<TopologyProblem>{});
+  const std::string text = ReadWholeFile(kFixtureDir / "topoQ7.dat").value_or("");
+  EXPECT_EQ(Check(text), std::vector<Fault>{});
 }
 
 TEST(AreaToolCheck, ReportsEachProblemAtItsLine) {
-  using P = std::vector<TopologyProblem>;
+  using P = std::vector<Fault>;
   const struct {
     const char* what;
     std::string text;
@@ -113,10 +112,7 @@ class AreaToolRun : public ::testing::Test {
     err_.str({});
     return areatool::RunAreaTool(args, out_, err_);
   }
-  static std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string Read(const std::filesystem::path& p) { return ReadWholeFile(p).value_or(""); }
 
   std::filesystem::path dir_;
   std::ostringstream out_, err_;

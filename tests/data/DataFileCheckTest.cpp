@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "core/Files.h"
 #include "data/FileChecksum.h"
 #include "world/World.h"
 
@@ -17,10 +17,7 @@ namespace verno {
 namespace {
 
 std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWholeFile(file).value_or("");
 }
 
 void WriteFile(const std::filesystem::path& file, std::string_view bytes) {

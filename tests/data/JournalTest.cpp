@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/Cp1250.h"
+#include "core/Files.h"
 #include "data/RunFiles.h"
 #include "world/World.h"
 
@@ -26,12 +25,7 @@ class JournalTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::string JournalText() const {
-    std::ifstream in(dir_ / "denik.txt", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string JournalText() const { return ReadWholeFile(dir_ / "denik.txt").value_or(""); }
 
   std::filesystem::path dir_;
   World world_;

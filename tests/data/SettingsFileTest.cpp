@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "core/Files.h"
 #include "data/Journal.h"
 #include "world/World.h"
 
@@ -73,10 +73,8 @@ TEST_F(SettingsFileTest, WrittenOptionsComeBackAtTheNextRun) {
   world_.settings.DayOfWeek = 5;  // belongs to one run only
   WriteSettingsFile(world_);
 
-  std::ifstream in(dir_ / "NastQ7.txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "ry=3\r\nfr=0\r\nzv=0\r\ndi=0\r\npv=1\r\nvh=1\r\npr=1\r\npj=0\r\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "NastQ7.txt").value_or(""),
+            "ry=3\r\nfr=0\r\nzv=0\r\ndi=0\r\npv=1\r\nvh=1\r\npr=1\r\npj=0\r\n");
 
   World next;
   next.paths.workDir = dir_;

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "core/ByteImage.h"
 #include "core/Cp1250.h"
+#include "core/Files.h"
 #include "data/TopologyScramble.h"
 #include "world/World.h"
 
@@ -19,14 +19,13 @@ namespace {
 const std::filesystem::path kFixtureDir = std::filesystem::path(VERNO_SOURCE_DIR) / "tests/fixtures/topology";
 
 std::string Fixture() {
-  std::ifstream in(kFixtureDir / "topoQ7.dat", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ReadWholeFile(kFixtureDir / "topoQ7.dat").value_or("");
 }
 
 struct Loaded {
   std::unique_ptr<World> world = std::make_unique<World>();
   TopologySource source;
-  TopologyResult result;
+  Result result;
   const LayoutState& layout() const { return world->layout; }
 };
 
@@ -72,7 +71,7 @@ std::vector<std::uint8_t> ImageOfLayout(const LayoutState& g) {
 
 TEST(Topology, FixtureFillsEveryLineType) {
   const Loaded l = Load(Fixture());
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   const LayoutState& g = l.layout();
   const struct {
     const char* name;
@@ -205,7 +204,7 @@ TEST(Topology, FixtureFillsEveryLineType) {
 // loader's initial values each in their place.
 TEST(Topology, LoadedImagesHoldEveryValueInItsPlace) {
   const Loaded l = Load(Fixture());
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   const LayoutState& g = l.layout();
   const auto value = [](const std::vector<std::uint8_t>& image, std::size_t offset, std::size_t width) {
     std::int64_t v = 0;
@@ -291,7 +290,7 @@ TEST(Topology, LoadedImagesHoldEveryValueInItsPlace) {
 
 TEST(Topology, LinksSignalsToTheirTracksAndStationsToTheirParts) {
   const Loaded l = Load(Fixture());
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   const LayoutState& g = l.layout();
   // AS1 faces right: the track behind it gets it in slot 4 and the section beside in slot 2.
   EXPECT_EQ(g.StationTracks[1].Neighbours, (Neighbours4{{0, 4001, 0, 1001}}));
@@ -325,7 +324,7 @@ TEST(Topology, AuxPostTakesTheNeighbourPairOfTheSignalItsTextNames) {
       " @001,2001,x\n @001,1001\n"
       " @002,1009 no such signal\n"
       " @003,1001 one,two\n");
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   const LayoutState& g = l.layout();
   EXPECT_EQ(g.AuxPosts[1].Text, "2001x1001");
   EXPECT_EQ(g.AuxPosts[1].Neighbour1, 7001) << "the shunting signal faces left: slot 3";
@@ -344,7 +343,7 @@ TEST(Topology, StationPartLinksEveryStationOfTheNamedShortName) {
       " 9003,3,3,KRA,0,0,C01\n"
       " 9004,4,4,KRAv,0,0,@A\n"
       " 9005,0,0,XYZ,0,0,@Q\n");
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   const LayoutState& g = l.layout();
   EXPECT_EQ(g.Stations[1].LinkedStation, 'D');
   EXPECT_EQ(g.Stations[2].LinkedStation, ' ');
@@ -358,15 +357,15 @@ TEST(Topology, AScrambledFileGivesTheSameLayoutAsThePlainOne) {
   const std::string scrambled = ScrambleTopologyText(plain);
   ASSERT_NE(plain, scrambled);
   const Loaded a = Load(plain), b = Load(scrambled);
-  ASSERT_TRUE(a.result) << a.result.message;
-  ASSERT_TRUE(b.result) << b.result.message;
+  ASSERT_TRUE(a.result) << a.result.Message();
+  ASSERT_TRUE(b.result) << b.result.Message();
   EXPECT_EQ(ImageOfLayout(a.layout()), ImageOfLayout(b.layout()));
   EXPECT_EQ(a.layout().Labels[1].Text, "Trať Lhota - Bor"_cz);
 }
 
 TEST(Topology, FieldFormsAndShortLines) {
   const Loaded l = Load(" 3001,~12, 7 ,0,0,0,A0\n 4001,1,2\n");
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   const BlockSection& b = l.layout().BlockSections[1];
   EXPECT_EQ(b.X, 12) << "~12";
   EXPECT_EQ(b.Y, 7) << "\" 7 \"";
@@ -383,7 +382,7 @@ TEST(Topology, AnAbsentTypeGivesAnEmptyArrayAndLeavesTheOthers) {
     withoutCrossings.append(line.text).append(line.ending);
   }
   const Loaded full = Load(fixture), part = Load(withoutCrossings);
-  ASSERT_TRUE(part.result) << part.result.message;
+  ASSERT_TRUE(part.result) << part.result.Message();
   EXPECT_EQ(part.layout().LevelCrossingCount(), 0);
   EXPECT_EQ(part.layout().TrackSectionCount(), full.layout().TrackSectionCount());
   EXPECT_EQ(part.layout().PointEndCount(), full.layout().PointEndCount());
@@ -398,7 +397,7 @@ TEST(Topology, AnAbsentTypeGivesAnEmptyArrayAndLeavesTheOthers) {
 
 TEST(Topology, LinesOfOtherTypesAreSkipped) {
   const Loaded l = Load("\n x\n ;1001,1,1,L,xxx\n P001,1\n Q999,1\n 0001\n/\n T001,5,6,ok\n");
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   EXPECT_EQ(l.layout().LabelCount(), 1);
   EXPECT_EQ(l.source.LineOf('T', 1), 8u);
 }
@@ -407,7 +406,7 @@ TEST(Topology, ReadsTheAreaLocomotivesAndTheOverviewMap) {
   const Loaded l = Load(
       " Z001,Z1,7002,4196\n Z002,Z3,7003,4197\n O001,L,3,478,28,790,30\n"
       " O002,T,14,500,40,BĚLOKAMEN\n"_cz);
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   ASSERT_EQ(l.layout().AreaLocoCount(), 2);
   EXPECT_EQ(l.layout().AreaLocos[2].Name, "Z3");
   EXPECT_EQ(l.layout().AreaLocos[2].BoundaryTrack, 7003);
@@ -422,7 +421,7 @@ TEST(Topology, ReadsTheAreaLocomotivesAndTheOverviewMap) {
 
 TEST(Topology, RecordsTheLinesOfRecordsAndTheirRepeats) {
   const Loaded l = Load(" T001,1,1,first\n T002,2,2,x\n T001,3,3,second\n");
-  ASSERT_TRUE(l.result) << l.result.message;
+  ASSERT_TRUE(l.result) << l.result.Message();
   EXPECT_EQ(l.layout().Labels[1].Text, "second");
   EXPECT_EQ(l.source.LineOf('T', 1), 3u);
   ASSERT_EQ(l.source.duplicates.size(), 1u);
@@ -471,7 +470,7 @@ TEST(Topology, BrokenLinesStopTheLoadWithTheirMessage) {
   for (const auto& c : cases) {
     const Loaded l = Load(c.text);
     EXPECT_FALSE(l.result) << c.text;
-    EXPECT_EQ(Cp1250ToUtf8(l.result.message), "Chyba v souboru t.dat, " + c.message) << c.text;
+    EXPECT_EQ(Cp1250ToUtf8(l.result.Message()), "Chyba v souboru t.dat, " + c.message) << c.text;
     EXPECT_EQ(l.layout().MainSignalCount() + l.layout().BlockSectionCount() + l.layout().TrackSectionCount() +
                   l.layout().StationTrackCount() + l.layout().LegendLineCount() + l.layout().AuxPostCount(),
               0)
@@ -499,8 +498,8 @@ TEST_F(TopologyFolder, FindsTheFileWhateverTheCaseOfItsName) {
   Write("TOPOQ7.DAT", " T001,1,1,upper\n");
   auto world = std::make_unique<World>();
   world->paths.areaDir = dir_;
-  const TopologyResult r = LoadTopology(*world);
-  ASSERT_TRUE(r) << r.message;
+  const Result r = LoadTopology(*world);
+  ASSERT_TRUE(r) << r.Message();
   EXPECT_EQ(world->layout.Labels[1].Text, "upper");
 
   Write("topoQ7.dat", " T001,1,1,exact\n");
@@ -515,17 +514,17 @@ TEST_F(TopologyFolder, AMissingFileIsReportedWithItsFolder) {
   std::filesystem::create_directories(dir_ / "topoq7.dat");  // a folder is not the file
   auto world = std::make_unique<World>();
   world->paths.areaDir = dir_;
-  const TopologyResult r = LoadTopology(*world);
+  const Result r = LoadTopology(*world);
   EXPECT_FALSE(r);
-  EXPECT_EQ(Cp1250ToUtf8(r.message), "Soubor topoQ7.dat ve složce " + dir_.string() + " chybí");
+  EXPECT_EQ(Cp1250ToUtf8(r.Message()), "Soubor topoQ7.dat ve složce " + dir_.string() + " chybí");
 }
 
 TEST_F(TopologyFolder, ErrorsNameThePathOfTheFile) {
   Write("topoQ7.dat", " X001,1,1,P,0,70000\n");
   auto world = std::make_unique<World>();
   world->paths.areaDir = dir_;
-  const TopologyResult r = LoadTopology(*world);
-  EXPECT_EQ(Cp1250ToUtf8(r.message),
+  const Result r = LoadTopology(*world);
+  EXPECT_EQ(Cp1250ToUtf8(r.Message()),
             "Chyba v souboru " + (dir_ / "topoQ7.dat").string() +
                 ", řádek 1, pole 6 (ClosingTime): hodnota 70000 je mimo rozsah 0..65535");
 }

@@ -1,14 +1,12 @@
 // Small fixture layouts drawn as the panel draws them; the palette indices of a rectangle must
-// equal the committed reference in tests/fixtures/golden/panel/. scripts/update-golden runs
-// these with VERNO_UPDATE_GOLDEN=1 to write the references (and, with VERNO_GOLDEN_PREVIEW
-// naming a folder, enlarged PNG copies to look at) instead of comparing.
+// equal the committed reference in tests/fixtures/golden/panel/ (see GoldenImage.h).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
+#include "GoldenImage.h"
 #include "PanelFixture.h"
 #include "panel/DiagramMarks.h"
 #include "panel/Panel.h"
@@ -30,30 +28,13 @@ struct Rect {
 };
 
 std::filesystem::path GoldenFile(std::string_view name) {
-  return testing::SourceDir() / "tests" / "fixtures" / "golden" / "panel" / (std::string(name) + ".bmp");
+  return testing::GoldenDir() / "panel" / (std::string(name) + ".bmp");
 }
 
-bool Updating() {
-  const char* flag = std::getenv("VERNO_UPDATE_GOLDEN");
-  return flag != nullptr && std::string(flag) == "1";
-}
-
-// The image enlarged onto a panel-sized surface for a person to look at.
-void WritePreview(const IndexImage& image, std::string_view name) {
-  const char* folder = std::getenv("VERNO_GOLDEN_PREVIEW");
-  if (folder == nullptr) return;
-  const int scale =
-      std::max(1, std::min({kPreviewScale, Surface::kWidth / image.width, Surface::kHeight / image.height}));
-  World canvas;
-  FilledBoxRgb(canvas, 0, 0, 799, 599, MakeRgb(40, 40, 40));
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const int left = x * scale, top = y * scale;
-      FilledBox(canvas, left, top, left + scale - 1, top + scale - 1, image.pixels[y * image.width + x]);
-    }
-  }
-  ASSERT_TRUE(WritePng(canvas.screen.surface,
-                       std::filesystem::path(folder) / ("panel-" + std::string(name) + ".png")));
+// As large as fits the panel, up to kPreviewScale.
+int PreviewScale(const IndexImage& image) {
+  return std::max(1,
+                  std::min({kPreviewScale, Surface::kWidth / image.width, Surface::kHeight / image.height}));
 }
 
 // Every shape on a dark grey ground, so that the black cuts and clearing boxes show.
@@ -167,19 +148,8 @@ TEST_P(PanelGolden, DrawingMatchesTheReference) {
   const IndexImage drawn =
       IndexImageOf(world->screen.surface, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
 
-  if (Updating()) {
-    std::filesystem::create_directories(GoldenFile(c.name).parent_path());
-    ASSERT_TRUE(WriteIndexImage(drawn, GoldenFile(c.name)));
-    WritePreview(drawn, c.name);
-    GTEST_SKIP() << "reference written: " << GoldenFile(c.name);
-  }
-  const std::optional<IndexImage> reference = ReadIndexImage(GoldenFile(c.name));
-  ASSERT_TRUE(reference.has_value()) << GoldenFile(c.name) << " is missing: run scripts/update-golden";
-  ASSERT_EQ(reference->width, drawn.width);
-  ASSERT_EQ(reference->height, drawn.height);
-  int differing = 0;
-  for (std::size_t i = 0; i < drawn.pixels.size(); ++i) differing += drawn.pixels[i] != reference->pixels[i];
-  EXPECT_EQ(differing, 0) << "pixels differing from " << GoldenFile(c.name);
+  testing::ExpectMatchesGolden(drawn, GoldenFile(c.name),
+                               {"panel-" + std::string(c.name) + ".png", PreviewScale(drawn)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PanelGolden, ::testing::ValuesIn(kCases),

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "RecordingPlatform.h"
+#include "core/Files.h"
 #include "data/Topology.h"
 #include "platform/Platform.h"
 #include "screen/Fonts.h"
@@ -28,8 +27,7 @@ inline std::filesystem::path SourceDir() {
 }
 
 inline std::string ReadFixture(std::string_view name) {
-  std::ifstream in(SourceDir() / "tests" / "fixtures" / "panel" / std::string(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return ReadWholeFile(SourceDir() / "tests" / "fixtures" / "panel" / std::string(name)).value_or("");
 }
 
 // A world with the topology text loaded, the panel fonts installed and the run started (the
@@ -38,8 +36,8 @@ inline std::unique_ptr<World> WorldWith(std::string_view topology) {
   auto world = std::make_unique<World>();
   world->paths.assetDir = SourceDir() / "assets";
   InstallPanelFonts(*world);
-  const TopologyResult loaded = LoadTopologyText(*world, "test.dat", topology);
-  EXPECT_TRUE(loaded.ok) << loaded.message;
+  const Result loaded = LoadTopologyText(*world, "test.dat", topology);
+  EXPECT_TRUE(loaded) << loaded.Message();
   world->panel.StartUp = false;
   world->settings.SoundOn = 1;
   return world;

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "PanelFixture.h"
+#include "core/Files.h"
 #include "screen/Palette.h"
 #include "tools/areatool/Commands.h"
 
@@ -41,10 +41,7 @@ class RenderCommand : public ::testing::Test {
   }
   fs::path File(std::string_view name) const { return dir_ / std::string(name); }
 
-  static std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string Bytes(const fs::path& file) { return ReadWholeFile(file).value_or(""); }
   static std::uint32_t Little(const std::string& b, std::size_t at) {
     return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
            static_cast<std::uint8_t>(b[at + 2]) << 16 |

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "core/Files.h"
 #include "screen/Draw.h"
 #include "world/World.h"
 
@@ -19,8 +20,8 @@ using testing::ScratchDir;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadWholeFile(file).value_or("");
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 std::uint32_t Le32(const Bytes& b, std::size_t at) {

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 
+#include "core/Files.h"
 #include "world/World.h"
 
 namespace verno::testing {
@@ -57,10 +56,7 @@ class ScratchDir {
 
 // The journal file of the world's work folder, as written so far (UTF-8).
 inline std::string JournalText(const World& world) {
-  std::ifstream in(world.paths.workDir / "denik.txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWholeFile(world.paths.workDir / "denik.txt").value_or("");
 }
 
 }  // namespace verno::testing

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "core/Files.h"
 #include "data/TitlePicture.h"
 #include "platform/Input.h"
 #include "screen/Draw.h"
@@ -44,10 +45,8 @@ int PixelsOfColour(const World& world, int x1, int y1, int x2, int y2, int index
 }
 
 bool PictureShown(const World& world, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  const auto picture = DecodeJpeg(bytes, 720, 560, error);
+  const auto picture = DecodeJpeg(ReadWholeFile(file).value_or(""), 720, 560, error);
   if (!picture) return false;
   for (int y = 0; y < picture->height; ++y) {
     for (int x = 0; x < picture->width; ++x) {

@@ -6,11 +6,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "ShellFixture.h"
 #include "core/Cp1250.h"
+#include "core/Files.h"
 #include "data/SlotFiles.h"
 #include "platform/ScenarioScript.h"
 #include "screen/Fonts.h"
@@ -444,10 +444,7 @@ TEST(SettingsPanel, ConfirmingTheRecordChoiceLoadsOnlyASlotThatStillExists) {
 }
 
 std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWholeFile(file).value_or("");
 }
 
 TEST(SettingsPanel, OptionsChosenOnTheStartPanelComeBackAtTheNextRun) {

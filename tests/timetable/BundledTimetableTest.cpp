@@ -3,20 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "core/Files.h"
 #include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "data/Topology.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "sim/Trains.h"
 #include "timetable/Timetable.h"
+#include "timetable/TimetableCheck.h"
 #include "timetable/TimetableLine.h"
-#include "tools/areatool/TimetableCheck.h"
 #include "world/World.h"
 
 namespace verno {
@@ -31,8 +30,8 @@ class BundledTimetable : public ::testing::Test {
     ASSERT_TRUE(LoadTopology(*world));
     world->clock.StartTimeText = "0800";
     ComputeExtraTrainInterval(*world);
-    const TimetableResult loaded = LoadTimetable(*world, platform);
-    ASSERT_TRUE(loaded) << loaded.message;
+    const Result loaded = LoadTimetable(*world, platform);
+    ASSERT_TRUE(loaded) << loaded.Message();
   }
 
   std::vector<std::string> Records() const {
@@ -60,7 +59,7 @@ TEST_F(BundledTimetable, LoadsWithTheIndexOfAWholeDay) {
   EXPECT_EQ(t.ExtraTrainClock, -9414);
   EXPECT_EQ(Columns(ReadTimetableRecord(*world, t.DelayCursor), kTimeColumn, 4), "0810");
   EXPECT_GE(t.TimedTrains[t.NextTimedTrain].Time.View(), "0759");
-  EXPECT_TRUE(CheckTimetableFiles(world->layout, kArea).empty()) << "areatool check area/Q7";
+  EXPECT_TRUE(CheckTimetableFiles(world->layout, kArea)) << "areatool check area/Q7";
 }
 
 TEST_F(BundledTimetable, UsesEveryCategoryDayCodeAndMark) {
@@ -129,8 +128,7 @@ TEST_F(BundledTimetable, EveryTrainCanBeCreatedAndReachesItsEndStation) {
 }
 
 TEST_F(BundledTimetable, TheLocomotiveScheduleBringsLocomotivesBeforeTheirTrainsLeave) {
-  std::ifstream in(kArea / "HDKVQ7.TXT", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = ReadWholeFile(kArea / "HDKVQ7.TXT").value_or("");
   int entries = 0;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
@@ -139,9 +137,9 @@ TEST_F(BundledTimetable, TheLocomotiveScheduleBringsLocomotivesBeforeTheirTrains
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() <= 3 || line[0] != '/') continue;
-    std::string rest = line.substr(1);
-    const std::string time = NextField(rest), number = PadLeft(NextField(rest), kNumberWidth);
-    const char days = NextField(rest).append(" ")[0];
+    std::string_view rest = std::string_view(line).substr(1);
+    const std::string time(NextField(rest)), number = PadLeft(NextField(rest), kNumberWidth);
+    const char days = std::string(NextField(rest)).append(" ")[0];
     int day = 1;
     while (day < 7 && !RunsOnDay(day, days, 2)) ++day;
     world->settings.DayOfWeek = static_cast<std::uint8_t>(day);

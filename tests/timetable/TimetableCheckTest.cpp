@@ -1,4 +1,4 @@
-#include "tools/areatool/TimetableCheck.h"
+#include "timetable/TimetableCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +45,13 @@ class TimetableCheckTest : public ::testing::Test {
 
   std::vector<std::string> Timetable(const std::string& bytes) {
     std::vector<std::string> lines;
-    for (const DataFileProblem& p : CheckTimetableText(world->layout, "GVD_Q7.DAT", bytes))
+    for (const Fault& p : CheckTimetableText(world->layout, "GVD_Q7.DAT", bytes).faults)
       lines.push_back(std::to_string(p.line) + ": " + p.text);
     return lines;
   }
   std::vector<std::string> Schedule(const std::string& text, const std::string& timetable) {
     std::vector<std::string> lines;
-    for (const DataFileProblem& p : CheckLocoScheduleText(world->layout, "HDKVQ7.TXT", text, timetable))
+    for (const Fault& p : CheckLocoScheduleText(world->layout, "HDKVQ7.TXT", text, timetable).faults)
       lines.push_back(std::to_string(p.line) + ": " + p.text);
     return lines;
   }

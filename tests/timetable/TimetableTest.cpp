@@ -37,9 +37,7 @@ class TimetableTest : public ::testing::Test {
     world->settings.DayOfWeek = 3;
   }
 
-  TimetableResult Load(const std::string& bytes) {
-    return LoadTimetableBytes(*world, platform, "GVD_Q7.DAT", bytes);
-  }
+  Result Load(const std::string& bytes) { return LoadTimetableBytes(*world, platform, "GVD_Q7.DAT", bytes); }
 
   const TimetableState& index() const { return world->timetable; }
 
@@ -247,9 +245,9 @@ TEST_F(TimetableTest, ReadsTheAreaFolderWhateverTheCaseOfTheName) {
   EXPECT_EQ(index().TimedTrainCount, 2);
 
   std::ofstream(dir / "gvd_q7.dat", std::ios::binary) << File({Timed("1001", "0990")});
-  const TimetableResult bad = LoadTimetable(*world, platform);
+  const Result bad = LoadTimetable(*world, platform);
   EXPECT_FALSE(bad);
-  EXPECT_NE(bad.message.find("gvd_q7.dat"), std::string::npos) << "the file as it is named";
+  EXPECT_NE(bad.Message().find("gvd_q7.dat"), std::string::npos) << "the file as it is named";
   std::filesystem::remove_all(dir);
 }
 
@@ -305,9 +303,9 @@ TEST_F(TimetableTest, BadRecordsStopTheLoadNamingFileAndRecord) {
     EXPECT_EQ(faults[0].kind, c.kind) << c.what;
     EXPECT_EQ(faults[0].record, c.record) << c.what;
 
-    const TimetableResult result = Load(c.bytes);
+    const Result result = Load(c.bytes);
     EXPECT_FALSE(result) << c.what;
-    const std::string message = Cp1250ToUtf8(result.message);
+    const std::string message = Cp1250ToUtf8(result.Message());
     EXPECT_NE(message.find("GVD_Q7.DAT"), std::string::npos) << message;
     EXPECT_NE(message.find("záznam " + std::to_string(c.record) + " "), std::string::npos) << message;
     EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;

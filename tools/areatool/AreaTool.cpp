@@ -1,9 +1,6 @@
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <ostream>
-#include <system_error>
 
 #include "Commands.h"
 
@@ -12,9 +9,14 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"scramble", "IN OUT", "writes topology file IN with every line scrambled (\"/\" marker) to OUT",
-            2, ScrambleCommand},
+            2,
+            [](const Args& args, std::ostream&, std::ostream& err) {
+              return ScrambleCommand(ScrambleDirection::Scramble, args, err);
+            }},
     Command{"unscramble", "IN OUT", "writes topology file IN with every \"/\" line made plain to OUT", 2,
-            UnscrambleCommand},
+            [](const Args& args, std::ostream&, std::ostream& err) {
+              return ScrambleCommand(ScrambleDirection::Unscramble, args, err);
+            }},
     Command{"check", "DIR", "loads the topology file of area folder DIR and reports every problem found", 1,
             CheckCommand},
     Command{"render", "DIR -o FILE [--time HH:MM] [--scale N]",
@@ -44,15 +46,6 @@ int RunAreaTool(const Args& args, std::ostream& out, std::ostream& err) {
   }
   Usage(err);
   return 2;
-}
-
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 }  // namespace verno::areatool

@@ -2,10 +2,10 @@
 #include <ostream>
 
 #include "Commands.h"
-#include "TimetableCheck.h"
-#include "TopologyCheck.h"
 #include "core/Cp1250.h"
 #include "data/Topology.h"
+#include "data/TopologyCheck.h"
+#include "timetable/TimetableCheck.h"
 #include "world/World.h"
 
 namespace verno::areatool {
@@ -15,20 +15,18 @@ int CheckCommand(const Args& args, std::ostream& out, std::ostream&) {
   auto world = std::make_unique<World>();
   world->paths.areaDir = args[0];
   TopologySource source;
-  const TopologyResult loaded = LoadTopology(*world, &source);
+  const Result loaded = LoadTopology(*world, &source);
   if (!loaded) {
-    out << Cp1250ToUtf8(loaded.message) << '\n';
+    out << Cp1250ToUtf8(loaded.Message()) << '\n';
     return 1;
   }
   const std::string file = FindTopologyFile(world->paths.areaDir).filename().string();
-  const std::vector<TopologyProblem> problems = CheckTopology(world->layout, source);
-  for (const TopologyProblem& p : problems)
-    out << file << ':' << p.line << ": " << Cp1250ToUtf8(p.text) << '\n';
-  const std::vector<DataFileProblem> timetableProblems =
-      CheckTimetableFiles(world->layout, world->paths.areaDir);
-  for (const DataFileProblem& p : timetableProblems)
+  Result problems = CheckTopology(world->layout, source);
+  for (Fault& p : problems.faults) p.file = file;
+  problems.Append(CheckTimetableFiles(world->layout, world->paths.areaDir));
+  for (const Fault& p : problems.faults)
     out << p.file << ':' << p.line << ": " << Cp1250ToUtf8(p.text) << '\n';
-  const std::size_t total = problems.size() + timetableProblems.size();
+  const std::size_t total = problems.faults.size();
   out << (total == 0 ? "no problems" : std::to_string(total) + " problem(s)") << '\n';
   for (const auto& [name, count] : LayoutCounts(world->layout, source))
     out << "  " << name << ' ' << count << '\n';

@@ -3,7 +3,6 @@
 // arguments (without the program and command names) and returns the exit status:
 // 0 done and clean, 1 problems found or a file could not be used, 2 wrong arguments.
 
-#include <filesystem>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -28,8 +27,9 @@ struct Command {
   CommandFn run;
 };
 
-int ScrambleCommand(const Args& args, std::ostream& out, std::ostream& err);
-int UnscrambleCommand(const Args& args, std::ostream& out, std::ostream& err);
+enum class ScrambleDirection : unsigned char { Scramble, Unscramble };
+// scramble and unscramble: one command, the direction given by its name.
+int ScrambleCommand(ScrambleDirection direction, const Args& args, std::ostream& err);
 int CheckCommand(const Args& args, std::ostream& out, std::ostream& err);
 int RenderCommand(const Args& args, std::ostream& out, std::ostream& err);
 
@@ -38,9 +38,8 @@ std::span<const Command> Commands();
 // The whole program: args[0] is the command name.
 int RunAreaTool(const Args& args, std::ostream& out, std::ostream& err);
 
-// Whole-file helpers shared by the commands.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
-// Whole files are written with ReplaceFile of core/FileReplace.h.
+// Whole files are read with ReadWholeFile of core/Files.h and written with ReplaceFile of
+// core/FileReplace.h.
 using verno::ReplaceFile;
 
 }  // namespace verno::areatool

@@ -78,8 +78,7 @@ std::optional<RenderOptions> ParseOptions(const Args& args, std::string& problem
     }
   }
   if (o.file.empty()) return fail("no output file (-o FILE)");
-  std::string extension = o.file.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = AsciiLower(o.file.extension().string());
   if (extension != ".bmp" && extension != ".png") return fail("the output file must end in .bmp or .png");
   o.png = extension == ".png";
   return o;
@@ -177,9 +176,9 @@ int RenderCommand(const Args& args, std::ostream& out, std::ostream& err) {
   auto world = std::make_unique<World>();
   world->paths.areaDir = options->area;
   world->paths.assetDir = BundledDir(ProgramDir(), "assets");
-  const TopologyResult loaded = LoadTopology(*world);
+  const Result loaded = LoadTopology(*world);
   if (!loaded) {
-    err << "areatool render: " << Cp1250ToUtf8(loaded.message) << '\n';
+    err << "areatool render: " << Cp1250ToUtf8(loaded.Message()) << '\n';
     return 1;
   }
   InstallPanelFonts(*world);

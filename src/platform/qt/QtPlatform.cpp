@@ -18,13 +18,13 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <optional>
 
+#include "core/TextFields.h"
 #include "platform/Input.h"
 #include "platform/PanelGeometry.h"
 #include "platform/qt/QtSettingsPanel.h"
@@ -641,9 +641,8 @@ bool QtPlatform::WriteWindowImage(const Surface& surface, const std::filesystem:
   QImage picture(Surface::kWidth, Surface::kHeight, QImage::Format_RGB32);
   CopySurface(surface, picture);
   impl_->window->Panel().RenderOnto(picture);
-  std::string ext = file.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return picture.save(QString::fromStdString(file.string()), ext == ".png" ? "PNG" : "BMP");
+  const bool png = AsciiLower(file.extension().string()) == ".png";
+  return picture.save(QString::fromStdString(file.string()), png ? "PNG" : "BMP");
 }
 
 QWidget* QtPlatform::Window() const {

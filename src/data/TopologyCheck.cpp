@@ -1,4 +1,4 @@
-#include "TopologyCheck.h"
+#include "data/TopologyCheck.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,7 +58,7 @@ class Checker {
  public:
   Checker(const LayoutState& g, const TopologySource& source) : g_(g), source_(source) {}
 
-  std::vector<TopologyProblem> Run() {
+  Result Run() {
     CheckNeighbours();
     CheckSignalTracks();
     CheckStations();
@@ -69,13 +69,13 @@ class Checker {
       Report(d.line, std::string(1, d.type) + ZeroPadded(d.index, 3) + " is given again (first on line " +
                          std::to_string(d.firstLine) + "); the earlier line is lost");
     }
-    std::stable_sort(problems_.begin(), problems_.end(),
-                     [](const TopologyProblem& a, const TopologyProblem& b) { return a.line < b.line; });
-    return std::move(problems_);
+    std::stable_sort(result_.faults.begin(), result_.faults.end(),
+                     [](const Fault& a, const Fault& b) { return a.line < b.line; });
+    return std::move(result_);
   }
 
  private:
-  void Report(std::uint32_t line, std::string text) { problems_.push_back({line, std::move(text)}); }
+  void Report(std::uint32_t line, std::string text) { result_.Add(line, std::move(text)); }
   std::uint32_t LineOf(char type, std::size_t index) const {
     return source_.LineOf(type, static_cast<std::uint16_t>(index));
   }
@@ -307,12 +307,12 @@ class Checker {
 
   const LayoutState& g_;
   const TopologySource& source_;
-  std::vector<TopologyProblem> problems_;
+  Result result_;
 };
 
 }  // namespace
 
-std::vector<TopologyProblem> CheckTopology(const LayoutState& layout, const TopologySource& source) {
+Result CheckTopology(const LayoutState& layout, const TopologySource& source) {
   return Checker(layout, source).Run();
 }
 

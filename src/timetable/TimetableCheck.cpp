@@ -1,13 +1,11 @@
-#include "TimetableCheck.h"
+#include "timetable/TimetableCheck.h"
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <system_error>
+#include <optional>
 
 #include "core/ElementCode.h"
+#include "core/Files.h"
 #include "core/TextFields.h"
 #include "data/LayoutState.h"
 #include "timetable/Timetable.h"
@@ -75,28 +73,6 @@ std::vector<std::string> RouteLetters(std::string_view text) {
   return letters;
 }
 
-std::string ReadFile(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ok = !in.bad();
-  return bytes;
-}
-
-std::filesystem::path FindNoCase(const std::filesystem::path& dir, std::string_view name) {
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(dir / name, ec)) return dir / name;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == lower(std::string(name)))
-      return entry.path();
-  return {};
-}
-
 std::size_t Records(std::string_view bytes) {
   return bytes.size() / kTimetableRecordBytes;
 }
@@ -107,12 +83,11 @@ std::string_view RecordText(std::string_view bytes, std::size_t n) {
 
 }  // namespace
 
-std::vector<DataFileProblem> CheckTimetableText(const LayoutState& g, std::string_view fileName,
-                                                std::string_view bytes) {
-  std::vector<DataFileProblem> problems;
+Result CheckTimetableText(const LayoutState& g, std::string_view fileName, std::string_view bytes) {
+  Result problems;
   auto report = [&](std::size_t record, const std::string& text) {
-    problems.push_back({std::string(fileName), static_cast<std::uint32_t>(record + 1),
-                        "record " + std::to_string(record) + ": " + text});
+    problems.Add(static_cast<std::uint32_t>(record + 1), "record " + std::to_string(record) + ": " + text,
+                 std::string(fileName));
   };
   const std::vector<TimetableFault> faults = FindTimetableFaults(g, bytes);
   for (const TimetableFault& f : faults) {
@@ -206,12 +181,12 @@ std::vector<DataFileProblem> CheckTimetableText(const LayoutState& g, std::strin
   return problems;
 }
 
-std::vector<DataFileProblem> CheckLocoScheduleText(const LayoutState& g, std::string_view fileName,
-                                                   std::string_view text, std::string_view timetableBytes) {
-  std::vector<DataFileProblem> problems;
+Result CheckLocoScheduleText(const LayoutState& g, std::string_view fileName, std::string_view text,
+                             std::string_view timetableBytes) {
+  Result problems;
   std::uint32_t lineNo = 0;
   std::string lastTime;
-  auto report = [&](const std::string& what) { problems.push_back({std::string(fileName), lineNo, what}); };
+  auto report = [&](const std::string& what) { problems.Add(lineNo, what, std::string(fileName)); };
 
   std::size_t at = 0;
   while (at < text.size()) {
@@ -223,9 +198,9 @@ std::vector<DataFileProblem> CheckLocoScheduleText(const LayoutState& g, std::st
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() <= 3 || line[0] != '/') continue;
 
-    std::string rest = line.substr(1);
-    std::string fields[6];
-    for (std::string& f : fields) f = NextField(rest);
+    std::string_view rest = std::string_view(line).substr(1);
+    std::string_view fields[6];
+    for (std::string_view& f : fields) f = NextField(rest);
     const std::string_view time = Trim(fields[0]);
     if (!ValidHhmm(time)) {
       report("time " + Quoted(time) + " is not hhmm");
@@ -277,39 +252,33 @@ std::vector<DataFileProblem> CheckLocoScheduleText(const LayoutState& g, std::st
   return problems;
 }
 
-std::vector<DataFileProblem> CheckTimetableFiles(const LayoutState& layout,
-                                                 const std::filesystem::path& areaDir) {
-  std::vector<DataFileProblem> problems;
+Result CheckTimetableFiles(const LayoutState& layout, const std::filesystem::path& areaDir) {
+  Result problems;
   const std::filesystem::path timetable = FindTimetableFile(areaDir);
   std::string bytes;
   if (!timetable.empty()) {
-    bool ok = false;
-    bytes = ReadFile(timetable, ok);
-    if (!ok) {
-      problems.push_back({timetable.filename().string(), 0, "the timetable cannot be read"});
+    const std::string name = timetable.filename().string();
+    if (std::optional<std::string> read = ReadWholeFile(timetable)) {
+      bytes = std::move(*read);
+      problems.Append(CheckTimetableText(layout, name, bytes));
     } else {
-      auto found = CheckTimetableText(layout, timetable.filename().string(), bytes);
-      problems.insert(problems.end(), found.begin(), found.end());
+      problems.Add(0, "the timetable cannot be read", name);
     }
   }
-  const std::filesystem::path schedule = FindNoCase(areaDir, kLocoScheduleFileName);
+  const std::filesystem::path schedule = FindFileNoCase(areaDir, kLocoScheduleFileName);
   if (!schedule.empty()) {
-    bool ok = false;
-    const std::string text = ReadFile(schedule, ok);
-    if (!ok) {
-      problems.push_back({schedule.filename().string(), 0, "the locomotive schedule cannot be read"});
-    } else {
-      auto found = CheckLocoScheduleText(layout, schedule.filename().string(), text, bytes);
-      problems.insert(problems.end(), found.begin(), found.end());
-    }
+    const std::string name = schedule.filename().string();
+    if (const std::optional<std::string> text = ReadWholeFile(schedule))
+      problems.Append(CheckLocoScheduleText(layout, name, *text, bytes));
+    else
+      problems.Add(0, "the locomotive schedule cannot be read", name);
   }
   return problems;
 }
 
 std::vector<std::pair<std::string, std::size_t>> TimetableCounts(const std::filesystem::path& areaDir) {
-  bool ok = false;
   const std::filesystem::path timetable = FindTimetableFile(areaDir);
-  const std::string bytes = timetable.empty() ? std::string() : ReadFile(timetable, ok);
+  const std::string bytes = timetable.empty() ? std::string() : ReadWholeFile(timetable).value_or("");
   std::size_t trains = 0, timed = 0, untimed = 0, starting = 0;
   bool untimedBegun = false;
   for (std::size_t n = 0; n < Records(bytes); ++n) {
@@ -328,9 +297,8 @@ std::vector<std::pair<std::string, std::size_t>> TimetableCounts(const std::file
     }
   }
   std::size_t entries = 0;
-  const std::filesystem::path schedule = FindNoCase(areaDir, kLocoScheduleFileName);
-  bool scheduleOk = false;
-  const std::string text = schedule.empty() ? std::string() : ReadFile(schedule, scheduleOk);
+  const std::filesystem::path schedule = FindFileNoCase(areaDir, kLocoScheduleFileName);
+  const std::string text = schedule.empty() ? std::string() : ReadWholeFile(schedule).value_or("");
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
