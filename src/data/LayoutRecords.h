@@ -13,10 +13,9 @@
 #include "core/SimTime.h"
 #include "data/CommandStack.h"
 #include "data/LayoutArray.h"
+#include "screen/Palette.h"
 
 namespace verno {
-
-inline constexpr std::uint16_t kStateFree = 8;  // grey: free, signal at stop
 
 using Neighbours4 = SlotArray<ElementCode, 4>;
 
@@ -28,7 +27,7 @@ struct MainSignal {
   std::int32_t RouteLink = 0;
   std::uint16_t Spare1 = 0;
   PString<2> Aspect{"00"};
-  std::uint16_t State = kStateFree;
+  std::uint16_t State = Colour::Stop;
   std::uint16_t Spare2 = 0, Spare3 = 0;  // with Spare1: crossing lead time, next signal, route end
   std::int32_t StateTime = kNever;
 };
@@ -42,7 +41,7 @@ struct ShuntSignal {
   std::int32_t RouteLink = 0;
   std::uint16_t Spare2 = 0;
   char Indication = '0';
-  std::uint16_t State = kStateFree;
+  std::uint16_t State = Colour::Stop;
   std::uint16_t Spare3 = 0;  // with Spare2: crossing lead time, route end
   std::int32_t StateTime = kNever;
 };
@@ -58,7 +57,7 @@ struct BlockSection {
   std::uint16_t SegmentChain = 0;
   std::uint8_t SpeedLimit = 0;  // m/s
   std::int32_t Length = 0;      // units of 100 m
-  std::uint8_t State = kStateFree;
+  std::uint8_t State = Colour::FreeTrack;
   std::int8_t Gradient = 0;  // per mille, relative to the direction of travel
   std::uint16_t Spare1 = 0;
   std::uint16_t DrawNext = 0;
@@ -70,7 +69,7 @@ struct TrackSection {
   std::uint16_t X = 0, Y = 0;
   PString<3> Shape;
   std::uint8_t Length = 0;  // units of 10 m
-  std::uint8_t State = kStateFree;
+  std::uint8_t State = Colour::FreeTrack;
   PString<7> Code;                          // station letter first; "G" tested by the route rules
   std::uint16_t Flags = 0;                  // bits 0..5 speed class, 0x40 swaps the sides, others run time
   std::int32_t EndLinkA = 0, EndLinkB = 0;  // signed points; EndLinkA 0: EndLinkB is a level crossing

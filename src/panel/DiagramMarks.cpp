@@ -55,24 +55,25 @@ void RedrawMainSignal(World& world, std::uint16_t n, int colour) {
   const int x = signal.X, y = signal.Y;
   const int d = MainSignalDirection(signal);
   const int g = d == -1 ? 3 : 0;
-  FilledBox(world, x - g, y - 3, x - g + 3, y + 3, 0);
+  FilledBox(world, x - g, y - 3, x - g + 3, y + 3, Colour::Background);
   DrawLine(world, x, y, x + 3 * d, y, colour);
   DrawLine(world, x, y + 3, x + 3 * d, y + 3, colour);
   DrawLine(world, x, y - 3, x + 3 * d, y - 3, colour);
   DrawLine(world, x + 3 * d, y - 2, x + 3 * d, y + 2, colour);
   // An automatic signal shows a hollow head.
-  const int head = (signal.Flags & 0x8000) ? 0 : colour;
+  const int head = (signal.Flags & 0x8000) ? Colour::Background : colour;
   DrawLine(world, x + 2 * d, y + 1, x + 3 * d, y + 1, head);
   DrawLine(world, x + 2 * d, y - 1, x + 3 * d, y - 1, head);
   PutPixel(world, x + 3 * d, y + 2, head);
   PutPixel(world, x + 3 * d, y - 2, head);
 
   signal.State = static_cast<std::uint16_t>(colour);
-  if (colour == 8) CrossingLeadTime(signal) = 0;
-  if (colour != 10) return;
+  if (colour == Colour::Stop) CrossingLeadTime(signal) = 0;
+  if (colour != Colour::Proceed) return;
 
   const auto [kind, line] = SplitCode(signal.Neighbours[FacesLeft(signal.Flags) ? 3 : 1]);
-  if (kind == kLineTrackKind && layout.LineTracks.Has(line)) DrawLineTrackFirstTrain(world, line, 3);
+  if (kind == kLineTrackKind && layout.LineTracks.Has(line))
+    DrawLineTrackFirstTrain(world, line, Colour::InfoText);
 
   if (signal.RouteLink > 0) {
     const std::size_t slot = static_cast<std::size_t>(signal.RouteLink % 1000);
@@ -100,7 +101,7 @@ void RedrawBlockSection(World& world, std::uint16_t n, int colour) {
 
 void DrawHaltMarks(World& world) {
   const LayoutState& layout = world.layout;
-  const int colour = world.panel.HaltMarksOn ? 6 : 0;
+  const int colour = world.panel.HaltMarksOn ? Colour::Mark : Colour::Background;
   for (const BlockSection& section : layout.BlockSections) {
     if (!(section.Flags & 0x01) || section.Y == 0) continue;
     const auto [kind, index] = SplitCode(section.Neighbours[1]);
@@ -116,25 +117,26 @@ void DrawHaltMarks(World& world) {
 void RedrawLevelCrossing(World& world, std::uint16_t n, int colour) {
   if (!world.layout.LevelCrossings.Has(n)) return;
   LevelCrossing& crossing = world.layout.LevelCrossings[n];
-  if ((colour == 3 || colour == 8) && (crossing.Flags & 0x20)) colour = 3;
+  if ((colour == Colour::CrossingHeld || colour == Colour::Idle) && (crossing.Flags & 0x20))
+    colour = Colour::CrossingHeld;
   const int x = crossing.X;
   const int last = CrossedTracksMinusOne(crossing);
   const bool closed = crossing.Flags & 0x01;
   for (int i = 0; i <= last; ++i) {
     const int t = crossing.Y + 12 * i;
-    const bool drawnBelow = PixelColourIndex(world, x + 1, t + 11) != 0;
-    const bool drawnAbove = PixelColourIndex(world, x + 1, t - 1) != 0;
+    const bool drawnBelow = PixelColourIndex(world, x + 1, t + 11) != Colour::Background;
+    const bool drawnAbove = PixelColourIndex(world, x + 1, t - 1) != Colour::Background;
     const int s = (!drawnBelow && i != last) ? 1 : 0;
     DrawLine(world, x, t, x, t + 10 + s, colour);
     DrawLine(world, x + 2, t, x + 2, t + 10 + s, colour);
     if (!closed) continue;
     if (drawnAbove) {
-      DrawLine(world, x, t, x, t + 1, 0);
-      DrawLine(world, x + 2, t, x + 2, t + 1, 0);
+      DrawLine(world, x, t, x, t + 1, Colour::Background);
+      DrawLine(world, x + 2, t, x + 2, t + 1, Colour::Background);
     }
     if (drawnBelow) {
-      DrawLine(world, x, t + 9, x, t + 10, 0);
-      DrawLine(world, x + 2, t + 9, x + 2, t + 10, 0);
+      DrawLine(world, x, t + 9, x, t + 10, Colour::Background);
+      DrawLine(world, x + 2, t + 9, x + 2, t + 10, Colour::Background);
     }
   }
   CrossingColour(crossing) = static_cast<std::uint8_t>(colour);
@@ -146,7 +148,9 @@ void BlinkLevelCrossings(World& world) {
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
     LevelCrossing& crossing = layout.LevelCrossings[n];
     if (!(crossing.Flags & 0x02)) continue;
-    const int colour = CrossingColour(crossing) != 0 ? 0 : (crossing.Flags & 0x04) ? 15 : 8;
+    const int colour = CrossingColour(crossing) != Colour::Background ? Colour::Background
+                       : (crossing.Flags & 0x04)                      ? Colour::ClosedByHand
+                                                                      : Colour::Idle;
     RedrawLevelCrossing(world, n, colour);
   }
 }
@@ -161,7 +165,10 @@ void ShowLevelCrossingStates(World& world) {
   }
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
     const LevelCrossing& crossing = layout.LevelCrossings[n];
-    RedrawLevelCrossing(world, n, !on ? 0 : (crossing.Flags & 0x04) ? 15 : 8);
+    RedrawLevelCrossing(world, n,
+                        !on                       ? Colour::Background
+                        : (crossing.Flags & 0x04) ? Colour::ClosedByHand
+                                                  : Colour::Idle);
   }
 }
 
@@ -169,7 +176,7 @@ void RedrawViaPoint(World& world, std::uint16_t n, int colour) {
   if (!world.layout.ViaPoints.Has(n)) return;
   const ViaPoint& via = world.layout.ViaPoints[n];
   if (via.X + via.Y == 0) return;
-  if (colour == 10 || colour == 15) ShowViaPoints(world, false);
+  if (colour == Colour::TrainRoute || colour == Colour::ShuntingRoute) ShowViaPoints(world, false);
   DrawLine(world, via.X, via.Y - 2, via.X, via.Y + 2, colour);
 }
 
@@ -177,17 +184,18 @@ void ShowViaPoints(World& world, bool on) {
   const LayoutState& layout = world.layout;
   if (layout.ViaPoints.Empty()) return;
   const ViaPoint& first = layout.ViaPoints[1];
-  if (on && PixelColourIndex(world, first.X, first.Y) == 3) on = false;
-  for (std::uint16_t n = 1; n <= layout.ViaPointCount(); ++n) RedrawViaPoint(world, n, on ? 3 : 0);
+  if (on && PixelColourIndex(world, first.X, first.Y) == Colour::ViaPointShown) on = false;
+  for (std::uint16_t n = 1; n <= layout.ViaPointCount(); ++n)
+    RedrawViaPoint(world, n, on ? Colour::ViaPointShown : Colour::Background);
   if (on) world.panel.ViaPointsHideTime = world.clock.SimTime + kViaPointsShownFor;
 }
 
 // 0 idle (grey); active (0x01, also with 0x02 or a call 0x04) blue; a release request (0x08)
 // white whatever else is set; a call without the post being active stays grey.
 int AuxPostColour(std::uint16_t flags) {
-  if (flags & 0x08) return 15;
-  if (flags & 0x03) return 18;
-  return 8;
+  if (flags & 0x08) return Colour::ReleaseRequested;
+  if (flags & 0x03) return Colour::LocalPost;
+  return Colour::Idle;
 }
 
 void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
@@ -195,7 +203,7 @@ void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
   const AuxPost& post = world.layout.AuxPosts[n];
   const int x = post.X, y = post.Y;
   const int colour = AuxPostColour(post.Flags);
-  TextOutSpec8(world, x + 3, y - 14, (post.Flags & 0x04) ? 15 : 0, "!");
+  TextOutSpec8(world, x + 3, y - 14, (post.Flags & 0x04) ? Colour::MessageText : Colour::Background, "!");
   if (PixelColourIndex(world, x, y) == colour) return;
   DrawLine(world, x - 2, y, x + 2, y, colour);
   DrawLine(world, x, y - 6, x, y, colour);
@@ -203,22 +211,22 @@ void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
   DrawLine(world, x - 2, y - 6, x + 2, y - 6, colour);
   DrawLine(world, x + 2, y - 15, x + 2, y - 6, colour);
   DrawLine(world, x - 3, y - 14, x + 3, y - 17, colour);
-  if (colour == 15) PlaySound(world, platform, kAuxPostReleaseSound);
+  if (colour == Colour::ReleaseRequested) PlaySound(world, platform, kAuxPostReleaseSound);
 }
 
 void DrawStaticMarks(World& world) {
   const LayoutState& layout = world.layout;
-  for (const TickMark& m : layout.TickMarks) DrawLine(world, m.X, m.Y - 2, m.X, m.Y + 2, 8);
-  for (const BoxMark& m : layout.BoxMarks) FilledBox(world, m.X, m.Y, m.X + 9, m.Y + 4, 6);
-  for (const BarMark& m : layout.BarMarks) DrawLine(world, m.X, m.Y, m.X + 29, m.Y, 6);
-  for (const Label& l : layout.Labels) TextOutSpec8(world, l.X, l.Y, 8, l.Text.View());
+  for (const TickMark& m : layout.TickMarks) DrawLine(world, m.X, m.Y - 2, m.X, m.Y + 2, Colour::Label);
+  for (const BoxMark& m : layout.BoxMarks) FilledBox(world, m.X, m.Y, m.X + 9, m.Y + 4, Colour::Mark);
+  for (const BarMark& m : layout.BarMarks) DrawLine(world, m.X, m.Y, m.X + 29, m.Y, Colour::Mark);
+  for (const Label& l : layout.Labels) TextOutSpec8(world, l.X, l.Y, Colour::Label, l.Text.View());
 }
 
 void DrawDecoration(World& world, std::uint16_t n) {
   if (!world.layout.Decorations.Has(n)) return;
   const Decoration& d = world.layout.Decorations[n];
   const int x = d.X, y = d.Y, w = d.Size;
-  constexpr int k = 6;
+  constexpr int k = Colour::Mark;
   switch (d.Kind) {
     case 'D':
       DrawLine(world, x, y, x + w, y, k);
@@ -258,7 +266,7 @@ void DrawVehicleGauge(World& world, int spot, std::int32_t value, std::int32_t r
   const VehicleSpot& s = world.layout.VehicleSpots[static_cast<std::size_t>(spot)];
   const int x = s.X, y = s.Y;
   if (clear) {
-    FilledBox(world, x, y, x + 40, y + 6, 0);
+    FilledBox(world, x, y, x + 40, y + 6, Colour::Background);
     return;
   }
   std::int64_t blue = 0;
@@ -267,8 +275,8 @@ void DrawVehicleGauge(World& world, int spot, std::int32_t value, std::int32_t r
   } else if (value == 0) {
     blue = 40;
   }
-  FilledBox(world, x, y, x + 40, y + 6, 18);
-  if (blue < 40) FilledBox(world, x + static_cast<int>(blue), y, x + 40, y + 6, 8);
+  FilledBox(world, x, y, x + 40, y + 6, Colour::Gauge);
+  if (blue < 40) FilledBox(world, x + static_cast<int>(blue), y, x + 40, y + 6, Colour::Idle);
 }
 
 void DrawSelectionFrame(World& world, std::uint16_t code, bool on) {
@@ -277,7 +285,7 @@ void DrawSelectionFrame(World& world, std::uint16_t code, bool on) {
   const std::uint16_t n = code % 1000;
   if ((kind == 1 || kind == 2) && layout.MainSignals.Has(n)) {
     const MainSignal& signal = layout.MainSignals[n];
-    const int colour = !on ? 0 : kind == 1 ? 2 : 15;
+    const int colour = !on ? Colour::Background : kind == 1 ? Colour::RouteStartFrame : Colour::RouteEndFrame;
     const int x = signal.X, y = signal.Y;
     const int e = MainSignalDirection(signal);
     if (e == 1) {
@@ -293,7 +301,7 @@ void DrawSelectionFrame(World& world, std::uint16_t code, bool on) {
     DrawLine(world, x, y + 1, x, y + 3, colour);
   } else if (kind == 3 && layout.ShuntSignals.Has(n)) {
     const ShuntSignal& signal = layout.ShuntSignals[n];
-    const int colour = on ? 15 : 0;
+    const int colour = on ? Colour::RouteEndFrame : Colour::Background;
     const int x = signal.X, y = signal.Y;
     const int e = ShuntSignalDirection(signal) == 2 ? 1 : -1;
     PutPixel(world, x + e, y - 2, colour);

@@ -1,6 +1,6 @@
 #pragma once
 // The panel as a whole: segment chains, the full redraw in its fixed order, the time-of-day
-// colour of palette entry 11, and the mouse pointer.
+// colour of the palette's sky entry, and the mouse pointer.
 
 #include <cstdint>
 
@@ -31,7 +31,7 @@ struct SkyColour {
 };
 SkyColour ComputeSkyColour(int month, int day, int hour, int minute, int condition);
 
-// Palette entry 11 and DaylightPhase from the wall clock's date and the simulated clock.
+// The palette's sky entry and DaylightPhase from the wall clock's date and the simulated clock.
 void UpdateSkyColour(World& world);
 
 // Puts the mouse pointer over panel pixel (x, y).

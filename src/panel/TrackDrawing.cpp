@@ -220,8 +220,8 @@ void WalkSection(const TrackSection& section, Sink& sink) {
 struct DrawSink {
   World& world;
   int colour;
-  void Pixel(int x, int y, bool lit) { PutPixel(world, x, y, lit ? colour : 0); }
-  void Clear(int x1, int y1, int x2, int y2) { FilledBox(world, x1, y1, x2, y2, 0); }
+  void Pixel(int x, int y, bool lit) { PutPixel(world, x, y, lit ? colour : Colour::Background); }
+  void Clear(int x1, int y1, int x2, int y2) { FilledBox(world, x1, y1, x2, y2, Colour::Background); }
 };
 
 struct ExtentSink {
@@ -254,10 +254,10 @@ bool IsBlockSection(const World& world, ElementCode code, std::uint16_t* index =
 
 // Colour a crossing shows when its hold is dropped or kept.
 int CrossingIdleColour(const LevelCrossing& c) {
-  return (c.Flags & 0x04) ? 15 : 8;
+  return (c.Flags & 0x04) ? Colour::ClosedByHand : Colour::Idle;
 }
 int CrossingHeldColour(const LevelCrossing& c) {
-  return (c.Flags & 0x04) ? 15 : 3;
+  return (c.Flags & 0x04) ? Colour::ClosedByHand : Colour::CrossingHeld;
 }
 
 void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
@@ -306,16 +306,17 @@ void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
       for (const int bx : {x - c, x, x + c, x + 2 * c}) {
         for (int j = 0; j < 6; ++j) {
           const int by = y - v + j * v;
-          PutPixel(world, bx, by, PixelColourIndex(world, bx, by) == 0 ? 8 : 0);
+          const bool black = PixelColourIndex(world, bx, by) == Colour::Background;
+          PutPixel(world, bx, by, black ? Colour::Idle : Colour::Background);
         }
       }
     };
     const bool started = world.clock.SimTime > kRunStartTime;
     if (flash && f != 3 && started && !world.panel.RestoringState) invert();
-    PutPixel(world, x, y, 8);
-    PutPixel(world, x + c, y, f == 2 ? 0 : 8);
-    PutPixel(world, x, y + v, f == 1 ? 0 : 8);
-    PutPixel(world, x + 2 * c, y, 8);
+    PutPixel(world, x, y, Colour::Idle);
+    PutPixel(world, x + c, y, f == 2 ? Colour::Background : Colour::Idle);
+    PutPixel(world, x, y + v, f == 1 ? Colour::Background : Colour::Idle);
+    PutPixel(world, x + 2 * c, y, Colour::Idle);
     if (flash && f == 3 && started) invert();
   }
 }
@@ -359,12 +360,15 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
   const PanelState& panel = world.panel;
   if (!layout.TrackSections.Has(n)) return;
 
-  if (colour == 8 && !panel.StartUp) HoldCrossingForStack(world, n);
-  if (colour == 2 || colour == 10 || colour == 15) ReleaseCrossingHold(world, n);
+  const bool routeSet = colour == Colour::TrainRouteToOccupied || colour == Colour::TrainRoute ||
+                        colour == Colour::ShuntingRoute;
+  if (colour == Colour::FreeTrack && !panel.StartUp) HoldCrossingForStack(world, n);
+  if (routeSet) ReleaseCrossingHold(world, n);
 
   TrackSection& section = layout.TrackSections[n];
   // White twice (two shunting routes): the first release only forgets one of them.
-  if ((section.Flags & (kWhiteTwice | kWhiteOnce)) == (kWhiteTwice | kWhiteOnce) && colour == 8) {
+  if ((section.Flags & (kWhiteTwice | kWhiteOnce)) == (kWhiteTwice | kWhiteOnce) &&
+      colour == Colour::FreeTrack) {
     section.Flags &= static_cast<std::uint16_t>(~kWhiteTwice);
     return;
   }
@@ -378,20 +382,20 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
   if (!panel.FullRedrawInProgress) {
     std::uint16_t& flags = section.Flags;
     switch (colour) {
-      case 2:
-      case 10:
+      case Colour::TrainRouteToOccupied:
+      case Colour::TrainRoute:
         flags |= kGreenSeen;
         break;
-      case 8:
+      case Colour::FreeTrack:
         flags &= kLowFlags;
         break;
-      case 14:
+      case Colour::Closed:
         flags |= kYellowSeen;
         break;
-      case 15:
+      case Colour::ShuntingRoute:
         if (!panel.RestoringState) flags |= (flags & kWhiteOnce) ? kWhiteTwice : kWhiteOnce;
         break;
-      case 18:
+      case Colour::LocalPost:
         flags |= kWhiteOnce;
         break;
       default:
@@ -402,8 +406,9 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
   const std::uint16_t c = CrossingOfSection(world, n);
   if (c != 0 && !panel.RestoringState && panel.CrossingCountOn && !panel.FullRedrawInProgress) {
     std::uint16_t& holders = CrossingHolders(layout.LevelCrossings[c]);
-    const bool released = (colour == 2 && previous == 12 && IsCrossingReleaseSection(world, c, n)) ||
-                          (colour == 8 && !panel.ReleaseKeepsCrossings);
+    const bool released = (colour == Colour::TrainRouteToOccupied && previous == Colour::Occupied &&
+                           IsCrossingReleaseSection(world, c, n)) ||
+                          (colour == Colour::FreeTrack && !panel.ReleaseKeepsCrossings);
     if (released && static_cast<std::int16_t>(holders) > 0) --holders;
   }
 }
@@ -432,7 +437,7 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
   const CommandStack& stack = layout.Stations[StationIndex(letter)].Stack;
 
   const std::size_t entries = stack.Mode == 'K' ? 2 : 1;
-  int a = 8, b = 8;
+  int a = Colour::FreeTrack, b = Colour::FreeTrack;
   ElementCode behind = 0;  // E: the rear neighbour of the last signal seen
   bool urgent = false;
   for (std::size_t e = 1; e <= entries; ++e) {
@@ -446,7 +451,7 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
         const bool mainSignal = kind == kMainSignalKind && layout.MainSignals.Has(index);
         const bool shuntSignal = kind == kShuntSignalKind && layout.ShuntSignals.Has(index);
         if (mainSignal || shuntSignal) {
-          b = 8;
+          b = Colour::FreeTrack;
           const std::size_t slot = NeighbourSlot(layout, index, kind, 2);
           behind = mainSignal ? layout.MainSignals[index].Neighbours[slot]
                               : layout.ShuntSignals[index].Neighbours[slot];
@@ -458,7 +463,7 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
               b = layout.BlockSections[next].State;
           } else if (IsTrackSection(world, behind, &i)) {
             a = layout.TrackSections[i].State;
-            if (g == 1 && entry.RouteClass > 1 && a == 12) urgent = true;
+            if (g == 1 && entry.RouteClass > 1 && a == Colour::Occupied) urgent = true;
           }
           continue;
         }
@@ -466,13 +471,15 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
         const std::uint16_t c = CrossingOfSection(world, index);
         if (c == 0) continue;
         LevelCrossing& crossing = layout.LevelCrossings[c];
-        if ((crossing.Flags & 0x01) && (a != 8 || b != 8)) {
+        if ((crossing.Flags & 0x01) && (a != Colour::FreeTrack || b != Colour::FreeTrack)) {
           std::int32_t t = crossing.ClosingTime + 1;
           std::uint16_t i = 0;
-          if (IsTrackSection(world, behind, &i) && layout.TrackSections[i].State != 12)
+          if (IsTrackSection(world, behind, &i) && layout.TrackSections[i].State != Colour::Occupied)
             t = CrossingApproachSeconds(world, behind);
-          const bool approaching = a == 12 || (IsBlockSection(world, behind) && a != 12 && b == 12) ||
-                                   crossing.ClosingTime + 10 >= t || urgent;
+          const bool blockAheadOccupied =
+              IsBlockSection(world, behind) && a != Colour::Occupied && b == Colour::Occupied;
+          const bool approaching =
+              a == Colour::Occupied || blockAheadOccupied || crossing.ClosingTime + 10 >= t || urgent;
           if (approaching && PointsFreeForRoute(world, segment)) {
             crossing.Flags |= 0x20;
             RedrawLevelCrossing(world, c, CrossingHeldColour(crossing));
@@ -492,7 +499,7 @@ bool PointsFreeForRoute(const World& world, std::string_view segment) {
     std::uint16_t s = 0;
     if (!IsTrackSection(world, CodeAt(segment, k), &s)) continue;
     const TrackSection& section = layout.TrackSections[s];
-    if (section.EndLinkA == 0 || section.State == 12) continue;
+    if (section.EndLinkA == 0 || section.State == Colour::Occupied) continue;
     for (const std::int32_t link : {section.EndLinkA, section.EndLinkB}) {
       const std::int64_t p = std::abs(static_cast<std::int64_t>(link));
       if (p == 0 || !layout.Points.Has(static_cast<std::size_t>(p))) continue;
@@ -538,8 +545,8 @@ void UpdatePointLocks(World& world, std::uint16_t s, int colour) {
   LayoutState& layout = world.layout;
   if (!layout.TrackSections.Has(s)) return;
   const TrackSection& section = layout.TrackSections[s];
-  const bool release = colour == 8;
-  if (!release && section.State != 8) return;  // already in a route: not counted again
+  const bool release = colour == Colour::FreeTrack;
+  if (!release && section.State != Colour::FreeTrack) return;  // already in a route: not counted again
   std::vector<std::uint16_t>& counted = world.panel.CountedPointEnds;
   for (const std::int32_t link : {section.EndLinkA, section.EndLinkB}) {
     if (link == 0) break;
@@ -576,24 +583,25 @@ void RefreshOccupancyIndication(World& world) {
         !layout.StationTracks.Has(t))
       continue;
     const TrackSection& front = layout.TrackSections[b];
-    if (front.State == 2 && (front.Flags & 0xC000) == 0) {
-      RedrawTrackSection(world, b, 8);
+    if (front.State == Colour::TrainRouteToOccupied && (front.Flags & 0xC000) == 0) {
+      RedrawTrackSection(world, b, Colour::FreeTrack);
       DrawStationTrackName(world, t);
     }
   }
   // A track with whole occupancy entries shows its section red.
   const auto occupied = [&](std::uint16_t s, const PString<100>& occupants) {
     TrackSection& section = layout.TrackSections[s];
-    if (section.State != 12 && (section.Flags & (kWhiteTwice | kWhiteOnce)) == 0 && !occupants.Empty() &&
-        occupants.Length() % 7 == 0)
-      RedrawTrackSection(world, s, 12);
+    if (section.State != Colour::Occupied && (section.Flags & (kWhiteTwice | kWhiteOnce)) == 0 &&
+        !occupants.Empty() && occupants.Length() % 7 == 0)
+      RedrawTrackSection(world, s, Colour::Occupied);
   };
   for (StationTrack& track : layout.StationTracks) {
     std::uint16_t s = 0;
     if (!IsTrackSection(world, track.Neighbours[2], &s)) continue;
     occupied(s, track.Occupants);
     const std::uint8_t state = layout.TrackSections[s].State;
-    if (track.ExpectedTrain != 0 && state != 12 && state != 10) track.ExpectedTrain = 0;
+    if (track.ExpectedTrain != 0 && state != Colour::Occupied && state != Colour::TrainRoute)
+      track.ExpectedTrain = 0;
   }
   for (BoundaryTrack& track : layout.BoundaryTracks) {
     std::uint16_t s = 0;

@@ -6,6 +6,7 @@
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
 #include "platform/Platform.h"
+#include "screen/Palette.h"
 #include "screen/Sound.h"
 #include "screen/Text.h"
 #include "shell/PendingSteps.h"
@@ -15,7 +16,6 @@
 namespace verno {
 namespace {
 
-constexpr int kClockColour = 2;
 constexpr std::string_view kClockFont = "fixedsys";
 
 std::string TwoDigits(int v) {
@@ -154,8 +154,8 @@ void AdvanceSimClock(World& world, Platform& platform) {
     const char now = text[i - 1];
     if (old == now) continue;
     const int x = 8 * static_cast<int>(i - 1);
-    if (old != '\0') TextOut(world, x, 1, 0, std::string_view(&old, 1), kClockFont, false);
-    TextOut(world, x, 1, kClockColour, std::string_view(&now, 1), kClockFont, false);
+    if (old != '\0') TextOut(world, x, 1, Colour::Background, std::string_view(&old, 1), kClockFont, false);
+    TextOut(world, x, 1, Colour::ClockText, std::string_view(&now, 1), kClockFont, false);
   }
   world.clock.SimTimeText = text;
   platform.SetTitle(Cp1250ToUtf8("VERNO-7  " + text));
@@ -166,7 +166,8 @@ void DrawSimClock(World& world) {
   const PString<8>& text = world.clock.SimTimeText;
   for (std::size_t i = 1; i <= text.Length(); ++i) {
     const char c = text.At(i);
-    TextOut(world, 8 * static_cast<int>(i - 1), 1, kClockColour, std::string_view(&c, 1), kClockFont, false);
+    TextOut(world, 8 * static_cast<int>(i - 1), 1, Colour::ClockText, std::string_view(&c, 1), kClockFont,
+            false);
   }
 }
 

@@ -16,9 +16,10 @@ constexpr Rgb kLight = MakeRgb(255, 255, 255);
 constexpr Rgb kShadow = MakeRgb(128, 128, 128);
 constexpr Rgb kDark = MakeRgb(64, 64, 64);
 constexpr Rgb kField = MakeRgb(255, 255, 255);
-constexpr int kBlack = 0;  // palette entries of the texts
-constexpr int kGrey = 8;
-constexpr int kNavy = 16;
+// The palette entries the texts are drawn in.
+constexpr int kBlack = Colour::Background;
+constexpr int kGrey = Colour::Label;
+constexpr int kNavy = Colour::Navy;
 constexpr std::string_view kFont = "Terminal";
 
 // A box raised (buttons, the panel) or sunk (fields) by its light and dark edges.
@@ -38,7 +39,7 @@ int TextColour(std::uint32_t colour) {
 }
 
 int Width(World& world, std::string_view text, std::string_view font) {
-  TextOut(world, 0, 0, 99, text, font, false);  // measures only: no colour above 21 is drawn
+  TextOut(world, 0, 0, kPaletteSize, text, font, false);  // measures only: past the palette nothing is drawn
   return world.screen.LastTextWidth;
 }
 

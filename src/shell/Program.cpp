@@ -115,7 +115,7 @@ void RunSequence(World& world, Platform& platform) {
   ++s.RunCount;
 
   s.FreshStart = true;
-  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
+  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, Colour::Background);
   PumpMessages(world, platform);
 
   InstallPanelFonts(world);

@@ -504,14 +504,15 @@ TEST(PanelSketch, DrawsTheStartOnlyLabelsGreyInRunMode) {
   InstallPanelFonts(p.world());
   p.OpenStart();
   DrawPanelSketch(p.world());
-  EXPECT_GT(LabelPixels(p.world(), p[C::Label01], 0), 20) << "black on the start panel";
-  EXPECT_EQ(LabelPixels(p.world(), p[C::Label01], 8), 0);
+  constexpr int kBlack = Colour::Background, kGrey = Colour::Label;
+  EXPECT_GT(LabelPixels(p.world(), p[C::Label01], kBlack), 20) << "black on the start panel";
+  EXPECT_EQ(LabelPixels(p.world(), p[C::Label01], kGrey), 0);
   p.Press("Start / Pokračování");
   p.OpenRun();
   DrawPanelSketch(p.world());
-  EXPECT_EQ(LabelPixels(p.world(), p[C::Label01], 0), 0);
-  EXPECT_GT(LabelPixels(p.world(), p[C::Label01], 8), 20) << "grey in run mode";
-  EXPECT_GT(LabelPixels(p.world(), p[C::Label02], 0), 20) << "the speed stays black";
+  EXPECT_EQ(LabelPixels(p.world(), p[C::Label01], kBlack), 0);
+  EXPECT_GT(LabelPixels(p.world(), p[C::Label01], kGrey), 20) << "grey in run mode";
+  EXPECT_GT(LabelPixels(p.world(), p[C::Label02], kBlack), 20) << "the speed stays black";
 }
 
 }  // namespace
