@@ -29,7 +29,7 @@ void DrawBlockSection(World& world, std::uint16_t n, int colour, int depth) {
   section.State = static_cast<std::uint8_t>(colour);
   if (section.Y == 0) return;
   const int x = section.X, y = section.Y;
-  if (section.Flags & 0x04) {
+  if (section.Flags & kBlockDrawnLong) {
     DrawLine(world, x - 12, y, x + 16, y, colour);
   } else {
     DrawLine(world, x, y, x + 4, y, colour);
@@ -41,11 +41,11 @@ void DrawBlockSection(World& world, std::uint16_t n, int colour, int depth) {
 }  // namespace
 
 int MainSignalDirection(const MainSignal& signal) {
-  return ExactlyOne(signal.Flags & 0x80, signal.Flags & 0x100) ? 1 : -1;
+  return ExactlyOne(signal.Flags & kSignalFacesLeft, signal.Flags & kSignalMirrored) ? 1 : -1;
 }
 
 int ShuntSignalDirection(const ShuntSignal& signal) {
-  return ExactlyOne(signal.Flags & 0x80, signal.Flags & 0x40) ? 2 : -2;
+  return ExactlyOne(signal.Flags & kSignalFacesLeft, signal.Flags & kShuntMirrored) ? 2 : -2;
 }
 
 void RedrawMainSignal(World& world, std::uint16_t n, int colour) {
@@ -61,7 +61,7 @@ void RedrawMainSignal(World& world, std::uint16_t n, int colour) {
   DrawLine(world, x, y - 3, x + 3 * d, y - 3, colour);
   DrawLine(world, x + 3 * d, y - 2, x + 3 * d, y + 2, colour);
   // An automatic signal shows a hollow head.
-  const int head = (signal.Flags & 0x8000) ? Colour::Background : colour;
+  const int head = (signal.Flags & kSignalAutomatic) ? Colour::Background : colour;
   DrawLine(world, x + 2 * d, y + 1, x + 3 * d, y + 1, head);
   DrawLine(world, x + 2 * d, y - 1, x + 3 * d, y - 1, head);
   PutPixel(world, x + 3 * d, y + 2, head);
@@ -103,13 +103,13 @@ void DrawHaltMarks(World& world) {
   const LayoutState& layout = world.layout;
   const int colour = world.panel.HaltMarksOn ? Colour::Mark : Colour::Background;
   for (const BlockSection& section : layout.BlockSections) {
-    if (!(section.Flags & 0x01) || section.Y == 0) continue;
+    if (!(section.Flags & kBlockHalt) || section.Y == 0) continue;
     const auto [kind, index] = SplitCode(section.Neighbours[1]);
     if (kind != kLineTrackKind || !layout.LineTracks.Has(index)) continue;
     const LineTrack& line = layout.LineTracks[index];
     if (line.TrackCode.At(2) == '0') continue;
-    int e = (line.DrawFlags & 0x01) ? -1 : 1;
-    if (section.Flags & 0x08) e = -e;
+    int e = (line.DrawFlags & kLineListUpwards) ? -1 : 1;
+    if (section.Flags & kBlockHaltOtherSide) e = -e;
     DrawLine(world, section.X, section.Y + 2 * e, section.X + 4, section.Y + 2 * e, colour);
   }
 }
@@ -117,11 +117,11 @@ void DrawHaltMarks(World& world) {
 void RedrawLevelCrossing(World& world, std::uint16_t n, int colour) {
   if (!world.layout.LevelCrossings.Has(n)) return;
   LevelCrossing& crossing = world.layout.LevelCrossings[n];
-  if ((colour == Colour::CrossingHeld || colour == Colour::Idle) && (crossing.Flags & 0x20))
+  if ((colour == Colour::CrossingHeld || colour == Colour::Idle) && (crossing.Flags & kCrossingHeld))
     colour = Colour::CrossingHeld;
   const int x = crossing.X;
   const int last = CrossedTracksMinusOne(crossing);
-  const bool closed = crossing.Flags & 0x01;
+  const bool closed = crossing.Flags & kCrossingClosed;
   for (int i = 0; i <= last; ++i) {
     const int t = crossing.Y + 12 * i;
     const bool drawnBelow = PixelColourIndex(world, x + 1, t + 11) != Colour::Background;
@@ -142,15 +142,18 @@ void RedrawLevelCrossing(World& world, std::uint16_t n, int colour) {
   CrossingColour(crossing) = static_cast<std::uint8_t>(colour);
 }
 
+int CrossingIdleColour(const LevelCrossing& crossing) {
+  return (crossing.Flags & kCrossingClosedByHand) ? Colour::ClosedByHand : Colour::Idle;
+}
+
 void BlinkLevelCrossings(World& world) {
   if (!world.clock.BlinkPulse) return;
   LayoutState& layout = world.layout;
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
     LevelCrossing& crossing = layout.LevelCrossings[n];
-    if (!(crossing.Flags & 0x02)) continue;
-    const int colour = CrossingColour(crossing) != Colour::Background ? Colour::Background
-                       : (crossing.Flags & 0x04)                      ? Colour::ClosedByHand
-                                                                      : Colour::Idle;
+    if (!(crossing.Flags & kCrossingClosing)) continue;
+    const int colour =
+        CrossingColour(crossing) != Colour::Background ? Colour::Background : CrossingIdleColour(crossing);
     RedrawLevelCrossing(world, n, colour);
   }
 }
@@ -165,10 +168,7 @@ void ShowLevelCrossingStates(World& world) {
   }
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
     const LevelCrossing& crossing = layout.LevelCrossings[n];
-    RedrawLevelCrossing(world, n,
-                        !on                       ? Colour::Background
-                        : (crossing.Flags & 0x04) ? Colour::ClosedByHand
-                                                  : Colour::Idle);
+    RedrawLevelCrossing(world, n, on ? CrossingIdleColour(crossing) : Colour::Background);
   }
 }
 
@@ -190,11 +190,11 @@ void ShowViaPoints(World& world, bool on) {
   if (on) world.panel.ViaPointsHideTime = world.clock.SimTime + kViaPointsShownFor;
 }
 
-// 0 idle (grey); active (0x01, also with 0x02 or a call 0x04) blue; a release request (0x08)
-// white whatever else is set; a call without the post being active stays grey.
+// A release request shows whatever else is set; active (also with its work done or a call)
+// shows as handed to the post; a call without the post being active stays idle.
 int AuxPostColour(std::uint16_t flags) {
-  if (flags & 0x08) return Colour::ReleaseRequested;
-  if (flags & 0x03) return Colour::LocalPost;
+  if (flags & kPostReleaseRequested) return Colour::ReleaseRequested;
+  if (flags & (kPostActive | kPostWorkDone)) return Colour::LocalPost;
   return Colour::Idle;
 }
 
@@ -203,7 +203,8 @@ void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
   const AuxPost& post = world.layout.AuxPosts[n];
   const int x = post.X, y = post.Y;
   const int colour = AuxPostColour(post.Flags);
-  TextOutSpec8(world, x + 3, y - 14, (post.Flags & 0x04) ? Colour::MessageText : Colour::Background, "!");
+  TextOutSpec8(world, x + 3, y - 14, (post.Flags & kPostCalled) ? Colour::MessageText : Colour::Background,
+               "!");
   if (PixelColourIndex(world, x, y) == colour) return;
   DrawLine(world, x - 2, y, x + 2, y, colour);
   DrawLine(world, x, y - 6, x, y, colour);

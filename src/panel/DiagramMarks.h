@@ -13,12 +13,14 @@ namespace verno {
 struct World;
 struct MainSignal;
 struct ShuntSignal;
+struct LevelCrossing;
 class Platform;
 
-// Drawing direction of a main signal: +1 when exactly one of faces-left (0x80) and drawn
-// mirrored (0x100) is set, else -1.
+// Drawing direction of a main signal: +1 when exactly one of kSignalFacesLeft and
+// kSignalMirrored is set, else -1.
 int MainSignalDirection(const MainSignal& signal);
-// Head offset of a shunt signal: +2 when exactly one of 0x80 and 0x40 is set, else -2.
+// Head offset of a shunt signal: +2 when exactly one of kSignalFacesLeft and kShuntMirrored is
+// set, else -2.
 int ShuntSignalDirection(const ShuntSignal& signal);
 
 // Colour: Colour::Stop, Colour::Proceed (a train route) or Colour::ProceedShunting.
@@ -32,6 +34,8 @@ void DrawHaltMarks(World& world);
 
 // Colour: Colour::Idle, Colour::ClosedByHand, Colour::CrossingHeld, or Colour::Background (hidden).
 void RedrawLevelCrossing(World& world, std::uint16_t n, int colour);
+// The colour of a crossing that no route holds: closed by hand or idle.
+int CrossingIdleColour(const LevelCrossing& crossing);
 // On every blink pulse: closing crossings flash.
 void BlinkLevelCrossings(World& world);
 // Once when the simulation starts: crossings as the level-crossing setting selects.

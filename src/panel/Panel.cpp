@@ -42,8 +42,8 @@ bool PointsLieTowards(const LayoutState& layout, const TrackSection& section) {
     if (link == 0) continue;
     const std::int64_t p = link < 0 ? -std::int64_t{link} : link;
     if (!layout.Points.Has(static_cast<std::size_t>(p))) return false;
-    const int position = layout.Points[static_cast<std::size_t>(p)].Position & 3;
-    if (position != (link > 0 ? 1 : 2)) return false;
+    const int position = layout.Points[static_cast<std::size_t>(p)].Position & kPointPositionBits;
+    if (position != (link > 0 ? kPointPlus : kPointMinus)) return false;
   }
   return true;
 }
@@ -127,7 +127,7 @@ void RedrawPanel(World& world, Platform& platform) {
   DrawRequestBoxes(world, platform);
   panel.RestoringState = restoring;
   for (const RequestBox& box : layout.RequestBoxes) {
-    if (box.Flags & 0x20) TextOutSpec8(world, box.X, box.Y, Colour::RequestMark, "||");
+    if (box.Flags & kRequestLineHeld) TextOutSpec8(world, box.X, box.Y, Colour::RequestMark, "||");
   }
   panel.FullRedrawInProgress = false;
 

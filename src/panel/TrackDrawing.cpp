@@ -19,13 +19,6 @@ namespace {
 
 constexpr std::int32_t kMovementEnded = 2147483646;  // MoveTime of a point whose movement just ended
 
-// Section flag bits kept by the redraw.
-constexpr std::uint16_t kYellowSeen = 0x0800;
-constexpr std::uint16_t kWhiteTwice = 0x1000;
-constexpr std::uint16_t kWhiteOnce = 0x2000;
-constexpr std::uint16_t kGreenSeen = 0x4000;
-constexpr std::uint16_t kLowFlags = 0x07FF;
-
 // Walks the pixels of a section's shape in drawing order. The sink receives
 // Pixel(x, y, lit) (lit: the section colour, else black) and Clear(x1, y1, x2, y2) (black box).
 template <class Sink>
@@ -252,12 +245,9 @@ bool IsBlockSection(const World& world, ElementCode code, std::uint16_t* index =
   return true;
 }
 
-// Colour a crossing shows when its hold is dropped or kept.
-int CrossingIdleColour(const LevelCrossing& c) {
-  return (c.Flags & 0x04) ? Colour::ClosedByHand : Colour::Idle;
-}
+// Colour a crossing shows when its hold is kept.
 int CrossingHeldColour(const LevelCrossing& c) {
-  return (c.Flags & 0x04) ? Colour::ClosedByHand : Colour::CrossingHeld;
+  return (c.Flags & kCrossingClosedByHand) ? Colour::ClosedByHand : Colour::CrossingHeld;
 }
 
 void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
@@ -274,9 +264,9 @@ void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
     const int code = ShapeCode(section);
 
     // The position as this end shows it: a negative link and shapes 9..16 each swap '+' and '-'.
-    int f = point.Position & 3;
+    int f = point.Position & kPointPositionBits;
     const auto swap = [&f] {
-      if (f == 1 || f == 2) f = 3 - f;
+      if (f == kPointPlus || f == kPointMinus) f = kPointPlus + kPointMinus - f;
     };
     if (link < 0) swap();
     if (code >= 9 && code <= 16) swap();
@@ -312,12 +302,12 @@ void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
       }
     };
     const bool started = world.clock.SimTime > kRunStartTime;
-    if (flash && f != 3 && started && !world.panel.RestoringState) invert();
+    if (flash && f != kPointMoving && started && !world.panel.RestoringState) invert();
     PutPixel(world, x, y, Colour::Idle);
-    PutPixel(world, x + c, y, f == 2 ? Colour::Background : Colour::Idle);
-    PutPixel(world, x, y + v, f == 1 ? Colour::Background : Colour::Idle);
+    PutPixel(world, x + c, y, f == kPointMinus ? Colour::Background : Colour::Idle);
+    PutPixel(world, x, y + v, f == kPointPlus ? Colour::Background : Colour::Idle);
     PutPixel(world, x + 2 * c, y, Colour::Idle);
-    if (flash && f == 3 && started) invert();
+    if (flash && f == kPointMoving && started) invert();
   }
 }
 
@@ -367,9 +357,10 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
 
   TrackSection& section = layout.TrackSections[n];
   // White twice (two shunting routes): the first release only forgets one of them.
-  if ((section.Flags & (kWhiteTwice | kWhiteOnce)) == (kWhiteTwice | kWhiteOnce) &&
+  if ((section.Flags & (kSectionWhiteTwice | kSectionWhiteOnce)) ==
+          (kSectionWhiteTwice | kSectionWhiteOnce) &&
       colour == Colour::FreeTrack) {
-    section.Flags &= static_cast<std::uint16_t>(~kWhiteTwice);
+    section.Flags &= static_cast<std::uint16_t>(~kSectionWhiteTwice);
     return;
   }
 
@@ -384,19 +375,20 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
     switch (colour) {
       case Colour::TrainRouteToOccupied:
       case Colour::TrainRoute:
-        flags |= kGreenSeen;
+        flags |= kSectionGreenSeen;
         break;
       case Colour::FreeTrack:
-        flags &= kLowFlags;
+        flags &= kSectionKeptWhenFree;
         break;
       case Colour::Closed:
-        flags |= kYellowSeen;
+        flags |= kSectionYellowSeen;
         break;
       case Colour::ShuntingRoute:
-        if (!panel.RestoringState) flags |= (flags & kWhiteOnce) ? kWhiteTwice : kWhiteOnce;
+        if (!panel.RestoringState)
+          flags |= (flags & kSectionWhiteOnce) ? kSectionWhiteTwice : kSectionWhiteOnce;
         break;
       case Colour::LocalPost:
-        flags |= kWhiteOnce;
+        flags |= kSectionWhiteOnce;
         break;
       default:
         break;
@@ -417,7 +409,7 @@ void ReleaseCrossingHold(World& world, std::uint16_t section) {
   const std::uint16_t c = CrossingOfSection(world, section);
   if (c == 0) return;
   LevelCrossing& crossing = world.layout.LevelCrossings[c];
-  crossing.Flags &= static_cast<std::uint16_t>(~0x20);
+  crossing.Flags &= static_cast<std::uint16_t>(~kCrossingHeld);
   RedrawLevelCrossing(world, c, CrossingIdleColour(crossing));
 }
 
@@ -463,7 +455,7 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
               b = layout.BlockSections[next].State;
           } else if (IsTrackSection(world, behind, &i)) {
             a = layout.TrackSections[i].State;
-            if (g == 1 && entry.RouteClass > 1 && a == Colour::Occupied) urgent = true;
+            if (g == 1 && entry.RouteClass > kTrainRoute && a == Colour::Occupied) urgent = true;
           }
           continue;
         }
@@ -471,7 +463,7 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
         const std::uint16_t c = CrossingOfSection(world, index);
         if (c == 0) continue;
         LevelCrossing& crossing = layout.LevelCrossings[c];
-        if ((crossing.Flags & 0x01) && (a != Colour::FreeTrack || b != Colour::FreeTrack)) {
+        if ((crossing.Flags & kCrossingClosed) && (a != Colour::FreeTrack || b != Colour::FreeTrack)) {
           std::int32_t t = crossing.ClosingTime + 1;
           std::uint16_t i = 0;
           if (IsTrackSection(world, behind, &i) && layout.TrackSections[i].State != Colour::Occupied)
@@ -481,11 +473,11 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
           const bool approaching =
               a == Colour::Occupied || blockAheadOccupied || crossing.ClosingTime + 10 >= t || urgent;
           if (approaching && PointsFreeForRoute(world, segment)) {
-            crossing.Flags |= 0x20;
+            crossing.Flags |= kCrossingHeld;
             RedrawLevelCrossing(world, c, CrossingHeldColour(crossing));
           }
         } else {
-          crossing.Flags &= static_cast<std::uint16_t>(~0x20);
+          crossing.Flags &= static_cast<std::uint16_t>(~kCrossingHeld);
           RedrawLevelCrossing(world, c, CrossingIdleColour(crossing));
         }
       }
@@ -508,7 +500,7 @@ bool PointsFreeForRoute(const World& world, std::string_view segment) {
         const std::int64_t e = std::abs(static_cast<std::int64_t>(end));
         if (e == 0 || !layout.PointEnds.Has(static_cast<std::size_t>(e))) continue;
         const std::uint8_t lock = layout.PointEnds[static_cast<std::size_t>(e)].Lock;
-        if (lock > 1 && !(lock & 0x80)) return false;
+        if (lock > 1 && !(lock & kLockHeldTwice)) return false;
       }
     }
   }
@@ -528,8 +520,8 @@ void AdvancePoints(World& world) {
   for (std::uint16_t n = 1; n <= layout.PointCount(); ++n) {
     Point& point = layout.Points[n];
     if (point.MoveTime == kMovementEnded) point.MoveTime = kNever;
-    if (point.MoveTime < world.clock.SimTime && (point.Position & 0x0C) != 0) {
-      point.Position = static_cast<std::uint8_t>((point.Position & ~0x10) >> 2);
+    if (point.MoveTime < world.clock.SimTime && (point.Position & kPointTargetBits) != 0) {
+      point.Position = static_cast<std::uint8_t>((point.Position & ~kPointMoveMark) >> kPointTargetShift);
       point.MoveTime = kMovementEnded;
       RedrawPointIndicatorFlash(world, n);
       RedrawPointMenu(world, n);
@@ -559,12 +551,12 @@ void UpdatePointLocks(World& world, std::uint16_t s, int colour) {
       std::uint8_t& lock = layout.PointEnds[static_cast<std::size_t>(e)].Lock;
       if (release) {
         if (lock != 0) --lock;
-        if (lock == 0x80) lock = 0;
+        if (lock == kLockHeldTwice) lock = 0;
       } else {
         ++lock;
         const auto index = static_cast<std::uint16_t>(e);
         if (std::find(counted.begin(), counted.end(), index) != counted.end()) {
-          lock |= 0x80;
+          lock |= kLockHeldTwice;
         } else {
           counted.push_back(index);
         }
@@ -583,7 +575,8 @@ void RefreshOccupancyIndication(World& world) {
         !layout.StationTracks.Has(t))
       continue;
     const TrackSection& front = layout.TrackSections[b];
-    if (front.State == Colour::TrainRouteToOccupied && (front.Flags & 0xC000) == 0) {
+    if (front.State == Colour::TrainRouteToOccupied &&
+        (front.Flags & (kSectionGreenSeen | kSectionGreenKept)) == 0) {
       RedrawTrackSection(world, b, Colour::FreeTrack);
       DrawStationTrackName(world, t);
     }
@@ -591,8 +584,9 @@ void RefreshOccupancyIndication(World& world) {
   // A track with whole occupancy entries shows its section red.
   const auto occupied = [&](std::uint16_t s, const PString<100>& occupants) {
     TrackSection& section = layout.TrackSections[s];
-    if (section.State != Colour::Occupied && (section.Flags & (kWhiteTwice | kWhiteOnce)) == 0 &&
-        !occupants.Empty() && occupants.Length() % 7 == 0)
+    if (section.State != Colour::Occupied &&
+        (section.Flags & (kSectionWhiteTwice | kSectionWhiteOnce)) == 0 && !occupants.Empty() &&
+        occupants.Length() % 7 == 0)
       RedrawTrackSection(world, s, Colour::Occupied);
   };
   for (StationTrack& track : layout.StationTracks) {

@@ -119,7 +119,7 @@ TEST(LevelCrossing, OneTrackDrawsOnePairOfElevenPixelBars) {
 TEST(LevelCrossing, HeldShowsCyanAndClosedCutsTheBarsAtTheTrack) {
   auto world = WorldWith(" X001,100,100,P1,0,30,0\n 4001,95,99,R09,0,0,0,A1,0,0,0,0,0,1,5,0\n");
   LevelCrossing& crossing = world->layout.LevelCrossings[1];
-  crossing.Flags = 0x21;
+  crossing.Flags = kCrossingClosed | kCrossingHeld;
   RedrawTrackSection(*world, 1, Colour::FreeTrack);
   RedrawLevelCrossing(*world, 1, Colour::Idle);
   EXPECT_EQ(CrossingColour(crossing), Colour::CrossingHeld);
@@ -129,8 +129,8 @@ TEST(LevelCrossing, HeldShowsCyanAndClosedCutsTheBarsAtTheTrack) {
 TEST(LevelCrossing, ClosingCrossingsBlinkOnTheBlinkPulse) {
   auto world = WorldWith(" X001,100,100,P1,0,30,0\n X002,200,100,P2,0,30,0\n");
   LayoutState& layout = world->layout;
-  layout.LevelCrossings[1].Flags = 0x02;
-  layout.LevelCrossings[2].Flags = 0x06;
+  layout.LevelCrossings[1].Flags = kCrossingClosing;
+  layout.LevelCrossings[2].Flags = kCrossingClosing | kCrossingClosedByHand;
   CrossingColour(layout.LevelCrossings[1]) = Colour::Idle;
   BlinkLevelCrossings(*world);  // no pulse
   EXPECT_EQ(CrossingColour(layout.LevelCrossings[1]), Colour::Idle);
@@ -149,7 +149,7 @@ TEST(LevelCrossing, TheSettingShowsOrHidesThemAndCutsTheSectionLinks) {
       " 4001,95,99,R09,0,0,0,A1,0,0,0,0,0,1,5,0\n"
       " 4002,195,99,001,0,5,0,A2,0,0,0,0,1,2,5,0\n";
   auto on = WorldWith(kArea);
-  on->layout.LevelCrossings[2].Flags = 0x04;
+  on->layout.LevelCrossings[2].Flags = kCrossingClosedByHand;
   ShowLevelCrossingStates(*on);
   EXPECT_EQ(CrossingColour(on->layout.LevelCrossings[1]), Colour::Idle);
   EXPECT_EQ(CrossingColour(on->layout.LevelCrossings[2]), Colour::ClosedByHand);
@@ -201,14 +201,15 @@ TEST(AuxPost, RedrawnInItsColourOnlyTheCallMarkChangesAndAReleaseRequestSounds) 
   auto world = WorldWith(" K001,100,100,0,1,ST1\n");
   RecordingPlatform platform;
   AuxPost& post = world->layout.AuxPosts[1];
-  post.Flags = 0x08;
+  post.Flags = kPostReleaseRequested;
   RedrawAuxPost(*world, platform, 1);
   const PixelSet hut = PixelsOf(*world, Colour::ReleaseRequested);
   EXPECT_FALSE(hut.empty());
   EXPECT_EQ(platform.waves.size(), 1u);
   EXPECT_EQ(platform.waves[0].filename(), "zv8.wav");
 
-  post.Flags = 0x0C;  // a call raised as well: the "!" appears, the hut is not drawn again
+  post.Flags = kPostReleaseRequested |
+               kPostCalled;  // a call raised as well: the "!" appears, the hut is not drawn again
   RedrawAuxPost(*world, platform, 1);
   const PixelSet withMark = PixelsOf(*world, Colour::ReleaseRequested);
   EXPECT_GT(withMark.size(), hut.size());
@@ -216,7 +217,7 @@ TEST(AuxPost, RedrawnInItsColourOnlyTheCallMarkChangesAndAReleaseRequestSounds) 
     EXPECT_TRUE(hut.count({x, y}) || (x >= 103 && y <= 93)) << x << ',' << y;
   EXPECT_EQ(platform.waves.size(), 1u);
 
-  post.Flags = 0x08;
+  post.Flags = kPostReleaseRequested;
   RedrawAuxPost(*world, platform, 1);
   EXPECT_EQ(PixelsOf(*world, Colour::ReleaseRequested), hut);
 }

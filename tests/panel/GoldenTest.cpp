@@ -84,14 +84,14 @@ void DrawMarks(World& world, Platform& platform) {
 
   RedrawTrackSection(world, 1, Colour::FreeTrack);
   RedrawTrackSection(world, 2, Colour::FreeTrack);
-  layout.LevelCrossings[3].Flags = 0x20;  // held
-  layout.LevelCrossings[4].Flags = 0x01;  // closed
+  layout.LevelCrossings[3].Flags = kCrossingHeld;
+  layout.LevelCrossings[4].Flags = kCrossingClosed;
   RedrawLevelCrossing(world, 1, Colour::Idle);
   RedrawLevelCrossing(world, 2, Colour::ClosedByHand);
   RedrawLevelCrossing(world, 3, Colour::Idle);
   RedrawLevelCrossing(world, 4, Colour::Idle);
 
-  constexpr std::uint16_t kPostFlags[] = {0, 1, 8, 5};
+  constexpr std::uint16_t kPostFlags[] = {0, kPostActive, kPostReleaseRequested, kPostActive | kPostCalled};
   for (std::uint16_t i = 1; i <= 4; ++i) {
     layout.AuxPosts[i].Flags = kPostFlags[i - 1];
     RedrawAuxPost(world, platform, i);
@@ -118,9 +118,9 @@ void DrawPoints(World& world) {
   LayoutState& layout = world.layout;
   for (std::uint16_t i = 1; i <= layout.TrackSectionCount(); ++i)
     RedrawTrackSection(world, i, Colour::FreeTrack);
-  layout.Points[2].Position = 2;
-  layout.Points[3].Position = 3 | 8;
-  layout.Points[6].Position = 2;
+  layout.Points[2].Position = kPointMinus;
+  layout.Points[3].Position = kPointMoving | kPointTargetMinus;
+  layout.Points[6].Position = kPointMinus;
   world.clock.SimTime = 1000;
   for (std::uint16_t i = 1; i <= layout.PointCount(); ++i) {
     if (i == 3) {
@@ -138,7 +138,7 @@ void DrawChains(World& world) {
 
 // The station at its initial state, point 2 lying '-', the main line through point 1 set green.
 void DrawStation(World& world, Platform& platform) {
-  world.layout.Points[2].Position = 2;
+  world.layout.Points[2].Position = kPointMinus;
   for (const std::uint16_t s : {1, 2, 5}) world.layout.TrackSections[s].State = Colour::TrainRoute;
   world.layout.MainSignals[1].State = Colour::Proceed;
   RedrawPanel(world, platform);

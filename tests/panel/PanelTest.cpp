@@ -159,7 +159,7 @@ TEST(FullRedraw, TheLegThePointLiesTowardsIsDrawnOverTheIndicator) {
   EXPECT_EQ(PixelColourIndex(*world, 62, 150), Colour::TrainRoute);
   EXPECT_EQ(PixelColourIndex(*world, 61, 151), Colour::Background);
 
-  layout.Points[1].Position = 2;
+  layout.Points[1].Position = kPointMinus;
   RedrawPanel(*world, platform);
   EXPECT_EQ(PixelColourIndex(*world, 61, 150), Colour::ShuntingRoute);
   EXPECT_EQ(PixelColourIndex(*world, 61, 151), Colour::ShuntingRoute);
@@ -170,7 +170,7 @@ TEST(FullRedraw, ClockAndRequestBoxMarks) {
   auto world = WorldWith(" D001,300,300,1,1,L\n D002,340,300,1,1,\n");
   RecordingPlatform platform;
   world->clock.SimTimeText = "12:34:56";
-  world->layout.RequestBoxes[1].Flags |= 0x20;
+  world->layout.RequestBoxes[1].Flags |= kRequestLineHeld;
   RedrawPanel(*world, platform);
   const PixelSet clock = PixelsOf(*world, Colour::ClockText);
   ASSERT_FALSE(clock.empty());

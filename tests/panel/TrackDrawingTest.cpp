@@ -100,6 +100,8 @@ class SectionFlags : public ::testing::TestWithParam<FlagCase> {};
 constexpr std::uint8_t kFree = Colour::FreeTrack, kTrain = Colour::TrainRoute,
                        kToOccupied = Colour::TrainRouteToOccupied, kShunt = Colour::ShuntingRoute,
                        kClosed = Colour::Closed, kPost = Colour::LocalPost, kOccupied = Colour::Occupied;
+constexpr std::uint16_t kGreen = kSectionGreenSeen, kWhite = kSectionWhiteOnce, kTwice = kSectionWhiteTwice;
+constexpr std::uint16_t kLow = kSectionSwapsSides | 1;  // bits from the file
 
 TEST_P(SectionFlags, RedrawsKeepTheFlagWord) {
   const FlagCase& c = GetParam();
@@ -114,18 +116,18 @@ TEST_P(SectionFlags, RedrawsKeepTheFlagWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, SectionFlags,
-    ::testing::Values(FlagCase{"TrainRoute", {kTrain}, 0, 0x4000, kTrain},
-                      FlagCase{"SecondTrainColour", {kToOccupied}, 0, 0x4000, kToOccupied},
-                      FlagCase{"Closure", {kClosed}, 0, 0x0800, kClosed},
-                      FlagCase{"LocalPost", {kPost}, 0, 0x2000, kPost},
-                      FlagCase{"WhiteOnce", {kShunt}, 0, 0x2000, kShunt},
-                      FlagCase{"WhiteTwice", {kShunt, kShunt}, 0, 0x3000, kShunt},
-                      FlagCase{"LocalPostThenWhite", {kPost, kShunt}, 0, 0x3000, kShunt},
-                      // Two shunting routes, one released: stays white, only 0x1000 is dropped.
-                      FlagCase{"WhiteTwiceReleasedOnce", {kShunt, kShunt, kFree}, 0, 0x2000, kShunt},
+    ::testing::Values(FlagCase{"TrainRoute", {kTrain}, 0, kGreen, kTrain},
+                      FlagCase{"SecondTrainColour", {kToOccupied}, 0, kGreen, kToOccupied},
+                      FlagCase{"Closure", {kClosed}, 0, kSectionYellowSeen, kClosed},
+                      FlagCase{"LocalPost", {kPost}, 0, kWhite, kPost},
+                      FlagCase{"WhiteOnce", {kShunt}, 0, kWhite, kShunt},
+                      FlagCase{"WhiteTwice", {kShunt, kShunt}, 0, kWhite | kTwice, kShunt},
+                      FlagCase{"LocalPostThenWhite", {kPost, kShunt}, 0, kWhite | kTwice, kShunt},
+                      // Two shunting routes, one released: stays white, only kSectionWhiteTwice is dropped.
+                      FlagCase{"WhiteTwiceReleasedOnce", {kShunt, kShunt, kFree}, 0, kWhite, kShunt},
                       FlagCase{"WhiteTwiceReleasedTwice", {kShunt, kShunt, kFree, kFree}, 0, 0, kFree},
-                      FlagCase{"FreeKeepsTheLowBits", {kTrain, kClosed, kFree}, 0x0041, 0x0041, kFree},
-                      FlagCase{"OccupiedLeavesTheFlags", {kTrain, kOccupied}, 0, 0x4000, kOccupied}),
+                      FlagCase{"FreeKeepsTheLowBits", {kTrain, kClosed, kFree}, kLow, kLow, kFree},
+                      FlagCase{"OccupiedLeavesTheFlags", {kTrain, kOccupied}, 0, kGreen, kOccupied}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST(SectionFlagsDuring, FullRedrawAndRestoreLeaveTheRouteBits) {
@@ -139,7 +141,7 @@ TEST(SectionFlagsDuring, FullRedrawAndRestoreLeaveTheRouteBits) {
   RedrawTrackSection(*world, 1, Colour::ShuntingRoute);
   EXPECT_EQ(section.Flags, 0);
   RedrawTrackSection(*world, 1, Colour::LocalPost);  // only white is left alone while restoring
-  EXPECT_EQ(section.Flags, 0x2000);
+  EXPECT_EQ(section.Flags, kSectionWhiteOnce);
 }
 
 // ---- Level crossings -----------------------------------------------------------------------------
@@ -171,16 +173,16 @@ struct CrossingWorld {
 TEST(CrossingHold, HeldWhileTheApproachIsOccupiedAndDroppedWhenItIsFree) {
   CrossingWorld c;
   c.StackRoute();
-  c.crossing().Flags = 0x01;                                  // closed
+  c.crossing().Flags = kCrossingClosed;                       // closed
   c.world->layout.TrackSections[1].State = Colour::Occupied;  // a train stands in front of the signal
   RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
-  EXPECT_EQ(c.crossing().Flags, 0x21);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed | kCrossingHeld);
   EXPECT_EQ(CrossingColour(c.crossing()), Colour::CrossingHeld);
   EXPECT_FALSE(PixelsOf(*c.world, Colour::CrossingHeld).empty());
 
   c.world->layout.TrackSections[1].State = Colour::FreeTrack;
   RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
-  EXPECT_EQ(c.crossing().Flags, 0x01);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed);
   EXPECT_EQ(CrossingColour(c.crossing()), Colour::Idle);
   EXPECT_TRUE(PixelsOf(*c.world, Colour::CrossingHeld).empty());
 }
@@ -188,20 +190,20 @@ TEST(CrossingHold, HeldWhileTheApproachIsOccupiedAndDroppedWhenItIsFree) {
 TEST(CrossingHold, HandClosedCrossingShowsWhite) {
   CrossingWorld c;
   c.StackRoute();
-  c.crossing().Flags = 0x05;
+  c.crossing().Flags = kCrossingClosed | kCrossingClosedByHand;
   c.world->layout.TrackSections[1].State = Colour::Occupied;
   RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
-  EXPECT_EQ(c.crossing().Flags, 0x25);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed | kCrossingClosedByHand | kCrossingHeld);
   EXPECT_EQ(CrossingColour(c.crossing()), Colour::ClosedByHand);
 }
 
 TEST(CrossingHold, SettingARouteOverTheSectionDropsTheHold) {
   for (const int colour : {Colour::TrainRouteToOccupied, Colour::TrainRoute, Colour::ShuntingRoute}) {
     CrossingWorld c;
-    c.crossing().Flags = 0x21;
+    c.crossing().Flags = kCrossingClosed | kCrossingHeld;
     RedrawLevelCrossing(*c.world, 1, Colour::CrossingHeld);
     RedrawTrackSection(*c.world, 2, colour);
-    EXPECT_EQ(c.crossing().Flags, 0x01) << colour;
+    EXPECT_EQ(c.crossing().Flags, kCrossingClosed) << colour;
     EXPECT_EQ(CrossingColour(c.crossing()), Colour::Idle) << colour;
   }
 }
@@ -217,10 +219,10 @@ TEST(CrossingHold, NotDecidedWithoutACloseCrossingOrDuringStartUp) {
   // While the program starts up, a section turning free leaves the hold alone.
   CrossingWorld starting;
   starting.StackRoute();
-  starting.crossing().Flags = 0x21;
+  starting.crossing().Flags = kCrossingClosed | kCrossingHeld;
   starting.world->panel.StartUp = true;
   RedrawTrackSection(*starting.world, 2, Colour::FreeTrack);
-  EXPECT_EQ(starting.crossing().Flags, 0x21);
+  EXPECT_EQ(starting.crossing().Flags, kCrossingClosed | kCrossingHeld);
 }
 
 // A point held by two routes keeps the hold from being set; an occupied approach of a
@@ -228,14 +230,14 @@ TEST(CrossingHold, NotDecidedWithoutACloseCrossingOrDuringStartUp) {
 TEST(CrossingHold, PointsHeldByTwoRoutesKeepTheHoldUnchanged) {
   CrossingWorld c;
   c.StackRoute();
-  c.crossing().Flags = 0x01;
+  c.crossing().Flags = kCrossingClosed;
   c.world->layout.TrackSections[1].State = Colour::Occupied;
   c.world->layout.PointEnds[1].Lock = 2;
   RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
-  EXPECT_EQ(c.crossing().Flags, 0x01);
-  c.world->layout.PointEnds[1].Lock = 0x82;  // held twice by one route
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed);
+  c.world->layout.PointEnds[1].Lock = kLockHeldTwice | 2;
   RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
-  EXPECT_EQ(c.crossing().Flags, 0x21);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed | kCrossingHeld);
 }
 
 TEST(CrossingHolders, ASectionTurningFreeCountsOneHolderLess) {
@@ -285,13 +287,13 @@ TEST(PointLocks, CountingOneRouteOverBothLegsMarksTheEndsHeldTwice) {
   EXPECT_EQ(ends[1].Lock, 1);
   EXPECT_EQ(ends[2].Lock, 1);
   UpdatePointLocks(*world, 2, Colour::TrainRoute);
-  EXPECT_EQ(ends[1].Lock, 0x82);
+  EXPECT_EQ(ends[1].Lock, kLockHeldTwice | 2);
   EXPECT_EQ(ends[3].Lock, 0);
   EXPECT_TRUE(PointsFreeForRoute(*world, "40014002"));
 
-  // Released section by section: 0x82, 0x81, then 0x80 which counts as free.
+  // Released section by section: held twice and 2, 1, then 0 which counts as free.
   UpdatePointLocks(*world, 1, Colour::FreeTrack);
-  EXPECT_EQ(ends[1].Lock, 0x81);
+  EXPECT_EQ(ends[1].Lock, kLockHeldTwice | 1);
   UpdatePointLocks(*world, 2, Colour::FreeTrack);
   EXPECT_EQ(ends[1].Lock, 0);
   UpdatePointLocks(*world, 2, Colour::FreeTrack);
@@ -374,41 +376,41 @@ TEST(PointMovement, FlashAndSettleLeaveTheLivePictureOfTheNewPosition) {
   }
   Point& point = thrown->layout.Points[1];
   RedrawPointIndicator(*thrown, 1);
-  point.Position = 3 | 8;  // moving to '-'
+  point.Position = kPointMoving | kPointTargetMinus;
   point.MoveTime = 1050;
   RedrawPointIndicatorFlash(*thrown, 1);
   const PixelSet moving = PixelsOf(*thrown, Colour::Idle);
 
   AdvancePoints(*thrown);  // not yet due
-  EXPECT_EQ(point.Position, 3 | 8);
+  EXPECT_EQ(point.Position, kPointMoving | kPointTargetMinus);
   EXPECT_EQ(PixelsOf(*thrown, Colour::Idle), moving);
 
   thrown->clock.SimTime = 1051;
   AdvancePoints(*thrown);
-  EXPECT_EQ(point.Position, 2);
+  EXPECT_EQ(point.Position, kPointMinus);
   EXPECT_EQ(point.MoveTime, 2147483646);
-  fresh->layout.Points[1].Position = 2;
+  fresh->layout.Points[1].Position = kPointMinus;
   RedrawPointIndicator(*fresh, 1);
   EXPECT_EQ(thrown->screen.surface.IndexPlane(), fresh->screen.surface.IndexPlane());
 
   AdvancePoints(*thrown);
   EXPECT_EQ(point.MoveTime, 2147483647);
-  EXPECT_EQ(point.Position, 2);
+  EXPECT_EQ(point.Position, kPointMinus);
 }
 
-TEST(PointMovement, EndsOnlyWithATargetAndClearsBit0x10) {
+TEST(PointMovement, EndsOnlyWithATargetAndClearsTheMoveMark) {
   auto world = WorldWithFixture("points.dat");
   world->clock.SimTime = 2000;
   Point& noTarget = world->layout.Points[1];
-  noTarget.Position = 1;
+  noTarget.Position = kPointPlus;
   noTarget.MoveTime = 100;
   Point& flagged = world->layout.Points[2];
-  flagged.Position = 0x10 | 4 | 3;
+  flagged.Position = kPointMoveMark | kPointTargetPlus | kPointMoving;
   flagged.MoveTime = 1999;
   AdvancePoints(*world);
-  EXPECT_EQ(noTarget.Position, 1);
+  EXPECT_EQ(noTarget.Position, kPointPlus);
   EXPECT_EQ(noTarget.MoveTime, 100);
-  EXPECT_EQ(flagged.Position, 1);
+  EXPECT_EQ(flagged.Position, kPointPlus);
 }
 
 // At the very start (SimTime 650) and while a state is restored the settled indicator is drawn
@@ -448,7 +450,7 @@ TEST(Occupancy, TracksWithWholeEntriesShowTheirSectionRed) {
   EXPECT_EQ(PixelsOf(*world, Colour::Occupied), Line(110, 100, 129, 100));
 
   layout.BoundaryTracks[1].Occupants = "12345  67890  ";
-  layout.TrackSections[3].Flags = 0x2000;  // white: a shunting route is set over it
+  layout.TrackSections[3].Flags = kSectionWhiteOnce;  // a shunting route is set over it
   RefreshOccupancyIndication(*world);
   EXPECT_EQ(layout.TrackSections[3].State, Colour::FreeTrack);
   layout.TrackSections[3].Flags = 0;
@@ -474,7 +476,7 @@ TEST(Occupancy, SecondTrainColourInFrontOfAStationTrackGoesBackToFree) {
   auto world = WorldWith(kOccupancyArea);
   TrackSection& front = world->layout.TrackSections[2];
   front.State = Colour::TrainRouteToOccupied;
-  front.Flags = 0x4000;  // coloured as a train route since it was free: stays
+  front.Flags = kSectionGreenSeen;  // coloured as a train route since it was free: stays
   RefreshOccupancyIndication(*world);
   EXPECT_EQ(front.State, Colour::TrainRouteToOccupied);
   front.Flags = 0;

@@ -102,10 +102,11 @@ class Checker {
     }
   }
 
-  // A track section with flag 0x40 turns a walk round onto the other pair of its slots.
+  // A track section that swaps its sides turns a walk round onto the other pair of its slots.
   bool Swaps(ElementCode code) const {
     const auto [kind, index] = SplitCode(code);
-    return kind == kTrackSectionKind && g_.TrackSections.Has(index) && (g_.TrackSections[index].Flags & 0x40);
+    return kind == kTrackSectionKind && g_.TrackSections.Has(index) &&
+           (g_.TrackSections[index].Flags & kSectionSwapsSides);
   }
 
   // Every link from the file must name an element. A walk that goes from x to y on one of
