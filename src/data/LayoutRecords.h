@@ -518,10 +518,14 @@ constexpr bool FacesLeft(std::uint16_t signalFlags) {
   return (signalFlags & kSignalFacesLeft) != 0;
 }
 
-// The slot of a signal's neighbour pair that the linking and the auxiliary posts use:
-// which = 1 the first of the pair, 2 the second; slots 1-2 facing right, 3-4 facing left.
+// The members of a signal's neighbour pair.
+inline constexpr int kPairFirst = 1;
+inline constexpr int kPairSecond = 2;
+
+// The slot of a signal's neighbour pair that the linking and the auxiliary posts use (which:
+// kPairFirst or kPairSecond); slots 1-2 facing right, 3-4 facing left.
 constexpr std::size_t NeighbourSlot(std::uint16_t signalFlags, int which) {
-  return 2 * (FacesLeft(signalFlags) ? 1 : 0) + 1 + (which == 2 ? 1 : 0);
+  return 2 * (FacesLeft(signalFlags) ? 1 : 0) + 1 + (which == kPairSecond ? 1 : 0);
 }
 
 // Speed class of a track section, bits 0..5 of its flags; with several bits the lowest wins.

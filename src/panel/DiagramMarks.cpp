@@ -14,6 +14,11 @@ namespace verno {
 namespace {
 
 constexpr int kViaPointsShownFor = 300;  // tenths of a simulated second
+
+// The thousands of a selection frame's code.
+constexpr int kRouteStartFrame = 1;  // a main signal as a route's start
+constexpr int kRouteEndFrame = 2;    // a main signal as a route's end
+constexpr int kShuntSignalFrame = 3;
 constexpr int kAuxPostReleaseSound = 8;
 
 bool ExactlyOne(bool a, bool b) {
@@ -284,9 +289,11 @@ void DrawSelectionFrame(World& world, std::uint16_t code, bool on) {
   const LayoutState& layout = world.layout;
   const int kind = code / 1000;
   const std::uint16_t n = code % 1000;
-  if ((kind == 1 || kind == 2) && layout.MainSignals.Has(n)) {
+  if ((kind == kRouteStartFrame || kind == kRouteEndFrame) && layout.MainSignals.Has(n)) {
     const MainSignal& signal = layout.MainSignals[n];
-    const int colour = !on ? Colour::Background : kind == 1 ? Colour::RouteStartFrame : Colour::RouteEndFrame;
+    const int colour = !on                        ? Colour::Background
+                       : kind == kRouteStartFrame ? Colour::RouteStartFrame
+                                                  : Colour::RouteEndFrame;
     const int x = signal.X, y = signal.Y;
     const int e = MainSignalDirection(signal);
     if (e == 1) {
@@ -300,7 +307,7 @@ void DrawSelectionFrame(World& world, std::uint16_t code, bool on) {
     DrawLine(world, x + e, y + 2, x + e, y + 3, colour);
     DrawLine(world, x, y - 3, x, y - 1, colour);
     DrawLine(world, x, y + 1, x, y + 3, colour);
-  } else if (kind == 3 && layout.ShuntSignals.Has(n)) {
+  } else if (kind == kShuntSignalFrame && layout.ShuntSignals.Has(n)) {
     const ShuntSignal& signal = layout.ShuntSignals[n];
     const int colour = on ? Colour::RouteEndFrame : Colour::Background;
     const int x = signal.X, y = signal.Y;

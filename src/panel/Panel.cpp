@@ -175,7 +175,7 @@ SkyColour ComputeSkyColour(int month, int day, int hour, int minute, int conditi
   if (morning < c && c < 720) p = c - morning > 71 ? 4 : (c - morning) / 18;
   if (720 <= c && c < evening) p = evening - c > 71 ? 4 : (evening - c) / 18;
   sky.phase = p;
-  sky.row = (1 - summer) * 10 + 1 + (w == 2 ? 5 : 0) + p;
+  sky.row = (1 - summer) * 10 + 1 + (w == kSkyOvercast ? 5 : 0) + p;
   const SkyRgb& rgb = kSkyTable[static_cast<std::size_t>(std::clamp(sky.row, 1, 20) - 1)];
   sky.colour = MakeRgb(static_cast<std::uint8_t>(4 * rgb.r), static_cast<std::uint8_t>(4 * rgb.g),
                        static_cast<std::uint8_t>(4 * rgb.b));

@@ -19,8 +19,8 @@ void DrawChain(World& world, std::uint16_t n, int colour);
 // Everything on the panel, each element in its stored colour, starting from a black panel.
 void RedrawPanel(World& world, Platform& platform);
 
-// The sky colour for a calendar date, the simulated clock and the sky condition (1 clear,
-// 2 overcast), with the steps it is found by.
+// The sky colour for a calendar date, the simulated clock and the sky condition (kSkyClear or
+// kSkyOvercast), with the steps it is found by.
 struct SkyColour {
   int day = 0;  // day of the year without leap days
   bool summer = false;

@@ -444,7 +444,7 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
         const bool shuntSignal = kind == kShuntSignalKind && layout.ShuntSignals.Has(index);
         if (mainSignal || shuntSignal) {
           b = Colour::FreeTrack;
-          const std::size_t slot = NeighbourSlot(layout, index, kind, 2);
+          const std::size_t slot = NeighbourSlot(layout, index, kind, kPairSecond);
           behind = mainSignal ? layout.MainSignals[index].Neighbours[slot]
                               : layout.ShuntSignals[index].Neighbours[slot];
           std::uint16_t i = 0;

@@ -139,6 +139,11 @@ void RunChangeHandler(World& world, Control spin) {
   }
 }
 
+// The route-check selector's item for a route-check mode: none, direction, direction and platform.
+int RouteCheckItem(std::uint8_t mode) {
+  return ((mode & kCheckDirection) ? 1 : 0) + ((mode & kCheckPlatformFree) ? 1 : 0);
+}
+
 std::optional<Control> ControlNamed(std::string_view name) {
   for (std::size_t i = 0; i < std::size(kNames); ++i) {
     if (kNames[i] == name) return static_cast<Control>(i);
@@ -253,7 +258,7 @@ void SetSpinValue(World& world, Control spin, int value) {
   RunChangeHandler(world, spin);
 }
 
-void PanelAction(World& world, Platform& platform, int mode) {
+void PanelAction(World& world, Platform& platform, PanelMode mode) {
   ShellState& s = world.shell;
   for (Control c : {Control::Label19, Control::Label20, Control::Label21}) {
     PanelItem(world, c).caption.clear();
@@ -263,8 +268,8 @@ void PanelAction(World& world, Platform& platform, int mode) {
   PanelItem(world, Control::SpinEdit4).step = 2;
   PanelItem(world, Control::SpinEdit5).enabled = false;
 
-  if (mode == 1 || mode == 2) {
-    FillPanel(world, mode);
+  if (mode == PanelMode::OpenStart || mode == PanelMode::OpenRun) {
+    FillPanel(world, mode == PanelMode::OpenStart ? PanelKind::Start : PanelKind::Run);
     s.PanelOpen = true;
     s.Panel1.shown = true;
     Sync(world, platform);
@@ -276,24 +281,24 @@ void PanelAction(World& world, Platform& platform, int mode) {
   s.Panel1.shown = false;
   Sync(world, platform);
   s.PanelOpen = false;
-  if (mode == 0) ApplyPanel(world, s.FreshStart);
+  if (mode == PanelMode::Apply) ApplyPanel(world, s.FreshStart);
   if (s.FreshStart && Checked(world, Control::CheckBox9)) {
     ChooseRecord(world);
     s.FreshStart = false;
-    world.settings.Reserved16 &= static_cast<std::uint8_t>(~1u);
+    world.settings.Reserved16 &= static_cast<std::uint8_t>(~kHiddenOptionBit);
   } else {
-    SetScreenMode(world, platform, 2);
+    SetScreenMode(world, platform, ScreenMode::FullScreen);
   }
   world.routes.composing.CommandLabel = "";
-  pending::SelectInfoTab(world, 1);
+  pending::SelectInfoTab(world, pending::kInfoBoardTab);
   if (s.Paused) TogglePause(world, platform);
   DrawInfoPanel(world);
 }
 
-void FillPanel(World& world, int type) {
+void FillPanel(World& world, PanelKind kind) {
   const RunSettings& r = world.settings;
   const ShellState& s = world.shell;
-  const bool start = type == 1;
+  const bool start = kind == PanelKind::Start;
 
   SetSpinValue(world, Control::SpinEdit1, r.DayOfWeek);
   SetSpinValue(world, Control::SpinEdit2, r.Speed);
@@ -335,9 +340,9 @@ void FillPanel(World& world, int type) {
 
   PanelItem(world, Control::ComboBox1).visible = false;
   PanelItem(world, Control::ComboBox1).enabled = false;
-  PanelItem(world, Control::ComboBox2).value = std::min<int>(r.StationClosures, 2);
-  PanelItem(world, Control::ComboBox3).value = std::min<int>(r.LineClosures, 2);
-  PanelItem(world, Control::ComboBox4).value = (r.RouteCheckMode & 1) + ((r.RouteCheckMode >> 1) & 1);
+  PanelItem(world, Control::ComboBox2).value = std::min(r.StationClosures, kClosuresByUser);
+  PanelItem(world, Control::ComboBox3).value = std::min(r.LineClosures, kClosuresByUser);
+  PanelItem(world, Control::ComboBox4).value = RouteCheckItem(r.RouteCheckMode);
   for (Control c : {Control::ComboBox4, Control::ComboBox5, Control::Label23}) {
     PanelItem(world, c).enabled = false;
     PanelItem(world, c).visible = false;
@@ -367,7 +372,8 @@ void ApplyPanel(World& world, bool fresh) {
   r.SaveAtEnd = Bit(world, Control::CheckBox8);
   r.LevelCrossingsOn = Bit(world, Control::CheckBox10);
   const int item = PanelItem(world, Control::ComboBox4).value;
-  r.RouteCheckMode = static_cast<std::uint8_t>((item > 0 ? 1 : 0) + (item > 1 ? 2 : 0));
+  r.RouteCheckMode =
+      static_cast<std::uint8_t>((item > 0 ? kCheckDirection : 0) | (item > 1 ? kCheckPlatformFree : 0));
   r.VehicleFailures = 0;
 }
 
@@ -436,28 +442,28 @@ void ChooseRecord(World& world) {
 
 void Button1Click(World& world, Platform& platform) {
   if (world.settings.PanelDone == 0) world.settings.PanelDone = 1;
-  PanelAction(world, platform, 0);
+  PanelAction(world, platform, PanelMode::Apply);
 }
 
 void Button2Click(World& world, Platform& platform) {
-  PanelAction(world, platform, 3);
+  PanelAction(world, platform, PanelMode::Cancel);
 }
 
 void Button3Click(World& world, Platform& platform) {
-  PanelAction(world, platform, 0);
+  PanelAction(world, platform, PanelMode::Apply);
   TogglePause(world, platform);
 }
 
 void Button4Click(World& world, Platform& platform) {
   world.shell.RunEnded = true;
   world.shell.ProgramEnded = true;
-  PanelAction(world, platform, 0);
+  PanelAction(world, platform, PanelMode::Apply);
   PumpMessages(world, platform);
 }
 
 void Button5Click(World& world, Platform& platform) {
   world.shell.RunEnded = true;
-  PanelAction(world, platform, 0);
+  PanelAction(world, platform, PanelMode::Apply);
 }
 
 void SpinEdit1Change(World& world) {
@@ -514,7 +520,7 @@ void CheckBox9Click(World& world) {
 
 void OpenStartPanel(World& world, Platform& platform) {
   Trace(world, "OpenStartPanel");
-  PanelAction(world, platform, 1);
+  PanelAction(world, platform, PanelMode::OpenStart);
 }
 
 void ConfirmStartPanel(World& world, Platform& platform) {
@@ -582,8 +588,7 @@ void PanelInput(World& world, Platform& platform, const ScriptEvent& event) {
 
 void SetRouteCheckSelector(World& world) {
   Trace(world, "SetRouteCheckSelector");
-  const std::uint8_t mode = world.settings.RouteCheckMode;
-  PanelItem(world, Control::ComboBox4).value = (mode & 1) + ((mode >> 1) & 1);
+  PanelItem(world, Control::ComboBox4).value = RouteCheckItem(world.settings.RouteCheckMode);
 }
 
 void TogglePause(World& world, Platform& platform) {

@@ -81,13 +81,16 @@ PanelModel MakePanel1();
 // A control of world.shell.Panel1 (made on first use).
 PanelControl& PanelItem(World& world, Control control);
 
-// Mode 1 opens the panel in start mode, 2 in run mode; 0 closes it applying the controls,
-// 3 closes it without applying ("Storno").
-void PanelAction(World& world, Platform& platform, int mode);
+// The panel of the start of a run, or the one opened during a run.
+enum class PanelKind : std::uint8_t { Start, Run };
 
-// Copies RunSettings and the start time into the controls and enables them for type 1
-// (start) or 2 (run).
-void FillPanel(World& world, int type);
+// What PanelAction does: open the panel as one of its kinds, or close it applying the controls
+// or without applying them ("Storno").
+enum class PanelMode : std::uint8_t { OpenStart, OpenRun, Apply, Cancel };
+void PanelAction(World& world, Platform& platform, PanelMode mode);
+
+// Copies RunSettings and the start time into the controls and enables them for the kind.
+void FillPanel(World& world, PanelKind kind);
 
 // Copies the controls into RunSettings; with fresh (a fresh start not loading a record) also
 // the day and the start time.

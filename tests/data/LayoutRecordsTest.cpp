@@ -128,10 +128,10 @@ TEST(LayoutRecords, FieldsLieAtTheirKnownOffsets) {
 TEST(LayoutRecords, RulesOnFlags) {
   EXPECT_FALSE(FacesLeft(0x7F));
   EXPECT_TRUE(FacesLeft(kSignalFacesLeft));
-  EXPECT_EQ(NeighbourSlot(0x00, 1), 1u);
-  EXPECT_EQ(NeighbourSlot(0x00, 2), 2u);
-  EXPECT_EQ(NeighbourSlot(kSignalFacesLeft, 1), 3u);
-  EXPECT_EQ(NeighbourSlot(kSignalFacesLeft, 2), 4u);
+  EXPECT_EQ(NeighbourSlot(0x00, kPairFirst), 1u);
+  EXPECT_EQ(NeighbourSlot(0x00, kPairSecond), 2u);
+  EXPECT_EQ(NeighbourSlot(kSignalFacesLeft, kPairFirst), 3u);
+  EXPECT_EQ(NeighbourSlot(kSignalFacesLeft, kPairSecond), 4u);
   const struct {
     std::uint16_t flags;
     int kmh;

@@ -103,7 +103,7 @@ TEST(SkyColourUpdate, SetsTheSkyEntryAndTheDaylightPhase) {
   world.clock.wall.WallDay = 21;
   world.clock.SimHour = 8;
   world.clock.SimMinute = 0;
-  world.panel.SkyCondition = 2;
+  world.panel.SkyCondition = kSkyOvercast;
   UpdateSkyColour(world);
   EXPECT_EQ(world.screen.palette[Colour::Sky], MakeRgb(72, 72, 64));
   EXPECT_EQ(world.panel.DaylightPhase, 3);

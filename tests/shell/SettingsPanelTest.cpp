@@ -38,11 +38,11 @@ struct PanelBench {
   void OpenStart() {
     shell().FreshStart = true;
     settings().PanelDone = 0;
-    PanelAction(world(), *run.platform, 1);
+    PanelAction(world(), *run.platform, PanelMode::OpenStart);
   }
   void OpenRun() {
     shell().FreshStart = false;
-    PanelAction(world(), *run.platform, 2);
+    PanelAction(world(), *run.platform, PanelMode::OpenRun);
   }
   void Press(std::string_view caption) {
     ScriptEvent e;
@@ -163,9 +163,9 @@ TEST(SettingsPanel, FillAndApplyCopyTheOptionsBothWays) {
   r.Speed = 2;
   r.SoundOn = 1;
   r.PointFailures = 0;
-  r.StationClosures = 2;
-  r.LineClosures = 1;
-  r.RouteCheckMode = 2;  // bit 1 alone shows as item 1
+  r.StationClosures = kClosuresByUser;
+  r.LineClosures = kClosuresAutomatic;
+  r.RouteCheckMode = kCheckPlatformFree;  // alone it shows as item 1
   r.VehicleFailures = 1;
   p.OpenStart();
   EXPECT_EQ(p[C::SpinEdit2].value, 2);
@@ -180,10 +180,10 @@ TEST(SettingsPanel, FillAndApplyCopyTheOptionsBothWays) {
   p.Set("CheckBox10", 0);
   p[C::ComboBox4].value = 2;  // hidden: only the run's start sets it
   p.Press("Start / Pokračování");
-  EXPECT_EQ(r.StationClosures, 1);
+  EXPECT_EQ(r.StationClosures, kClosuresAutomatic);
   EXPECT_EQ(r.RepairWagons, 1);
   EXPECT_EQ(r.LevelCrossingsOn, 0);
-  EXPECT_EQ(r.RouteCheckMode, 3);
+  EXPECT_EQ(r.RouteCheckMode, kCheckDirection | kCheckPlatformFree);
   EXPECT_EQ(r.VehicleFailures, 0) << "always 0 once applied";
   EXPECT_EQ(r.PanelDone, 1);
 }
@@ -428,7 +428,7 @@ TEST(SettingsPanel, ConfirmingTheRecordChoiceLoadsOnlyASlotThatStillExists) {
     PanelBench p;
     p.Slot('A', kStamp);
     p.Slot('C', kStamp + 60);
-    p.settings().Reserved16 = 1;
+    p.settings().Reserved16 = kHiddenOptionBit;
     p.OpenStart();
     p.Set("CheckBox9", 1);
     p.Set("ComboBox1", c.item);
@@ -438,7 +438,7 @@ TEST(SettingsPanel, ConfirmingTheRecordChoiceLoadsOnlyASlotThatStillExists) {
     EXPECT_EQ(p.shell().LoadFromRecord, c.load) << "item " << c.item;
     EXPECT_EQ(p.settings().RecordChoice, c.slot - 64) << "item " << c.item;
     EXPECT_FALSE(p.shell().FreshStart);
-    EXPECT_EQ(p.settings().Reserved16 & 1, 0);
+    EXPECT_EQ(p.settings().Reserved16 & kHiddenOptionBit, 0);
     EXPECT_EQ(p.settings().PanelDone, 1);
   }
 }

@@ -148,13 +148,13 @@ class Checker {
   // its second rear link as the section beside it; that must be a track section.
   template <class Signal>
   void CheckSignalTrack(const Signal& s, ElementCode code) {
-    const ElementCode a = s.Neighbours[NeighbourSlot(s.Flags, 1)];
-    const ElementCode b = s.Neighbours[NeighbourSlot(s.Flags, 2)];
+    const ElementCode a = s.Neighbours[NeighbourSlot(s.Flags, kPairFirst)];
+    const ElementCode b = s.Neighbours[NeighbourSlot(s.Flags, kPairSecond)];
     const int kind = SplitCode(a).kind;
     if ((kind != kStationTrackKind && kind != kBoundaryTrackKind) || !g_.HasElement(a)) return;
     if (SplitCode(b).kind == kTrackSectionKind && g_.HasElement(b)) return;
     Report(LineOf(code), Describe(g_, code) + ": links " + Describe(g_, a) + " but its slot " +
-                             std::to_string(NeighbourSlot(s.Flags, 2)) + " (" + CodeText(b) +
+                             std::to_string(NeighbourSlot(s.Flags, kPairSecond)) + " (" + CodeText(b) +
                              ") is no track section to link the track to");
   }
 
