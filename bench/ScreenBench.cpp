@@ -19,7 +19,7 @@ void FillWholePanel(benchmark::State& state) {
   World world;
   int colour = 0;
   for (auto _ : state) {
-    FilledBox(world, 0, 0, 799, 599, colour);
+    FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, colour);
     colour = (colour + 1) % kPaletteSize;
     benchmark::DoNotOptimize(world.screen.surface.IndexPlane().data());
   }

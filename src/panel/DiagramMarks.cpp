@@ -19,7 +19,6 @@ constexpr int kViaPointsShownFor = 300;  // tenths of a simulated second
 constexpr int kRouteStartFrame = 1;  // a main signal as a route's start
 constexpr int kRouteEndFrame = 2;    // a main signal as a route's end
 constexpr int kShuntSignalFrame = 3;
-constexpr int kAuxPostReleaseSound = 8;
 
 bool ExactlyOne(bool a, bool b) {
   return a != b;
@@ -217,7 +216,7 @@ void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
   DrawLine(world, x - 2, y - 6, x + 2, y - 6, colour);
   DrawLine(world, x + 2, y - 15, x + 2, y - 6, colour);
   DrawLine(world, x - 3, y - 14, x + 3, y - 17, colour);
-  if (colour == Colour::ReleaseRequested) PlaySound(world, platform, kAuxPostReleaseSound);
+  if (colour == Colour::ReleaseRequested) PlaySound(world, platform, Sound::PostWhite);
 }
 
 void DrawStaticMarks(World& world) {

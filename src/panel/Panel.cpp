@@ -85,7 +85,7 @@ void RedrawPanel(World& world, Platform& platform) {
   LayoutState& layout = world.layout;
   PanelState& panel = world.panel;
 
-  FilledBox(world, 0, 0, 799, 599, Colour::Background);
+  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, Colour::Background);
   ForgetCloseUp(world);
   DrawStaticMarks(world);
 

@@ -27,7 +27,6 @@ inline constexpr std::size_t kShuntRouteSlots = 40;
 template <std::size_t N, bool TrainRoutes>
 struct RouteTable {
   static constexpr std::size_t kSlots = N;
-  static constexpr bool kTrainRoutes = TrainRoutes;
 
   SlotArray<RouteLine, N> Lines;
   SlotArray<std::uint8_t, N> SlotUse{};          // 0 set, no train yet; 2 departed; then the head's next code

@@ -111,14 +111,14 @@ void AdvancePassClock(World& world) {
 void AdvanceSimClock(World& world, Platform& platform) {
   TraceStep(world, "AdvanceSimClock");
   ShellState& s = world.shell;
-  if (world.clock.SimTime < world.clock.LastClockUpdate + 10) return;
+  if (world.clock.SimTime < world.clock.LastClockUpdate + kTenthsPerSecond) return;
 
   bool minuteChanged = false;
   if (world.clock.SimSecond >= 59) {
     world.clock.SimSecond = 0;
     ++world.clock.SimMinute;
     pending::DrawFrequencyMarks(world);
-    PlaySound(world, platform, 2);
+    PlaySound(world, platform, Sound::Minute);
     if (++world.clock.RunMinutes == 0) world.clock.RunMinutes = 1;
     pending::DrawScore(world);
     minuteChanged = true;
@@ -140,7 +140,7 @@ void AdvanceSimClock(World& world, Platform& platform) {
   // The part of ten tenths that SimTime went past the second is kept, so the clock keeps
   // pace with SimTime at every speed (at speed 3 the steps of 3 do not meet multiples of 10).
   world.clock.LastClockUpdate =
-      world.clock.SimTime - (world.clock.SimTime - world.clock.LastClockUpdate) % 10;
+      world.clock.SimTime - (world.clock.SimTime - world.clock.LastClockUpdate) % kTenthsPerSecond;
 
   const std::string text = TwoDigits(world.clock.SimHour) + ":" + TwoDigits(world.clock.SimMinute) + ":" +
                            TwoDigits(world.clock.SimSecond);

@@ -21,8 +21,6 @@
 namespace verno {
 namespace {
 
-constexpr char kNoSlot = 64;
-
 // The names of the components, in the order of Control.
 constexpr std::string_view kNames[] = {
     "Label14",   "Label01",   "SpinEdit1",  "Label02",   "SpinEdit2", "Label03",    "SpinEdit3",
@@ -403,26 +401,21 @@ std::string SlotTimeText(const std::tm& t) {
          ZeroPadded(t.tm_min, 2) + ":" + ZeroPadded(t.tm_sec, 2);
 }
 
-bool DescribeSlot(World& world, char letter) {
-  ShellState& s = world.shell;
-  PString<60>& prompt = world.routes.composing.CommandLabel;
-  prompt = "";
+SlotDescription DescribeSlot(const World& world, char letter) {
   const std::optional<std::int64_t> stamp = FileStamp(LetteredSlotPath(world, letter));
-  if (!stamp) {
-    prompt = " neexistuje";
-    return false;
-  }
-  // Equal stamps keep the earlier letter.
-  if (*stamp > s.NewestSlotDate) {
-    s.NewestSlotDate = *stamp;
-    s.NewestSlot = letter;
-    world.settings.RecordChoice = static_cast<std::uint8_t>(letter - kNoSlot);
-  }
+  if (!stamp) return {false, 0, " neexistuje"};
   const std::time_t seconds = static_cast<std::time_t>(*stamp);
   std::tm local{};
   localtime_r(&seconds, &local);
-  prompt = std::string((" uložen "_cz).View()) + SlotTimeText(local);
-  return true;
+  return {true, *stamp, std::string((" uložen "_cz).View()) + SlotTimeText(local)};
+}
+
+void NoteNewestSlot(World& world, char letter, const SlotDescription& slot) {
+  ShellState& s = world.shell;
+  if (!slot.exists || slot.stamp <= s.NewestSlotDate) return;
+  s.NewestSlotDate = slot.stamp;
+  s.NewestSlot = letter;
+  world.settings.RecordChoice = static_cast<std::uint8_t>(letter - kNoSlot);
 }
 
 void ChooseRecord(World& world) {
@@ -436,7 +429,9 @@ void ChooseRecord(World& world) {
   const int item = PanelItem(world, Control::ComboBox1).value;
   s.RecordSlot = item >= 1 && item <= 26 ? static_cast<char>('A' + item - 1) : s.NewestSlot;
   // The file may have gone since the list was made: then the run starts fresh.
-  s.LoadFromRecord = DescribeSlot(world, s.RecordSlot);
+  const SlotDescription chosen = DescribeSlot(world, s.RecordSlot);
+  NoteNewestSlot(world, s.RecordSlot, chosen);
+  s.LoadFromRecord = chosen.exists;
   world.settings.RecordChoice = static_cast<std::uint8_t>(s.RecordSlot - kNoSlot);
 }
 
@@ -502,9 +497,9 @@ void CheckBox9Click(World& world) {
   slots.items[0] = "Záznamy chybí"_cz;
   s.NewestSlotDate = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    DescribeSlot(world, letter);
-    slots.items[static_cast<std::size_t>(letter - kNoSlot)] =
-        letter + world.routes.composing.CommandLabel.Str();
+    const SlotDescription slot = DescribeSlot(world, letter);
+    NoteNewestSlot(world, letter, slot);
+    slots.items[static_cast<std::size_t>(letter - kNoSlot)] = letter + slot.text;
   }
   if (s.NewestSlot != kNoSlot) slots.items[0] = std::string(("Nejnovější ("_cz).View()) + s.NewestSlot + ")";
   slots.value = 0;

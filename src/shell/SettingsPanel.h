@@ -70,11 +70,6 @@ enum class Control : std::uint8_t {
   Count
 };
 
-// Text colours of the labels.
-inline constexpr std::uint32_t kLabelBlack = 0x000000;
-inline constexpr std::uint32_t kLabelGrey = 0x808080;
-inline constexpr std::uint32_t kLabelNavy = 0x000080;
-
 // Panel1 as it is made with the main window: captions, items, positions, sizes; hidden.
 PanelModel MakePanel1();
 
@@ -99,9 +94,18 @@ void ApplyPanel(World& world, bool fresh);
 // Enables or hides the options together while a saved state is or is not chosen.
 void EnableOptions(World& world, bool enabled, std::uint32_t labelColour);
 
-// Looks at the file of one lettered slot: sets the prompt text to its description and makes
-// it the newest slot when its file is newer than all seen in this scan. True when it exists.
-bool DescribeSlot(World& world, char letter);
+// What the record list says of one lettered slot: whether its file exists, the file's time
+// and the text shown after the letter (" neexistuje", or " uložen " and the file time).
+struct SlotDescription {
+  bool exists = false;
+  std::int64_t stamp = 0;  // seconds
+  std::string text;        // Windows-1250
+};
+SlotDescription DescribeSlot(const World& world, char letter);
+
+// Makes the slot the newest (NewestSlot, RecordChoice) when its file is newer than all seen in
+// this scan; equal stamps keep the earlier letter.
+void NoteNewestSlot(World& world, char letter, const SlotDescription& slot);
 
 // " 5. 1.2026, 08:03:07": the file time as the slot list shows it.
 std::string SlotTimeText(const std::tm& local);

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "core/PString.h"
+#include "core/ScreenSize.h"
 #include "core/SimTime.h"
 #include "data/DataCheckState.h"
 #include "platform/PanelControls.h"
 
 namespace verno {
 
-inline constexpr std::uint16_t kScreenWidth = 800;
-inline constexpr std::uint16_t kScreenHeight = 600;
+// The slot letter that names no slot: the code before "A" (64).
+inline constexpr char kNoSlot = '@';
 
 // Ends of a run set from the command line: the run ends as "Ukončení programu" would.
 struct RunLimit {
@@ -37,7 +38,7 @@ struct ShellState {
   bool PanelOpen = false;
   bool Paused = false;
   bool LoadFromRecord = false;
-  char RecordSlot = 64;  // 64 = none
+  char RecordSlot = kNoSlot;
 
   std::uint16_t TimetableCursor = 0;
 
@@ -49,9 +50,9 @@ struct ShellState {
 
   // Run control of the settings panel.
   std::uint8_t StartHour = 0, StartMinute = 0;  // the start time chosen for a fresh start
-  char NewestSlot = 64;                         // 64 = none
-  std::int64_t NewestSlotDate = 0;              // file time of the newest slot, seconds; 0 before a scan
-  PanelModel Panel1;                            // the settings panel's controls
+  char NewestSlot = kNoSlot;
+  std::int64_t NewestSlotDate = 0;  // file time of the newest slot, seconds; 0 before a scan
+  PanelModel Panel1;                // the settings panel's controls
 
   DataCheckState dataCheck;  // the data-file check screen
 

@@ -43,7 +43,7 @@ void WritePreview(const IndexImage& image, std::string_view name) {
   const char* folder = std::getenv("VERNO_GOLDEN_PREVIEW");
   if (folder == nullptr) return;
   const int scale =
-      std::max(1, std::min({kPreviewScale, Surface::kWidth / image.width, Surface::kHeight / image.height}));
+      std::max(1, std::min({kPreviewScale, kScreenWidth / image.width, kScreenHeight / image.height}));
   World canvas;
   FilledBoxRgb(canvas, 0, 0, 799, 599, MakeRgb(40, 40, 40));
   for (int y = 0; y < image.height; ++y) {

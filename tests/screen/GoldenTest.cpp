@@ -44,7 +44,7 @@ bool Updating() {
 void WritePreview(const IndexImage& image, std::string_view name) {
   const char* folder = std::getenv("VERNO_GOLDEN_PREVIEW");
   if (folder == nullptr) return;
-  constexpr int kBand = Surface::kWidth / kPreviewScale;
+  constexpr int kBand = kScreenWidth / kPreviewScale;
   World canvas;
   FilledBoxRgb(canvas, 0, 0, 799, 599, MakeRgb(40, 40, 40));
   for (int y = 0; y < image.height; ++y) {
