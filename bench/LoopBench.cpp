@@ -28,7 +28,7 @@ void BM_HeadlessTicks(benchmark::State& state) {
     TakeStartTimeFromWallClock(*world);
     s.RunEnded = s.ProgramEnded = false;
     s.RunInProgress = true;
-    s.limit.simTime = kRunStartTime + 600 * state.range(0);  // one minute of wall time
+    s.limit.simTime = kRunStartTime + kTenthsPerMinute * state.range(0);  // one minute of wall time
     const std::int64_t before = platform.nowMilliseconds();
     RunPassLoop(*world, platform);
     ticks += (platform.nowMilliseconds() - before) / 10;

@@ -19,8 +19,8 @@ void FillWholePanel(benchmark::State& state) {
   World world;
   int colour = 0;
   for (auto _ : state) {
-    FilledBox(world, 0, 0, 799, 599, colour);
-    colour = (colour + 1) % 22;
+    FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, colour);
+    colour = (colour + 1) % kPaletteSize;
     benchmark::DoNotOptimize(world.screen.surface.IndexPlane().data());
   }
 }
@@ -36,7 +36,7 @@ void ThousandLines(benchmark::State& state) {
     lines.push_back({x1, y1, x2, y2});
   }
   for (auto _ : state) {
-    for (const auto& [x1, y1, x2, y2] : lines) DrawLine(world, x1, y1, x2, y2, 10);
+    for (const auto& [x1, y1, x2, y2] : lines) DrawLine(world, x1, y1, x2, y2, Colour::TrainRoute);
     benchmark::DoNotOptimize(world.screen.surface.IndexPlane().data());
   }
   state.SetItemsProcessed(state.iterations() * 1000);
@@ -54,7 +54,7 @@ void FiveHundredTexts(benchmark::State& state) {
   }
   const std::string text = "Os 12345 A";
   for (auto _ : state) {
-    for (int i = 0; i < 500; ++i) TextOutSpec8(world, i % 10 * 80, i / 10 * 12, 15, text);
+    for (int i = 0; i < 500; ++i) TextOutSpec8(world, i % 10 * 80, i / 10 * 12, Colour::MessageText, text);
     benchmark::DoNotOptimize(world.screen.surface.IndexPlane().data());
   }
   state.SetItemsProcessed(state.iterations() * 500);

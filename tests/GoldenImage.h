@@ -39,9 +39,9 @@ inline void WriteGoldenPreview(const IndexImage& image, const GoldenPreview& pre
   const char* folder = std::getenv("VERNO_GOLDEN_PREVIEW");
   if (folder == nullptr) return;
   const int scale = preview.scale;
-  const int band = Surface::kWidth / scale;
+  const int band = kScreenWidth / scale;
   World canvas;
-  FilledBoxRgb(canvas, 0, 0, Surface::kWidth - 1, Surface::kHeight - 1, MakeRgb(40, 40, 40));
+  FilledBoxRgb(canvas, 0, 0, kScreenWidth - 1, kScreenHeight - 1, MakeRgb(40, 40, 40));
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const int left = x % band * scale;

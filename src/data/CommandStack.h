@@ -17,11 +17,19 @@ using RoutePath = PString<170>;
 inline constexpr std::size_t kCommandStackSize = 5;
 inline constexpr std::size_t kCommandSegments = 4;
 
+// CommandEntry::RouteClass: the kind of route in the low four bits, and two marks.
+inline constexpr std::uint8_t kTrainRoute = 1;
+inline constexpr std::uint8_t kShuntFromMainSignal = 2;
+inline constexpr std::uint8_t kShuntFromShuntSignal = 3;
+inline constexpr std::uint8_t kLocalAreaCommand = 5;
+inline constexpr std::uint8_t kRouteKindBits = 0x0F;
+inline constexpr std::uint8_t kCommandHeld = 0x40;
+inline constexpr std::uint8_t kCommandInProgress = 0x80;
+
 struct CommandEntry {
   PString<30> Label{"             "};                 // 13 blanks when the entry is free
   SlotArray<RoutePath, kCommandSegments> Segments{};  // empty = not used; a free entry has an empty first
-  std::uint8_t RouteClass = 0;  // low 4 bits: 1 train, 2 shunting from a main signal, 3 from a shunting
-                                // signal, 5 local-area command; 0x40 held, 0x80 in progress
+  std::uint8_t RouteClass = 0;  // a route kind (kTrainRoute...), kCommandHeld, kCommandInProgress
 };
 
 struct CommandStack {

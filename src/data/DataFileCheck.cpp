@@ -132,7 +132,7 @@ bool PadTimetable(const std::filesystem::path& file, std::string& error) {
   const std::vector<std::string> lines = LinesOf(*text);
   bool shortLine = false;
   for (const std::string& line : lines) {
-    if (line.size() < kTimetableLineLength) {
+    if (line.size() < kTimetableRecordCharacters) {
       shortLine = true;
       break;
     }
@@ -141,10 +141,10 @@ bool PadTimetable(const std::filesystem::path& file, std::string& error) {
 
   std::string padded;
   for (std::string line : lines) {
-    if (line.size() < kTimetableLineLength) {
+    if (line.size() < kTimetableRecordCharacters) {
       // The last character stays the 145th.
       const std::size_t at = line.empty() ? 0 : line.size() - 1;
-      line.insert(at, kTimetableLineLength - line.size(), ' ');
+      line.insert(at, kTimetableRecordCharacters - line.size(), ' ');
     }
     padded += line + "\r\n";
   }

@@ -59,7 +59,6 @@ FileCheck CheckFile(World& world, int n, const DataChecksums& expected);
 // Makes every line of the timetable 145 characters long by putting blanks in front of its last
 // character, when some line is shorter. The padded file is written beside the old one and
 // renamed over it, so the old file stays whole when anything fails. False when it failed.
-inline constexpr std::size_t kTimetableLineLength = 145;
 bool PadTimetable(const std::filesystem::path& file, std::string& error);
 
 }  // namespace verno

@@ -13,39 +13,59 @@
 #include "core/SimTime.h"
 #include "data/CommandStack.h"
 #include "data/LayoutArray.h"
+#include "screen/Palette.h"
 
 namespace verno {
 
-inline constexpr std::uint16_t kStateFree = 8;  // grey: free, signal at stop
-
 using Neighbours4 = SlotArray<ElementCode, 4>;
+
+// MainSignal::Flags. The low six bits are the proceed aspects the signal can show (its lamps and
+// speed strips); the number in the file is OR-ed in with the marks.
+inline constexpr std::uint16_t kSignalAspects = 0x003F;
+inline constexpr std::uint16_t kSignalAlsoShunting = 0x0040;  // may also start shunting routes ("S")
+inline constexpr std::uint16_t kSignalFacesLeft = 0x0080;     // main and shunt signals alike ("L")
+inline constexpr std::uint16_t kSignalMirrored = 0x0100;      // drawn on the other side of its track
+inline constexpr std::uint16_t kSignalGantry = 0x0200;        // on a gantry ("k")
+inline constexpr std::uint16_t kSignalPlate5 = 0x0400;        // speed plate "5"
+inline constexpr std::uint16_t kSignalAutomatic = 0x8000;     // automatic signal mode is on
 
 struct MainSignal {
   Neighbours4 Neighbours;  // pair 1-2 is the rear for a right-facing signal, 3-4 for a left-facing one
   std::uint16_t X = 0, Y = 0;
-  std::uint16_t Flags = 0;  // 0x80 faces left, 0x40 shunting too, 0x400 plate "5", 0x200 gantry, low bits
+  std::uint16_t Flags = 0;  // kSignal...
   PString<8> Name;          // station letter, then the label
   std::int32_t RouteLink = 0;
   std::uint16_t Spare1 = 0;
   PString<2> Aspect{"00"};
-  std::uint16_t State = kStateFree;
+  std::uint16_t State = Colour::Stop;
   std::uint16_t Spare2 = 0, Spare3 = 0;  // with Spare1: crossing lead time, next signal, route end
   std::int32_t StateTime = kNever;
 };
 
+// ShuntSignal::Flags, besides kSignalFacesLeft ("L" or "l").
+inline constexpr std::uint16_t kShuntGround = 0x0001;    // a ground signal (the direction in lower case)
+inline constexpr std::uint16_t kShuntMirrored = 0x0040;  // drawn mirrored (the label in lower case)
+
 struct ShuntSignal {
   Neighbours4 Neighbours;
   std::uint16_t X = 0, Y = 0;
-  std::uint16_t Flags = 0;  // 0x80 faces left, 0x01 ground signal, 0x40 drawn mirrored
+  std::uint16_t Flags = 0;  // kSignalFacesLeft, kShunt...
   PString<6> Name;          // station letter, "Se", then the label
   std::int32_t Spare1 = 0;
   std::int32_t RouteLink = 0;
   std::uint16_t Spare2 = 0;
   char Indication = '0';
-  std::uint16_t State = kStateFree;
+  std::uint16_t State = Colour::Stop;
   std::uint16_t Spare3 = 0;  // with Spare2: crossing lead time, route end
   std::int32_t StateTime = kNever;
 };
+
+// BlockSection::Flags.
+inline constexpr std::uint16_t kBlockHalt = 0x0001;           // a halt lies on the section: its mark is drawn
+inline constexpr std::uint16_t kBlockWarned = 0x0002;         // its train was warned or stopped at the signal
+inline constexpr std::uint16_t kBlockDrawnLong = 0x0004;      // drawn from x - 12 to x + 16, else x to x + 4
+inline constexpr std::uint16_t kBlockHaltOtherSide = 0x0008;  // the halt mark lies on the other side
+inline constexpr std::uint16_t kBlockTrainRunning = 0x0100;
 
 struct BlockSection {
   Neighbours4 Neighbours;  // slot 1: its line track; slots 2 and 4: the sections before and after
@@ -54,25 +74,38 @@ struct BlockSection {
   std::int32_t EnteredAt = 0;
   std::int32_t TailClearAt = 0;
   std::int32_t RunTime = 0;
-  std::uint16_t Flags = 0;  // 0x04 drawn long, 0x01 and 0x08 halt mark, 0x100 train running
+  std::uint16_t Flags = 0;  // kBlock...
   std::uint16_t SegmentChain = 0;
   std::uint8_t SpeedLimit = 0;  // m/s
   std::int32_t Length = 0;      // units of 100 m
-  std::uint8_t State = kStateFree;
+  std::uint8_t State = Colour::FreeTrack;
   std::int8_t Gradient = 0;  // per mille, relative to the direction of travel
   std::uint16_t Spare1 = 0;
   std::uint16_t DrawNext = 0;
   std::int32_t StateTime = kNever;
 };
 
+// TrackSection::Flags. The low bits come from the file: the speed class (bits 0..5, see
+// SpeedClassKmh) and the side swap. The high bits remember how the section was coloured since
+// it was last free (the section redraw keeps them), the others are set by the route Parts.
+inline constexpr std::uint16_t kSectionSwapsSides = 0x0040;  // a walk through it continues on the other pair
+inline constexpr std::uint16_t kSectionClosureAnnounced =
+    0x0400;                                                    // the end of its closure has been announced
+inline constexpr std::uint16_t kSectionKeptWhenFree = 0x07FF;  // what drawing it free leaves
+inline constexpr std::uint16_t kSectionYellowSeen = 0x0800;    // closed
+inline constexpr std::uint16_t kSectionWhiteTwice = 0x1000;    // in two shunting routes
+inline constexpr std::uint16_t kSectionWhiteOnce = 0x2000;     // in a shunting route or a local-post area
+inline constexpr std::uint16_t kSectionGreenSeen = 0x4000;     // in a train route
+inline constexpr std::uint16_t kSectionGreenKept = 0x8000;     // kSectionGreenSeen stays while trains pass
+
 struct TrackSection {
   Neighbours4 Neighbours;
   std::uint16_t X = 0, Y = 0;
   PString<3> Shape;
   std::uint8_t Length = 0;  // units of 10 m
-  std::uint8_t State = kStateFree;
+  std::uint8_t State = Colour::FreeTrack;
   PString<7> Code;                          // station letter first; "G" tested by the route rules
-  std::uint16_t Flags = 0;                  // bits 0..5 speed class, 0x40 swaps the sides, others run time
+  std::uint16_t Flags = 0;                  // speed class, kSection...
   std::int32_t EndLinkA = 0, EndLinkB = 0;  // signed points; EndLinkA 0: EndLinkB is a level crossing
   std::uint16_t DrawLength1 = 0, DrawLength2 = 0;
   std::uint16_t SegmentChain = 0;
@@ -81,6 +114,18 @@ struct TrackSection {
 inline const PString<4> kNoTimeText{"    "};
 inline const PString<6> kBlank6{"      "};
 
+// StationTrack::PlatformFlags.
+inline constexpr std::uint16_t kTrackHasPlatform = 0x0001;
+inline constexpr std::uint16_t kTrackTrainsStop = 0x0002;        // the stop and length checks apply
+inline constexpr std::uint16_t kTrackRepairWagons = 0x0004;      // repair wagons may be left on it
+inline constexpr std::uint16_t kTrackOverduePenalised = 0x0008;  // its overdue departure has been booked
+inline constexpr std::uint16_t kTrackMayClose = 0x0010;          // may be closed by the automatic closures
+inline constexpr std::uint16_t kTrackBankerOffS = 0x0020;        // a banker may be detached, trains to "S"
+inline constexpr std::uint16_t kTrackBankerOffL = 0x0040;        // the same for trains to "L"
+inline constexpr std::uint16_t kTrackNoSupervision = 0x0080;
+inline constexpr std::uint16_t kTrackNamePrefixed = 0x0100;  // its name follows a mark character
+inline constexpr std::uint16_t kTrackNameSuffixed = 0x0200;  // its name is followed by a mark character
+
 struct StationTrack {
   Neighbours4 Neighbours;  // set by linking: slots 1 and 4 the end signals, slot 2 the section beside
   std::uint16_t X = 0, Y = 0;
@@ -88,7 +133,7 @@ struct StationTrack {
   std::uint16_t TrainIndex = 0;
   std::uint16_t ExpectedTrain = 0;
   PString<100> Occupants;
-  std::uint16_t PlatformFlags = 0;
+  std::uint16_t PlatformFlags = 0;  // kTrack...
   PString<2> Marks;
   PString<4> ArrivalTime = kNoTimeText, DepartureTime = kNoTimeText;
   PString<6> ClearTime = kBlank6;  // hhmmss of the last clearing of the track's signal
@@ -102,18 +147,40 @@ struct StationTrack {
   std::uint16_t ExitSpeed = 50;  // m/s, from the speed class of the section beside the exit signal
 };
 
+// LineTrack::DrawFlags, the line's option word from the file.
+inline constexpr std::uint16_t kLineListUpwards = 0x0001;  // its train list runs upwards
+inline constexpr std::uint16_t kLineArrowLeft = 0x0002;    // a direction arrow with the block box to its left
+inline constexpr std::uint16_t kLineArrowRight = 0x0004;   // ... to its right
+inline constexpr std::uint16_t kLineSecondColumn = 0x001E;     // any of these: the list has a second column
+inline constexpr std::uint16_t kLineNoApproachWatch = 0x0040;  // trains approaching are not supervised
+inline constexpr std::uint16_t kLineListRaised = 0x0080;
+inline constexpr std::uint16_t kLineArrowReversed = 0x0100;
+
+// LineTrack::LineFlags, the line's status: (file field 10) mod 10, then set at run time.
+inline constexpr std::uint8_t kLineDirection = 0x01;
+inline constexpr std::uint8_t kLineRouteSet = 0x02;        // a route is set onto the line
+inline constexpr std::uint8_t kLineEndNoticeGiven = 0x04;  // the end of its closure has been announced
+inline constexpr std::uint8_t kLineFirstRowHighlighted = 0x08;
+inline constexpr std::uint8_t kLineOccupied = 0x10;
+inline constexpr std::uint8_t kLineClosed = 0x20;
+inline constexpr std::uint8_t kLineEmergencyReversal = 0x40;
+inline constexpr std::uint8_t kLineFree = 0x80;  // free, and its direction may be changed automatically
+
+// LineTrack::BlockFlags.
+inline constexpr std::uint8_t kLineBlockBoxRed = 0x01;
+
 struct LineTrack {
   Neighbours4 Neighbours;  // set by linking: slot 4 or 1 the main signal at that end
   std::uint16_t X = 0, Y = 0;
-  std::uint16_t DrawFlags = 0;  // 0x02 and 0x04 arrow left or right, 0x100 drawing variant
+  std::uint16_t DrawFlags = 0;  // kLine... options
   std::uint8_t Twin = 0;
   std::uint8_t Spare1 = 0;
   SlotArray<std::uint16_t, 10> Trains;
   std::int8_t ListOffsetX = 0;
   std::uint8_t ListRows = 0;
   std::uint8_t FirstBlock = 0, LastBlock = 0;
-  std::uint8_t LineFlags = 0;   // 0x01 direction, 0x02 route set, 0x08, 0x10 occupied, 0x20 closed, 0x80 free
-  std::uint8_t BlockFlags = 0;  // 0x01 the block box is red
+  std::uint8_t LineFlags = 0;   // kLine... status
+  std::uint8_t BlockFlags = 0;  // kLineBlockBoxRed
   std::uint16_t Spare2 = 0;
   std::int32_t LineTime = 0;
   PString<3> TrackCode;  // station letter, track number character, station letter
@@ -138,6 +205,12 @@ struct ViaPoint {
   PString<9> Name;
 };
 
+// Station::StationFlags, from the marks after the short name in the file.
+inline constexpr std::uint8_t kStationMarkV = 0x04;   // "v" fourth
+inline constexpr std::uint8_t kStationMarkX = 0x08;   // "x" fifth: not offered as a destination
+inline constexpr std::uint8_t kStationMarkAt = 0x10;  // "@" fourth: used by the turn rules
+inline constexpr std::uint8_t kStationMarkN = 0x20;   // "N" fourth: a track without platform is not reported
+
 struct Station {
   std::uint16_t X = 0, Y = 0;
   std::int32_t Number = 0;  // x dividing the station from its linked part; negative = not controlled
@@ -147,7 +220,7 @@ struct Station {
   std::int32_t Spare1 = 10;
   SlotArray<std::uint16_t, 3> ReleaseSignals;
   PString<3> ShortName;
-  std::uint8_t StationFlags = 0;  // 0x04 "v", 0x08 "x", 0x10 "@", 0x20 "N"
+  std::uint8_t StationFlags = 0;  // kStationMark...
   PString<16> Platforms;          // arrangement letter and track groups, or "@" + the station it is part of
   std::int32_t Code = 0;
   std::uint8_t Spare2 = 0;
@@ -165,9 +238,17 @@ struct BarMark {
 
 inline const PString<170> kFiveBlanks{"     "};
 
+// RequestBox::Flags.
+inline constexpr std::uint16_t kRequestOffered = 0x0001;  // an offer is shown and waits for the answer
+inline constexpr std::uint16_t kRequestAccepted = 0x0002;
+inline constexpr std::uint16_t kRequestRefused = 0x0004;        // also when the offer expires
+inline constexpr std::uint16_t kRequestAcceptedEarly = 0x0008;  // accepted while the line was not yet free
+inline constexpr std::uint16_t kRequestLineHeld = 0x0020;
+inline constexpr std::uint16_t kRequestFacesLeft = 0x0080;  // "L"
+
 struct RequestBox {
   std::uint16_t X = 0, Y = 0;
-  std::uint16_t Flags = 0;  // 0x80 faces left
+  std::uint16_t Flags = 0;  // kRequest...
   std::uint8_t Neighbour = 0;
   std::uint16_t Line = 0;
   SlotArray<PString<170>, 5> Requests{{kFiveBlanks, kFiveBlanks, kFiveBlanks, kFiveBlanks, kFiveBlanks}};
@@ -191,6 +272,13 @@ struct VehicleSpot {
 using HelpLine = PString<60>;
 using LegendLine = PString<64>;
 
+// AuxPost::Flags.
+inline constexpr std::uint16_t kPostActive = 0x0001;    // the local area is handed to the post
+inline constexpr std::uint16_t kPostWorkDone = 0x0002;  // the post's work is finished
+inline constexpr std::uint16_t kPostCalled = 0x0004;    // the post is called
+inline constexpr std::uint16_t kPostReleaseRequested =
+    0x0008;  // it closed its signal and gives the area back
+
 struct AuxPost {
   std::uint16_t X = 0, Y = 0;
   std::uint16_t Spare1 = 0;
@@ -199,8 +287,8 @@ struct AuxPost {
   PString<8> Name;
   PString<2> Mark{"  "};
   PString<110> Text;
-  std::uint8_t Pad1 = 0;  // keeps the following words on even offsets, as the stored image has them
-  std::uint16_t Flags = 0;
+  std::uint8_t Pad1 = 0;    // keeps the following words on even offsets, as the stored image has them
+  std::uint16_t Flags = 0;  // kPost...
   std::uint16_t Neighbour1 = 0;
   std::uint16_t Neighbour2 = 0;
   std::int32_t Spare2 = 0;
@@ -218,9 +306,21 @@ struct MapLabel {
   std::uint8_t Spare1 = 0, Spare2 = 0;
 };
 
+// Point::Position: the position in the low two bits, the target of a movement above them.
+inline constexpr std::uint8_t kPointPlus = 1;  // normal
+inline constexpr std::uint8_t kPointMinus = 2;
+inline constexpr std::uint8_t kPointMoving = 3;
+inline constexpr std::uint8_t kPointPositionBits = 0x03;
+inline constexpr std::uint8_t kPointTargetPlus = 0x04;
+inline constexpr std::uint8_t kPointTargetMinus = 0x08;
+inline constexpr std::uint8_t kPointTargetBits = 0x0C;
+inline constexpr int kPointTargetShift = 2;           // the target bits shifted down are a position
+inline constexpr std::uint8_t kPointMoveMark = 0x10;  // cleared when a movement ends
+inline constexpr std::uint8_t kPointFailed = 0x80;    // a failure has been reported
+
 struct Point {
-  std::int32_t EndA = 0, EndB = 0;  // signed point ends
-  std::uint8_t Position = 1;        // 1 "+", 2 "-", 3 moving; 4 and 8 the target
+  std::int32_t EndA = 0, EndB = 0;     // signed point ends
+  std::uint8_t Position = kPointPlus;  // kPoint...
   std::int32_t MoveTime = kNever;
   PString<13> Name;
 };
@@ -230,19 +330,33 @@ struct Label {
   PString<40> Text;
 };
 
+// PointEnd::Lock: the number of set routes that hold the point end, and this bit.
+inline constexpr std::uint8_t kLockHeldTwice = 0x80;  // held twice by one route
+
 struct PointEnd {
   std::uint16_t Section = 0;  // track section index
   std::uint8_t EndType = 0;
   std::uint8_t Lock = 0;
 };
 
+// LevelCrossing::Flags.
+inline constexpr std::uint16_t kCrossingClosed = 0x0001;
+inline constexpr std::uint16_t kCrossingClosing = 0x0002;  // the barriers are moving
+inline constexpr std::uint16_t kCrossingClosedByHand = 0x0004;
+inline constexpr std::uint16_t kCrossingCloseRequested = 0x0008;
+inline constexpr std::uint16_t kCrossingMarked = 0x0010;  // a mark of the crossing step, cleared each step
+inline constexpr std::uint16_t kCrossingHeld = 0x0020;    // held closed until the station's stack is empty
+
+// LevelCrossing::CrossingType.
+inline constexpr std::uint16_t kCrossingTwoCrosses = 0x0004;
+
 struct LevelCrossing {
   std::uint16_t X = 0, Y = 0;
   std::uint16_t Spare1 = 0;
   std::uint16_t ClosingTime = 0;  // seconds
-  std::uint16_t Flags = 0;
+  std::uint16_t Flags = 0;        // kCrossing...
   std::uint16_t Spare2 = 0;
-  std::uint16_t CrossingType = 0;  // 0x04 two crosses
+  std::uint16_t CrossingType = 0;  // kCrossingTwoCrosses
   std::int32_t StateTime = kNever;
   PString<8> Name;
   std::uint8_t Pad1 = 0;  // rounds the image to an even size, as the stored image has it
@@ -400,15 +514,18 @@ struct OverviewItem {
 
 // ---- Small rules on the records ------------------------------------------------------------
 
-// Bit 0x80 of a signal's flags: the signal faces left.
-constexpr bool FacesLeft(std::uint16_t flags) {
-  return (flags & 0x80) != 0;
+constexpr bool FacesLeft(std::uint16_t signalFlags) {
+  return (signalFlags & kSignalFacesLeft) != 0;
 }
 
-// The slot of a signal's neighbour pair that the linking and the auxiliary posts use:
-// which = 1 the first of the pair, 2 the second; slots 1-2 facing right, 3-4 facing left.
+// The members of a signal's neighbour pair.
+inline constexpr int kPairFirst = 1;
+inline constexpr int kPairSecond = 2;
+
+// The slot of a signal's neighbour pair that the linking and the auxiliary posts use (which:
+// kPairFirst or kPairSecond); slots 1-2 facing right, 3-4 facing left.
 constexpr std::size_t NeighbourSlot(std::uint16_t signalFlags, int which) {
-  return 2 * (FacesLeft(signalFlags) ? 1 : 0) + 1 + (which == 2 ? 1 : 0);
+  return 2 * (FacesLeft(signalFlags) ? 1 : 0) + 1 + (which == kPairSecond ? 1 : 0);
 }
 
 // Speed class of a track section, bits 0..5 of its flags; with several bits the lowest wins.

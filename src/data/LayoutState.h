@@ -74,7 +74,8 @@ struct LayoutState {
   bool HasElement(ElementCode code) const;
 };
 
-// NeighbourSlot (signal index, kind 1 or 2, which 1 or 2) -> slot 1..4 of the signal's pair.
+// NeighbourSlot (signal index, kMainSignalKind or kShuntSignalKind, kPairFirst or kPairSecond)
+// -> slot 1..4 of the signal's pair.
 std::size_t NeighbourSlot(const LayoutState& layout, std::uint16_t signal, int kind, int which);
 
 }  // namespace verno

@@ -104,7 +104,7 @@ bool DrawTitlePicture(World& world, const std::filesystem::path& file) {
   if (!bytes) return false;
   std::string error;
   const std::optional<RgbPicture> picture =
-      DecodeJpeg(*bytes, Surface::kWidth - kTitlePictureX, Surface::kHeight - kTitlePictureY, error);
+      DecodeJpeg(*bytes, kScreenWidth - kTitlePictureX, kScreenHeight - kTitlePictureY, error);
   if (!picture) return false;
   for (int y = 0; y < picture->height; ++y) {
     for (int x = 0; x < picture->width; ++x) {

@@ -9,8 +9,10 @@
 #include "core/Cp1250.h"
 #include "core/ElementCode.h"
 #include "core/Files.h"
+#include "core/ScreenSize.h"
 #include "core/TextFields.h"
 #include "data/TopologyScramble.h"
+#include "screen/Palette.h"
 #include "world/World.h"
 
 namespace verno {
@@ -286,10 +288,10 @@ void MainSignalFlags(const Line& l, MainSignal& r) {
   const std::string_view mark = l.Text(5);
   if (mark.size() < 3) l.Fail(5, "Flags", Join({"text \"", mark, "\" má méně než 3 znaky"_cz}));
   std::uint16_t flags = 0;
-  if (l.Text(4) == "L") flags |= 0x80;
-  if (mark[0] == 'S') flags |= 0x40;
-  if (mark[1] == '5') flags |= 0x400;
-  if (mark[2] == 'k') flags |= 0x200;
+  if (l.Text(4) == "L") flags |= kSignalFacesLeft;
+  if (mark[0] == 'S') flags |= kSignalAlsoShunting;
+  if (mark[1] == '5') flags |= kSignalPlate5;
+  if (mark[2] == 'k') flags |= kSignalGantry;
   r.Flags = static_cast<std::uint16_t>(flags | l.Num<std::uint16_t>(11, "Flags"));
 }
 constexpr FieldRule<MainSignal> kMainSignalRules[] = {
@@ -302,11 +304,11 @@ constexpr FieldRule<MainSignal> kMainSignalRules[] = {
 void ShuntSignalFlagsAndName(const Line& l, ShuntSignal& r) {
   const std::string_view dir = l.Text(4);
   std::uint16_t flags = 0;
-  if (dir == "L" || dir == "l") flags |= 0x80;
-  if (!dir.empty() && IsLower(dir[0])) flags |= 0x01;
+  if (dir == "L" || dir == "l") flags |= kSignalFacesLeft;
+  if (!dir.empty() && IsLower(dir[0])) flags |= kShuntGround;
   std::string name(l.Text(5));
   if (name.size() >= 2) {
-    if (IsLower(name[1])) flags |= 0x40;
+    if (IsLower(name[1])) flags |= kShuntMirrored;
     name[1] = Upper(name[1]);
   }
   name.insert(std::min<std::size_t>(1, name.size()), "Se");
@@ -359,7 +361,7 @@ void LineTrackRowsAndFlags(const Line& l, LineTrack& r) {
   const auto rowsAndFlags = l.Ranged(10, "ListRows", 0, 255 * 10 + 9);
   r.ListRows = static_cast<std::uint8_t>(rowsAndFlags / 10);
   r.LineFlags = static_cast<std::uint8_t>(rowsAndFlags % 10);
-  if ((r.DrawFlags & 0x06) == 0) r.LineFlags |= 0x80;
+  if ((r.DrawFlags & (kLineArrowLeft | kLineArrowRight)) == 0) r.LineFlags |= kLineFree;
 }
 constexpr FieldRule<LineTrack> kLineTrackRules[] = {
     Number<&LineTrack::X>(2, "X"),
@@ -389,10 +391,10 @@ void StationNameAndFlags(const Line& l, Station& r) {
   const std::string_view name = l.Text(4);
   r.ShortName = name.substr(0, 3);
   r.StationFlags = 0;
-  if (CharAt(name, 4) == 'v') r.StationFlags |= 0x04;
-  if (CharAt(name, 5) == 'x') r.StationFlags |= 0x08;
-  if (CharAt(name, 4) == '@') r.StationFlags |= 0x10;
-  if (CharAt(name, 4) == 'N') r.StationFlags |= 0x20;
+  if (CharAt(name, 4) == 'v') r.StationFlags |= kStationMarkV;
+  if (CharAt(name, 5) == 'x') r.StationFlags |= kStationMarkX;
+  if (CharAt(name, 4) == '@') r.StationFlags |= kStationMarkAt;
+  if (CharAt(name, 4) == 'N') r.StationFlags |= kStationMarkN;
 }
 constexpr FieldRule<Station> kStationRules[] = {
     Number<&Station::X>(2, "X"),           Number<&Station::Y>(3, "Y"),
@@ -406,7 +408,7 @@ constexpr FieldRule<BarMark> kBarMarkRules[] = {Number<&BarMark::X>(2, "X"), Num
 
 // "D": the direction mark in field 6 gives a flag bit.
 void RequestBoxFlags(const Line& l, RequestBox& r) {
-  r.Flags = l.Text(6) == "L" ? 0x80 : 0;
+  r.Flags = l.Text(6) == "L" ? kRequestFacesLeft : 0;
 }
 constexpr FieldRule<RequestBox> kRequestBoxRules[] = {
     Number<&RequestBox::X>(2, "X"),
@@ -503,15 +505,15 @@ void OverviewEnd(const Line& l, OverviewItem& r) {
   if (r.Kind == 'T') {
     r.Text = l.Text(6);
   } else {
-    r.X2 = static_cast<std::uint16_t>(l.Ranged(6, "X2", 0, 799));
-    r.Y2 = static_cast<std::uint16_t>(l.Ranged(7, "Y2", 0, 599));
+    r.X2 = static_cast<std::uint16_t>(l.Ranged(6, "X2", 0, kScreenWidth - 1));
+    r.Y2 = static_cast<std::uint16_t>(l.Ranged(7, "Y2", 0, kScreenHeight - 1));
   }
 }
 constexpr FieldRule<OverviewItem> kOverviewItemRules[] = {
     Step<OverviewKind>(),
-    Ranged<&OverviewItem::Colour>(3, "Colour", 0, 21),
-    Ranged<&OverviewItem::X1>(4, "X1", 0, 799),
-    Ranged<&OverviewItem::Y1>(5, "Y1", 0, 599),
+    Ranged<&OverviewItem::Colour>(3, "Colour", 0, kPaletteSize - 1),
+    Ranged<&OverviewItem::X1>(4, "X1", 0, kScreenWidth - 1),
+    Ranged<&OverviewItem::Y1>(5, "Y1", 0, kScreenHeight - 1),
     Step<OverviewEnd>(),
 };
 
@@ -566,8 +568,8 @@ void FillAuxPostText(Target& t, const Line& l, std::size_t limit) {
     flags = g.ShuntSignals[signal].Flags;
   }
   if (pair == nullptr) return;
-  post.Neighbour1 = (*pair)[NeighbourSlot(flags, 1)];
-  post.Neighbour2 = static_cast<std::uint16_t>((*pair)[NeighbourSlot(flags, 2)] % 1000);
+  post.Neighbour1 = (*pair)[NeighbourSlot(flags, kPairFirst)];
+  post.Neighbour2 = static_cast<std::uint16_t>((*pair)[NeighbourSlot(flags, kPairSecond)] % 1000);
 }
 
 template <auto Array>
@@ -657,8 +659,8 @@ void LinkSignals(LayoutState& g) {
   for (std::uint16_t i = 1; i <= g.MainSignalCount(); ++i) {
     const MainSignal& s = g.MainSignals[i];
     const bool left = FacesLeft(s.Flags);
-    const ElementCode a = s.Neighbours[NeighbourSlot(s.Flags, 1)];
-    const ElementCode b = s.Neighbours[NeighbourSlot(s.Flags, 2)];
+    const ElementCode a = s.Neighbours[NeighbourSlot(s.Flags, kPairFirst)];
+    const ElementCode b = s.Neighbours[NeighbourSlot(s.Flags, kPairSecond)];
     const auto [kind, index] = SplitCode(a);
     const auto code = MakeCode(kMainSignalKind, i);
     if (kind == kStationTrackKind && g.StationTracks.Has(index)) {
@@ -673,8 +675,8 @@ void LinkSignals(LayoutState& g) {
   for (std::uint16_t i = 1; i <= g.ShuntSignalCount(); ++i) {
     const ShuntSignal& s = g.ShuntSignals[i];
     const bool left = FacesLeft(s.Flags);
-    const ElementCode a = s.Neighbours[NeighbourSlot(s.Flags, 1)];
-    const ElementCode b = s.Neighbours[NeighbourSlot(s.Flags, 2)];
+    const ElementCode a = s.Neighbours[NeighbourSlot(s.Flags, kPairFirst)];
+    const ElementCode b = s.Neighbours[NeighbourSlot(s.Flags, kPairSecond)];
     const auto [kind, index] = SplitCode(a);
     const auto code = MakeCode(kShuntSignalKind, i);
     Neighbours4* n = nullptr;

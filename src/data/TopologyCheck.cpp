@@ -102,10 +102,11 @@ class Checker {
     }
   }
 
-  // A track section with flag 0x40 turns a walk round onto the other pair of its slots.
+  // A track section that swaps its sides turns a walk round onto the other pair of its slots.
   bool Swaps(ElementCode code) const {
     const auto [kind, index] = SplitCode(code);
-    return kind == kTrackSectionKind && g_.TrackSections.Has(index) && (g_.TrackSections[index].Flags & 0x40);
+    return kind == kTrackSectionKind && g_.TrackSections.Has(index) &&
+           (g_.TrackSections[index].Flags & kSectionSwapsSides);
   }
 
   // Every link from the file must name an element. A walk that goes from x to y on one of
@@ -147,13 +148,13 @@ class Checker {
   // its second rear link as the section beside it; that must be a track section.
   template <class Signal>
   void CheckSignalTrack(const Signal& s, ElementCode code) {
-    const ElementCode a = s.Neighbours[NeighbourSlot(s.Flags, 1)];
-    const ElementCode b = s.Neighbours[NeighbourSlot(s.Flags, 2)];
+    const ElementCode a = s.Neighbours[NeighbourSlot(s.Flags, kPairFirst)];
+    const ElementCode b = s.Neighbours[NeighbourSlot(s.Flags, kPairSecond)];
     const int kind = SplitCode(a).kind;
     if ((kind != kStationTrackKind && kind != kBoundaryTrackKind) || !g_.HasElement(a)) return;
     if (SplitCode(b).kind == kTrackSectionKind && g_.HasElement(b)) return;
     Report(LineOf(code), Describe(g_, code) + ": links " + Describe(g_, a) + " but its slot " +
-                             std::to_string(NeighbourSlot(s.Flags, 2)) + " (" + CodeText(b) +
+                             std::to_string(NeighbourSlot(s.Flags, kPairSecond)) + " (" + CodeText(b) +
                              ") is no track section to link the track to");
   }
 

@@ -14,7 +14,11 @@ namespace verno {
 namespace {
 
 constexpr int kViaPointsShownFor = 300;  // tenths of a simulated second
-constexpr int kAuxPostReleaseSound = 8;
+
+// The thousands of a selection frame's code.
+constexpr int kRouteStartFrame = 1;  // a main signal as a route's start
+constexpr int kRouteEndFrame = 2;    // a main signal as a route's end
+constexpr int kShuntSignalFrame = 3;
 
 bool ExactlyOne(bool a, bool b) {
   return a != b;
@@ -29,7 +33,7 @@ void DrawBlockSection(World& world, std::uint16_t n, int colour, int depth) {
   section.State = static_cast<std::uint8_t>(colour);
   if (section.Y == 0) return;
   const int x = section.X, y = section.Y;
-  if (section.Flags & 0x04) {
+  if (section.Flags & kBlockDrawnLong) {
     DrawLine(world, x - 12, y, x + 16, y, colour);
   } else {
     DrawLine(world, x, y, x + 4, y, colour);
@@ -41,11 +45,11 @@ void DrawBlockSection(World& world, std::uint16_t n, int colour, int depth) {
 }  // namespace
 
 int MainSignalDirection(const MainSignal& signal) {
-  return ExactlyOne(signal.Flags & 0x80, signal.Flags & 0x100) ? 1 : -1;
+  return ExactlyOne(signal.Flags & kSignalFacesLeft, signal.Flags & kSignalMirrored) ? 1 : -1;
 }
 
 int ShuntSignalDirection(const ShuntSignal& signal) {
-  return ExactlyOne(signal.Flags & 0x80, signal.Flags & 0x40) ? 2 : -2;
+  return ExactlyOne(signal.Flags & kSignalFacesLeft, signal.Flags & kShuntMirrored) ? 2 : -2;
 }
 
 void RedrawMainSignal(World& world, std::uint16_t n, int colour) {
@@ -55,24 +59,25 @@ void RedrawMainSignal(World& world, std::uint16_t n, int colour) {
   const int x = signal.X, y = signal.Y;
   const int d = MainSignalDirection(signal);
   const int g = d == -1 ? 3 : 0;
-  FilledBox(world, x - g, y - 3, x - g + 3, y + 3, 0);
+  FilledBox(world, x - g, y - 3, x - g + 3, y + 3, Colour::Background);
   DrawLine(world, x, y, x + 3 * d, y, colour);
   DrawLine(world, x, y + 3, x + 3 * d, y + 3, colour);
   DrawLine(world, x, y - 3, x + 3 * d, y - 3, colour);
   DrawLine(world, x + 3 * d, y - 2, x + 3 * d, y + 2, colour);
   // An automatic signal shows a hollow head.
-  const int head = (signal.Flags & 0x8000) ? 0 : colour;
+  const int head = (signal.Flags & kSignalAutomatic) ? Colour::Background : colour;
   DrawLine(world, x + 2 * d, y + 1, x + 3 * d, y + 1, head);
   DrawLine(world, x + 2 * d, y - 1, x + 3 * d, y - 1, head);
   PutPixel(world, x + 3 * d, y + 2, head);
   PutPixel(world, x + 3 * d, y - 2, head);
 
   signal.State = static_cast<std::uint16_t>(colour);
-  if (colour == 8) CrossingLeadTime(signal) = 0;
-  if (colour != 10) return;
+  if (colour == Colour::Stop) CrossingLeadTime(signal) = 0;
+  if (colour != Colour::Proceed) return;
 
   const auto [kind, line] = SplitCode(signal.Neighbours[FacesLeft(signal.Flags) ? 3 : 1]);
-  if (kind == kLineTrackKind && layout.LineTracks.Has(line)) DrawLineTrackFirstTrain(world, line, 3);
+  if (kind == kLineTrackKind && layout.LineTracks.Has(line))
+    DrawLineTrackFirstTrain(world, line, Colour::InfoText);
 
   if (signal.RouteLink > 0) {
     const std::size_t slot = static_cast<std::size_t>(signal.RouteLink % 1000);
@@ -100,15 +105,15 @@ void RedrawBlockSection(World& world, std::uint16_t n, int colour) {
 
 void DrawHaltMarks(World& world) {
   const LayoutState& layout = world.layout;
-  const int colour = world.panel.HaltMarksOn ? 6 : 0;
+  const int colour = world.panel.HaltMarksOn ? Colour::Mark : Colour::Background;
   for (const BlockSection& section : layout.BlockSections) {
-    if (!(section.Flags & 0x01) || section.Y == 0) continue;
+    if (!(section.Flags & kBlockHalt) || section.Y == 0) continue;
     const auto [kind, index] = SplitCode(section.Neighbours[1]);
     if (kind != kLineTrackKind || !layout.LineTracks.Has(index)) continue;
     const LineTrack& line = layout.LineTracks[index];
     if (line.TrackCode.At(2) == '0') continue;
-    int e = (line.DrawFlags & 0x01) ? -1 : 1;
-    if (section.Flags & 0x08) e = -e;
+    int e = (line.DrawFlags & kLineListUpwards) ? -1 : 1;
+    if (section.Flags & kBlockHaltOtherSide) e = -e;
     DrawLine(world, section.X, section.Y + 2 * e, section.X + 4, section.Y + 2 * e, colour);
   }
 }
@@ -116,28 +121,33 @@ void DrawHaltMarks(World& world) {
 void RedrawLevelCrossing(World& world, std::uint16_t n, int colour) {
   if (!world.layout.LevelCrossings.Has(n)) return;
   LevelCrossing& crossing = world.layout.LevelCrossings[n];
-  if ((colour == 3 || colour == 8) && (crossing.Flags & 0x20)) colour = 3;
+  if ((colour == Colour::CrossingHeld || colour == Colour::Idle) && (crossing.Flags & kCrossingHeld))
+    colour = Colour::CrossingHeld;
   const int x = crossing.X;
   const int last = CrossedTracksMinusOne(crossing);
-  const bool closed = crossing.Flags & 0x01;
+  const bool closed = crossing.Flags & kCrossingClosed;
   for (int i = 0; i <= last; ++i) {
     const int t = crossing.Y + 12 * i;
-    const bool drawnBelow = PixelColourIndex(world, x + 1, t + 11) != 0;
-    const bool drawnAbove = PixelColourIndex(world, x + 1, t - 1) != 0;
+    const bool drawnBelow = PixelColourIndex(world, x + 1, t + 11) != Colour::Background;
+    const bool drawnAbove = PixelColourIndex(world, x + 1, t - 1) != Colour::Background;
     const int s = (!drawnBelow && i != last) ? 1 : 0;
     DrawLine(world, x, t, x, t + 10 + s, colour);
     DrawLine(world, x + 2, t, x + 2, t + 10 + s, colour);
     if (!closed) continue;
     if (drawnAbove) {
-      DrawLine(world, x, t, x, t + 1, 0);
-      DrawLine(world, x + 2, t, x + 2, t + 1, 0);
+      DrawLine(world, x, t, x, t + 1, Colour::Background);
+      DrawLine(world, x + 2, t, x + 2, t + 1, Colour::Background);
     }
     if (drawnBelow) {
-      DrawLine(world, x, t + 9, x, t + 10, 0);
-      DrawLine(world, x + 2, t + 9, x + 2, t + 10, 0);
+      DrawLine(world, x, t + 9, x, t + 10, Colour::Background);
+      DrawLine(world, x + 2, t + 9, x + 2, t + 10, Colour::Background);
     }
   }
   CrossingColour(crossing) = static_cast<std::uint8_t>(colour);
+}
+
+int CrossingIdleColour(const LevelCrossing& crossing) {
+  return (crossing.Flags & kCrossingClosedByHand) ? Colour::ClosedByHand : Colour::Idle;
 }
 
 void BlinkLevelCrossings(World& world) {
@@ -145,8 +155,9 @@ void BlinkLevelCrossings(World& world) {
   LayoutState& layout = world.layout;
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
     LevelCrossing& crossing = layout.LevelCrossings[n];
-    if (!(crossing.Flags & 0x02)) continue;
-    const int colour = CrossingColour(crossing) != 0 ? 0 : (crossing.Flags & 0x04) ? 15 : 8;
+    if (!(crossing.Flags & kCrossingClosing)) continue;
+    const int colour =
+        CrossingColour(crossing) != Colour::Background ? Colour::Background : CrossingIdleColour(crossing);
     RedrawLevelCrossing(world, n, colour);
   }
 }
@@ -161,7 +172,7 @@ void ShowLevelCrossingStates(World& world) {
   }
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
     const LevelCrossing& crossing = layout.LevelCrossings[n];
-    RedrawLevelCrossing(world, n, !on ? 0 : (crossing.Flags & 0x04) ? 15 : 8);
+    RedrawLevelCrossing(world, n, on ? CrossingIdleColour(crossing) : Colour::Background);
   }
 }
 
@@ -169,7 +180,7 @@ void RedrawViaPoint(World& world, std::uint16_t n, int colour) {
   if (!world.layout.ViaPoints.Has(n)) return;
   const ViaPoint& via = world.layout.ViaPoints[n];
   if (via.X + via.Y == 0) return;
-  if (colour == 10 || colour == 15) ShowViaPoints(world, false);
+  if (colour == Colour::TrainRoute || colour == Colour::ShuntingRoute) ShowViaPoints(world, false);
   DrawLine(world, via.X, via.Y - 2, via.X, via.Y + 2, colour);
 }
 
@@ -177,17 +188,18 @@ void ShowViaPoints(World& world, bool on) {
   const LayoutState& layout = world.layout;
   if (layout.ViaPoints.Empty()) return;
   const ViaPoint& first = layout.ViaPoints[1];
-  if (on && PixelColourIndex(world, first.X, first.Y) == 3) on = false;
-  for (std::uint16_t n = 1; n <= layout.ViaPointCount(); ++n) RedrawViaPoint(world, n, on ? 3 : 0);
+  if (on && PixelColourIndex(world, first.X, first.Y) == Colour::ViaPointShown) on = false;
+  for (std::uint16_t n = 1; n <= layout.ViaPointCount(); ++n)
+    RedrawViaPoint(world, n, on ? Colour::ViaPointShown : Colour::Background);
   if (on) world.panel.ViaPointsHideTime = world.clock.SimTime + kViaPointsShownFor;
 }
 
-// 0 idle (grey); active (0x01, also with 0x02 or a call 0x04) blue; a release request (0x08)
-// white whatever else is set; a call without the post being active stays grey.
+// A release request shows whatever else is set; active (also with its work done or a call)
+// shows as handed to the post; a call without the post being active stays idle.
 int AuxPostColour(std::uint16_t flags) {
-  if (flags & 0x08) return 15;
-  if (flags & 0x03) return 18;
-  return 8;
+  if (flags & kPostReleaseRequested) return Colour::ReleaseRequested;
+  if (flags & (kPostActive | kPostWorkDone)) return Colour::LocalPost;
+  return Colour::Idle;
 }
 
 void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
@@ -195,7 +207,8 @@ void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
   const AuxPost& post = world.layout.AuxPosts[n];
   const int x = post.X, y = post.Y;
   const int colour = AuxPostColour(post.Flags);
-  TextOutSpec8(world, x + 3, y - 14, (post.Flags & 0x04) ? 15 : 0, "!");
+  TextOutSpec8(world, x + 3, y - 14, (post.Flags & kPostCalled) ? Colour::MessageText : Colour::Background,
+               "!");
   if (PixelColourIndex(world, x, y) == colour) return;
   DrawLine(world, x - 2, y, x + 2, y, colour);
   DrawLine(world, x, y - 6, x, y, colour);
@@ -203,22 +216,22 @@ void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
   DrawLine(world, x - 2, y - 6, x + 2, y - 6, colour);
   DrawLine(world, x + 2, y - 15, x + 2, y - 6, colour);
   DrawLine(world, x - 3, y - 14, x + 3, y - 17, colour);
-  if (colour == 15) PlaySound(world, platform, kAuxPostReleaseSound);
+  if (colour == Colour::ReleaseRequested) PlaySound(world, platform, Sound::PostWhite);
 }
 
 void DrawStaticMarks(World& world) {
   const LayoutState& layout = world.layout;
-  for (const TickMark& m : layout.TickMarks) DrawLine(world, m.X, m.Y - 2, m.X, m.Y + 2, 8);
-  for (const BoxMark& m : layout.BoxMarks) FilledBox(world, m.X, m.Y, m.X + 9, m.Y + 4, 6);
-  for (const BarMark& m : layout.BarMarks) DrawLine(world, m.X, m.Y, m.X + 29, m.Y, 6);
-  for (const Label& l : layout.Labels) TextOutSpec8(world, l.X, l.Y, 8, l.Text.View());
+  for (const TickMark& m : layout.TickMarks) DrawLine(world, m.X, m.Y - 2, m.X, m.Y + 2, Colour::Label);
+  for (const BoxMark& m : layout.BoxMarks) FilledBox(world, m.X, m.Y, m.X + 9, m.Y + 4, Colour::Mark);
+  for (const BarMark& m : layout.BarMarks) DrawLine(world, m.X, m.Y, m.X + 29, m.Y, Colour::Mark);
+  for (const Label& l : layout.Labels) TextOutSpec8(world, l.X, l.Y, Colour::Label, l.Text.View());
 }
 
 void DrawDecoration(World& world, std::uint16_t n) {
   if (!world.layout.Decorations.Has(n)) return;
   const Decoration& d = world.layout.Decorations[n];
   const int x = d.X, y = d.Y, w = d.Size;
-  constexpr int k = 6;
+  constexpr int k = Colour::Mark;
   switch (d.Kind) {
     case 'D':
       DrawLine(world, x, y, x + w, y, k);
@@ -258,7 +271,7 @@ void DrawVehicleGauge(World& world, int spot, std::int32_t value, std::int32_t r
   const VehicleSpot& s = world.layout.VehicleSpots[static_cast<std::size_t>(spot)];
   const int x = s.X, y = s.Y;
   if (clear) {
-    FilledBox(world, x, y, x + 40, y + 6, 0);
+    FilledBox(world, x, y, x + 40, y + 6, Colour::Background);
     return;
   }
   std::int64_t blue = 0;
@@ -267,17 +280,19 @@ void DrawVehicleGauge(World& world, int spot, std::int32_t value, std::int32_t r
   } else if (value == 0) {
     blue = 40;
   }
-  FilledBox(world, x, y, x + 40, y + 6, 18);
-  if (blue < 40) FilledBox(world, x + static_cast<int>(blue), y, x + 40, y + 6, 8);
+  FilledBox(world, x, y, x + 40, y + 6, Colour::Gauge);
+  if (blue < 40) FilledBox(world, x + static_cast<int>(blue), y, x + 40, y + 6, Colour::Idle);
 }
 
 void DrawSelectionFrame(World& world, std::uint16_t code, bool on) {
   const LayoutState& layout = world.layout;
   const int kind = code / 1000;
   const std::uint16_t n = code % 1000;
-  if ((kind == 1 || kind == 2) && layout.MainSignals.Has(n)) {
+  if ((kind == kRouteStartFrame || kind == kRouteEndFrame) && layout.MainSignals.Has(n)) {
     const MainSignal& signal = layout.MainSignals[n];
-    const int colour = !on ? 0 : kind == 1 ? 2 : 15;
+    const int colour = !on                        ? Colour::Background
+                       : kind == kRouteStartFrame ? Colour::RouteStartFrame
+                                                  : Colour::RouteEndFrame;
     const int x = signal.X, y = signal.Y;
     const int e = MainSignalDirection(signal);
     if (e == 1) {
@@ -291,9 +306,9 @@ void DrawSelectionFrame(World& world, std::uint16_t code, bool on) {
     DrawLine(world, x + e, y + 2, x + e, y + 3, colour);
     DrawLine(world, x, y - 3, x, y - 1, colour);
     DrawLine(world, x, y + 1, x, y + 3, colour);
-  } else if (kind == 3 && layout.ShuntSignals.Has(n)) {
+  } else if (kind == kShuntSignalFrame && layout.ShuntSignals.Has(n)) {
     const ShuntSignal& signal = layout.ShuntSignals[n];
-    const int colour = on ? 15 : 0;
+    const int colour = on ? Colour::RouteEndFrame : Colour::Background;
     const int x = signal.X, y = signal.Y;
     const int e = ShuntSignalDirection(signal) == 2 ? 1 : -1;
     PutPixel(world, x + e, y - 2, colour);

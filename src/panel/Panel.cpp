@@ -19,8 +19,6 @@
 namespace verno {
 namespace {
 
-constexpr int kSkyEntry = 11;
-
 // Sky colours in 0..63 per channel: summer clear, summer overcast, winter clear, winter overcast,
 // five daylight phases each from night to full day.
 struct SkyRgb {
@@ -44,8 +42,8 @@ bool PointsLieTowards(const LayoutState& layout, const TrackSection& section) {
     if (link == 0) continue;
     const std::int64_t p = link < 0 ? -std::int64_t{link} : link;
     if (!layout.Points.Has(static_cast<std::size_t>(p))) return false;
-    const int position = layout.Points[static_cast<std::size_t>(p)].Position & 3;
-    if (position != (link > 0 ? 1 : 2)) return false;
+    const int position = layout.Points[static_cast<std::size_t>(p)].Position & kPointPositionBits;
+    if (position != (link > 0 ? kPointPlus : kPointMinus)) return false;
   }
   return true;
 }
@@ -62,10 +60,11 @@ void RedrawStationTrack(World& world, std::uint16_t n) {
   const std::uint16_t s = SectionOfTrack(layout, track);
   const int state = s != 0 ? layout.TrackSections[s].State : -1;
   if (track.TrainIndex == 0 && !track.Occupants.Contains("+")) {
-    if (state == 8) DrawStationTrackName(world, n);
+    if (state == Colour::FreeTrack) DrawStationTrackName(world, n);
   } else if (!track.Occupants.Contains("SPR")) {
-    if (state == 12 || state == 10) DrawNumberBox(world, n, track.BoxForeground, track.BoxBackground);
-  } else if (state == 8) {
+    if (state == Colour::Occupied || state == Colour::TrainRoute)
+      DrawNumberBox(world, n, track.BoxForeground, track.BoxBackground);
+  } else if (state == Colour::FreeTrack) {
     DrawStationTrackName(world, n);
   }
 }
@@ -86,7 +85,7 @@ void RedrawPanel(World& world, Platform& platform) {
   LayoutState& layout = world.layout;
   PanelState& panel = world.panel;
 
-  FilledBox(world, 0, 0, 799, 599, 0);
+  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, Colour::Background);
   ForgetCloseUp(world);
   DrawStaticMarks(world);
 
@@ -105,7 +104,7 @@ void RedrawPanel(World& world, Platform& platform) {
     DrawLineTrackTrains(world, i, false);
   }
 
-  for (std::uint16_t i = 1; i <= layout.ViaPointCount(); ++i) RedrawViaPoint(world, i, 0);
+  for (std::uint16_t i = 1; i <= layout.ViaPointCount(); ++i) RedrawViaPoint(world, i, Colour::Background);
   for (std::uint16_t i = 1; i <= layout.StationCount(); ++i) DrawStationLabel(world, StationLetter(i));
   for (std::uint16_t i = 1; i <= layout.AuxPostCount(); ++i) RedrawAuxPost(world, platform, i);
   for (std::uint16_t i = 1; i <= layout.PointCount(); ++i) RedrawPointIndicator(world, i);
@@ -128,7 +127,7 @@ void RedrawPanel(World& world, Platform& platform) {
   DrawRequestBoxes(world, platform);
   panel.RestoringState = restoring;
   for (const RequestBox& box : layout.RequestBoxes) {
-    if (box.Flags & 0x20) TextOutSpec8(world, box.X, box.Y, 9, "||");
+    if (box.Flags & kRequestLineHeld) TextOutSpec8(world, box.X, box.Y, Colour::RequestMark, "||");
   }
   panel.FullRedrawInProgress = false;
 
@@ -142,7 +141,7 @@ void RedrawPanel(World& world, Platform& platform) {
   DrawInfoPanel(world);
   const std::string_view clock = world.clock.SimTimeText.View();
   for (std::size_t i = 0; i < clock.size(); ++i)
-    TextOut(world, static_cast<int>(8 * i), 1, 2, clock.substr(i, 1), "fixedsys", false);
+    TextOut(world, static_cast<int>(8 * i), 1, Colour::ClockText, clock.substr(i, 1), "fixedsys", false);
   DrawScore(world);
   DrawFrequencyMarks(world);
   DrawSpeedBars(world);
@@ -176,7 +175,7 @@ SkyColour ComputeSkyColour(int month, int day, int hour, int minute, int conditi
   if (morning < c && c < 720) p = c - morning > 71 ? 4 : (c - morning) / 18;
   if (720 <= c && c < evening) p = evening - c > 71 ? 4 : (evening - c) / 18;
   sky.phase = p;
-  sky.row = (1 - summer) * 10 + 1 + (w == 2 ? 5 : 0) + p;
+  sky.row = (1 - summer) * 10 + 1 + (w == kSkyOvercast ? 5 : 0) + p;
   const SkyRgb& rgb = kSkyTable[static_cast<std::size_t>(std::clamp(sky.row, 1, 20) - 1)];
   sky.colour = MakeRgb(static_cast<std::uint8_t>(4 * rgb.r), static_cast<std::uint8_t>(4 * rgb.g),
                        static_cast<std::uint8_t>(4 * rgb.b));
@@ -187,7 +186,7 @@ void UpdateSkyColour(World& world) {
   const ClockState& clock = world.clock;
   const SkyColour sky = ComputeSkyColour(clock.wall.WallMonth, clock.wall.WallDay, clock.SimHour,
                                          clock.SimMinute, world.panel.SkyCondition);
-  world.screen.palette[kSkyEntry] = sky.colour;
+  world.screen.palette[Colour::Sky] = sky.colour;
   world.panel.DaylightPhase = static_cast<std::uint8_t>(sky.phase);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The panel as a whole: segment chains, the full redraw in its fixed order, the time-of-day
-// colour of palette entry 11, and the mouse pointer.
+// colour of the palette's sky entry, and the mouse pointer.
 
 #include <cstdint>
 
@@ -19,8 +19,8 @@ void DrawChain(World& world, std::uint16_t n, int colour);
 // Everything on the panel, each element in its stored colour, starting from a black panel.
 void RedrawPanel(World& world, Platform& platform);
 
-// The sky colour for a calendar date, the simulated clock and the sky condition (1 clear,
-// 2 overcast), with the steps it is found by.
+// The sky colour for a calendar date, the simulated clock and the sky condition (kSkyClear or
+// kSkyOvercast), with the steps it is found by.
 struct SkyColour {
   int day = 0;  // day of the year without leap days
   bool summer = false;
@@ -31,7 +31,7 @@ struct SkyColour {
 };
 SkyColour ComputeSkyColour(int month, int day, int hour, int minute, int condition);
 
-// Palette entry 11 and DaylightPhase from the wall clock's date and the simulated clock.
+// The palette's sky entry and DaylightPhase from the wall clock's date and the simulated clock.
 void UpdateSkyColour(World& world);
 
 // Puts the mouse pointer over panel pixel (x, y).

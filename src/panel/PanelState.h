@@ -9,6 +9,10 @@
 
 namespace verno {
 
+// The sky condition of the time-of-day colour; the numbers enter its formula.
+inline constexpr std::uint16_t kSkyClear = 1;
+inline constexpr std::uint16_t kSkyOvercast = 2;
+
 struct PanelState {
   // Set from step 3 to step 9 of the full redraw; section redraws keep their flag words and
   // leave the level-crossing bookkeeping alone meanwhile.
@@ -27,9 +31,9 @@ struct PanelState {
   // Point ends counted by the current route operation (UpdatePointLocks); emptied when one starts.
   std::vector<std::uint16_t> CountedPointEnds;
 
-  // Time-of-day colour: SkyCondition 1 clear or 2 overcast (drawn when the clock is set);
+  // Time-of-day colour: SkyCondition kSkyClear or kSkyOvercast (drawn when the clock is set);
   // DaylightPhase 0..4 (0..2 dark, 3 and 4 light) as the last UpdateSkyColour found it.
-  std::uint16_t SkyCondition = 1;
+  std::uint16_t SkyCondition = kSkyClear;
   std::uint8_t DaylightPhase = 0;
 
   bool HaltMarksOn = true;                  // halt marks of the block sections, toggled by a key

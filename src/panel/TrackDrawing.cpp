@@ -19,13 +19,6 @@ namespace {
 
 constexpr std::int32_t kMovementEnded = 2147483646;  // MoveTime of a point whose movement just ended
 
-// Section flag bits kept by the redraw.
-constexpr std::uint16_t kYellowSeen = 0x0800;
-constexpr std::uint16_t kWhiteTwice = 0x1000;
-constexpr std::uint16_t kWhiteOnce = 0x2000;
-constexpr std::uint16_t kGreenSeen = 0x4000;
-constexpr std::uint16_t kLowFlags = 0x07FF;
-
 // Walks the pixels of a section's shape in drawing order. The sink receives
 // Pixel(x, y, lit) (lit: the section colour, else black) and Clear(x1, y1, x2, y2) (black box).
 template <class Sink>
@@ -220,8 +213,8 @@ void WalkSection(const TrackSection& section, Sink& sink) {
 struct DrawSink {
   World& world;
   int colour;
-  void Pixel(int x, int y, bool lit) { PutPixel(world, x, y, lit ? colour : 0); }
-  void Clear(int x1, int y1, int x2, int y2) { FilledBox(world, x1, y1, x2, y2, 0); }
+  void Pixel(int x, int y, bool lit) { PutPixel(world, x, y, lit ? colour : Colour::Background); }
+  void Clear(int x1, int y1, int x2, int y2) { FilledBox(world, x1, y1, x2, y2, Colour::Background); }
 };
 
 struct ExtentSink {
@@ -252,12 +245,9 @@ bool IsBlockSection(const World& world, ElementCode code, std::uint16_t* index =
   return true;
 }
 
-// Colour a crossing shows when its hold is dropped or kept.
-int CrossingIdleColour(const LevelCrossing& c) {
-  return (c.Flags & 0x04) ? 15 : 8;
-}
+// Colour a crossing shows when its hold is kept.
 int CrossingHeldColour(const LevelCrossing& c) {
-  return (c.Flags & 0x04) ? 15 : 3;
+  return (c.Flags & kCrossingClosedByHand) ? Colour::ClosedByHand : Colour::CrossingHeld;
 }
 
 void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
@@ -274,9 +264,9 @@ void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
     const int code = ShapeCode(section);
 
     // The position as this end shows it: a negative link and shapes 9..16 each swap '+' and '-'.
-    int f = point.Position & 3;
+    int f = point.Position & kPointPositionBits;
     const auto swap = [&f] {
-      if (f == 1 || f == 2) f = 3 - f;
+      if (f == kPointPlus || f == kPointMinus) f = kPointPlus + kPointMinus - f;
     };
     if (link < 0) swap();
     if (code >= 9 && code <= 16) swap();
@@ -306,17 +296,18 @@ void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
       for (const int bx : {x - c, x, x + c, x + 2 * c}) {
         for (int j = 0; j < 6; ++j) {
           const int by = y - v + j * v;
-          PutPixel(world, bx, by, PixelColourIndex(world, bx, by) == 0 ? 8 : 0);
+          const bool black = PixelColourIndex(world, bx, by) == Colour::Background;
+          PutPixel(world, bx, by, black ? Colour::Idle : Colour::Background);
         }
       }
     };
     const bool started = world.clock.SimTime > kRunStartTime;
-    if (flash && f != 3 && started && !world.panel.RestoringState) invert();
-    PutPixel(world, x, y, 8);
-    PutPixel(world, x + c, y, f == 2 ? 0 : 8);
-    PutPixel(world, x, y + v, f == 1 ? 0 : 8);
-    PutPixel(world, x + 2 * c, y, 8);
-    if (flash && f == 3 && started) invert();
+    if (flash && f != kPointMoving && started && !world.panel.RestoringState) invert();
+    PutPixel(world, x, y, Colour::Idle);
+    PutPixel(world, x + c, y, f == kPointMinus ? Colour::Background : Colour::Idle);
+    PutPixel(world, x, y + v, f == kPointPlus ? Colour::Background : Colour::Idle);
+    PutPixel(world, x + 2 * c, y, Colour::Idle);
+    if (flash && f == kPointMoving && started) invert();
   }
 }
 
@@ -359,13 +350,17 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
   const PanelState& panel = world.panel;
   if (!layout.TrackSections.Has(n)) return;
 
-  if (colour == 8 && !panel.StartUp) HoldCrossingForStack(world, n);
-  if (colour == 2 || colour == 10 || colour == 15) ReleaseCrossingHold(world, n);
+  const bool routeSet = colour == Colour::TrainRouteToOccupied || colour == Colour::TrainRoute ||
+                        colour == Colour::ShuntingRoute;
+  if (colour == Colour::FreeTrack && !panel.StartUp) HoldCrossingForStack(world, n);
+  if (routeSet) ReleaseCrossingHold(world, n);
 
   TrackSection& section = layout.TrackSections[n];
   // White twice (two shunting routes): the first release only forgets one of them.
-  if ((section.Flags & (kWhiteTwice | kWhiteOnce)) == (kWhiteTwice | kWhiteOnce) && colour == 8) {
-    section.Flags &= static_cast<std::uint16_t>(~kWhiteTwice);
+  if ((section.Flags & (kSectionWhiteTwice | kSectionWhiteOnce)) ==
+          (kSectionWhiteTwice | kSectionWhiteOnce) &&
+      colour == Colour::FreeTrack) {
+    section.Flags &= static_cast<std::uint16_t>(~kSectionWhiteTwice);
     return;
   }
 
@@ -378,21 +373,22 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
   if (!panel.FullRedrawInProgress) {
     std::uint16_t& flags = section.Flags;
     switch (colour) {
-      case 2:
-      case 10:
-        flags |= kGreenSeen;
+      case Colour::TrainRouteToOccupied:
+      case Colour::TrainRoute:
+        flags |= kSectionGreenSeen;
         break;
-      case 8:
-        flags &= kLowFlags;
+      case Colour::FreeTrack:
+        flags &= kSectionKeptWhenFree;
         break;
-      case 14:
-        flags |= kYellowSeen;
+      case Colour::Closed:
+        flags |= kSectionYellowSeen;
         break;
-      case 15:
-        if (!panel.RestoringState) flags |= (flags & kWhiteOnce) ? kWhiteTwice : kWhiteOnce;
+      case Colour::ShuntingRoute:
+        if (!panel.RestoringState)
+          flags |= (flags & kSectionWhiteOnce) ? kSectionWhiteTwice : kSectionWhiteOnce;
         break;
-      case 18:
-        flags |= kWhiteOnce;
+      case Colour::LocalPost:
+        flags |= kSectionWhiteOnce;
         break;
       default:
         break;
@@ -402,8 +398,9 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour) {
   const std::uint16_t c = CrossingOfSection(world, n);
   if (c != 0 && !panel.RestoringState && panel.CrossingCountOn && !panel.FullRedrawInProgress) {
     std::uint16_t& holders = CrossingHolders(layout.LevelCrossings[c]);
-    const bool released = (colour == 2 && previous == 12 && IsCrossingReleaseSection(world, c, n)) ||
-                          (colour == 8 && !panel.ReleaseKeepsCrossings);
+    const bool released = (colour == Colour::TrainRouteToOccupied && previous == Colour::Occupied &&
+                           IsCrossingReleaseSection(world, c, n)) ||
+                          (colour == Colour::FreeTrack && !panel.ReleaseKeepsCrossings);
     if (released && static_cast<std::int16_t>(holders) > 0) --holders;
   }
 }
@@ -412,7 +409,7 @@ void ReleaseCrossingHold(World& world, std::uint16_t section) {
   const std::uint16_t c = CrossingOfSection(world, section);
   if (c == 0) return;
   LevelCrossing& crossing = world.layout.LevelCrossings[c];
-  crossing.Flags &= static_cast<std::uint16_t>(~0x20);
+  crossing.Flags &= static_cast<std::uint16_t>(~kCrossingHeld);
   RedrawLevelCrossing(world, c, CrossingIdleColour(crossing));
 }
 
@@ -432,7 +429,7 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
   const CommandStack& stack = layout.Stations[StationIndex(letter)].Stack;
 
   const std::size_t entries = stack.Mode == 'K' ? 2 : 1;
-  int a = 8, b = 8;
+  int a = Colour::FreeTrack, b = Colour::FreeTrack;
   ElementCode behind = 0;  // E: the rear neighbour of the last signal seen
   bool urgent = false;
   for (std::size_t e = 1; e <= entries; ++e) {
@@ -446,8 +443,8 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
         const bool mainSignal = kind == kMainSignalKind && layout.MainSignals.Has(index);
         const bool shuntSignal = kind == kShuntSignalKind && layout.ShuntSignals.Has(index);
         if (mainSignal || shuntSignal) {
-          b = 8;
-          const std::size_t slot = NeighbourSlot(layout, index, kind, 2);
+          b = Colour::FreeTrack;
+          const std::size_t slot = NeighbourSlot(layout, index, kind, kPairSecond);
           behind = mainSignal ? layout.MainSignals[index].Neighbours[slot]
                               : layout.ShuntSignals[index].Neighbours[slot];
           std::uint16_t i = 0;
@@ -458,7 +455,7 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
               b = layout.BlockSections[next].State;
           } else if (IsTrackSection(world, behind, &i)) {
             a = layout.TrackSections[i].State;
-            if (g == 1 && entry.RouteClass > 1 && a == 12) urgent = true;
+            if (g == 1 && entry.RouteClass > kTrainRoute && a == Colour::Occupied) urgent = true;
           }
           continue;
         }
@@ -466,19 +463,21 @@ void HoldCrossingForStack(World& world, std::uint16_t n) {
         const std::uint16_t c = CrossingOfSection(world, index);
         if (c == 0) continue;
         LevelCrossing& crossing = layout.LevelCrossings[c];
-        if ((crossing.Flags & 0x01) && (a != 8 || b != 8)) {
+        if ((crossing.Flags & kCrossingClosed) && (a != Colour::FreeTrack || b != Colour::FreeTrack)) {
           std::int32_t t = crossing.ClosingTime + 1;
           std::uint16_t i = 0;
-          if (IsTrackSection(world, behind, &i) && layout.TrackSections[i].State != 12)
+          if (IsTrackSection(world, behind, &i) && layout.TrackSections[i].State != Colour::Occupied)
             t = CrossingApproachSeconds(world, behind);
-          const bool approaching = a == 12 || (IsBlockSection(world, behind) && a != 12 && b == 12) ||
-                                   crossing.ClosingTime + 10 >= t || urgent;
+          const bool blockAheadOccupied =
+              IsBlockSection(world, behind) && a != Colour::Occupied && b == Colour::Occupied;
+          const bool approaching =
+              a == Colour::Occupied || blockAheadOccupied || crossing.ClosingTime + 10 >= t || urgent;
           if (approaching && PointsFreeForRoute(world, segment)) {
-            crossing.Flags |= 0x20;
+            crossing.Flags |= kCrossingHeld;
             RedrawLevelCrossing(world, c, CrossingHeldColour(crossing));
           }
         } else {
-          crossing.Flags &= static_cast<std::uint16_t>(~0x20);
+          crossing.Flags &= static_cast<std::uint16_t>(~kCrossingHeld);
           RedrawLevelCrossing(world, c, CrossingIdleColour(crossing));
         }
       }
@@ -492,7 +491,7 @@ bool PointsFreeForRoute(const World& world, std::string_view segment) {
     std::uint16_t s = 0;
     if (!IsTrackSection(world, CodeAt(segment, k), &s)) continue;
     const TrackSection& section = layout.TrackSections[s];
-    if (section.EndLinkA == 0 || section.State == 12) continue;
+    if (section.EndLinkA == 0 || section.State == Colour::Occupied) continue;
     for (const std::int32_t link : {section.EndLinkA, section.EndLinkB}) {
       const std::int64_t p = std::abs(static_cast<std::int64_t>(link));
       if (p == 0 || !layout.Points.Has(static_cast<std::size_t>(p))) continue;
@@ -501,7 +500,7 @@ bool PointsFreeForRoute(const World& world, std::string_view segment) {
         const std::int64_t e = std::abs(static_cast<std::int64_t>(end));
         if (e == 0 || !layout.PointEnds.Has(static_cast<std::size_t>(e))) continue;
         const std::uint8_t lock = layout.PointEnds[static_cast<std::size_t>(e)].Lock;
-        if (lock > 1 && !(lock & 0x80)) return false;
+        if (lock > 1 && !(lock & kLockHeldTwice)) return false;
       }
     }
   }
@@ -521,8 +520,8 @@ void AdvancePoints(World& world) {
   for (std::uint16_t n = 1; n <= layout.PointCount(); ++n) {
     Point& point = layout.Points[n];
     if (point.MoveTime == kMovementEnded) point.MoveTime = kNever;
-    if (point.MoveTime < world.clock.SimTime && (point.Position & 0x0C) != 0) {
-      point.Position = static_cast<std::uint8_t>((point.Position & ~0x10) >> 2);
+    if (point.MoveTime < world.clock.SimTime && (point.Position & kPointTargetBits) != 0) {
+      point.Position = static_cast<std::uint8_t>((point.Position & ~kPointMoveMark) >> kPointTargetShift);
       point.MoveTime = kMovementEnded;
       RedrawPointIndicatorFlash(world, n);
       RedrawPointMenu(world, n);
@@ -538,8 +537,8 @@ void UpdatePointLocks(World& world, std::uint16_t s, int colour) {
   LayoutState& layout = world.layout;
   if (!layout.TrackSections.Has(s)) return;
   const TrackSection& section = layout.TrackSections[s];
-  const bool release = colour == 8;
-  if (!release && section.State != 8) return;  // already in a route: not counted again
+  const bool release = colour == Colour::FreeTrack;
+  if (!release && section.State != Colour::FreeTrack) return;  // already in a route: not counted again
   std::vector<std::uint16_t>& counted = world.panel.CountedPointEnds;
   for (const std::int32_t link : {section.EndLinkA, section.EndLinkB}) {
     if (link == 0) break;
@@ -552,12 +551,12 @@ void UpdatePointLocks(World& world, std::uint16_t s, int colour) {
       std::uint8_t& lock = layout.PointEnds[static_cast<std::size_t>(e)].Lock;
       if (release) {
         if (lock != 0) --lock;
-        if (lock == 0x80) lock = 0;
+        if (lock == kLockHeldTwice) lock = 0;
       } else {
         ++lock;
         const auto index = static_cast<std::uint16_t>(e);
         if (std::find(counted.begin(), counted.end(), index) != counted.end()) {
-          lock |= 0x80;
+          lock |= kLockHeldTwice;
         } else {
           counted.push_back(index);
         }
@@ -576,24 +575,27 @@ void RefreshOccupancyIndication(World& world) {
         !layout.StationTracks.Has(t))
       continue;
     const TrackSection& front = layout.TrackSections[b];
-    if (front.State == 2 && (front.Flags & 0xC000) == 0) {
-      RedrawTrackSection(world, b, 8);
+    if (front.State == Colour::TrainRouteToOccupied &&
+        (front.Flags & (kSectionGreenSeen | kSectionGreenKept)) == 0) {
+      RedrawTrackSection(world, b, Colour::FreeTrack);
       DrawStationTrackName(world, t);
     }
   }
   // A track with whole occupancy entries shows its section red.
   const auto occupied = [&](std::uint16_t s, const PString<100>& occupants) {
     TrackSection& section = layout.TrackSections[s];
-    if (section.State != 12 && (section.Flags & (kWhiteTwice | kWhiteOnce)) == 0 && !occupants.Empty() &&
+    if (section.State != Colour::Occupied &&
+        (section.Flags & (kSectionWhiteTwice | kSectionWhiteOnce)) == 0 && !occupants.Empty() &&
         occupants.Length() % 7 == 0)
-      RedrawTrackSection(world, s, 12);
+      RedrawTrackSection(world, s, Colour::Occupied);
   };
   for (StationTrack& track : layout.StationTracks) {
     std::uint16_t s = 0;
     if (!IsTrackSection(world, track.Neighbours[2], &s)) continue;
     occupied(s, track.Occupants);
     const std::uint8_t state = layout.TrackSections[s].State;
-    if (track.ExpectedTrain != 0 && state != 12 && state != 10) track.ExpectedTrain = 0;
+    if (track.ExpectedTrain != 0 && state != Colour::Occupied && state != Colour::TrainRoute)
+      track.ExpectedTrain = 0;
   }
   for (BoundaryTrack& track : layout.BoundaryTracks) {
     std::uint16_t s = 0;

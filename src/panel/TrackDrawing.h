@@ -47,8 +47,8 @@ void RedrawPointIndicatorFlash(World& world, std::uint16_t point);
 // Every simulation step: ends the point movements whose time has come.
 void AdvancePoints(World& world);
 
-// Before section s of a route is redrawn in k: counts its point ends locked (k not 8) or
-// released (k = 8). ForgetCountedPointEnds starts a route operation.
+// Before section s of a route is redrawn in a colour: counts its point ends locked (a route
+// colour) or released (Colour::FreeTrack). ForgetCountedPointEnds starts a route operation.
 void UpdatePointLocks(World& world, std::uint16_t section, int colour);
 void ForgetCountedPointEnds(World& world);
 

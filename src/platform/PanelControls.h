@@ -11,6 +11,18 @@
 
 namespace verno {
 
+// The panel's look, 0xRRGGBB: its face (the ground of the panel and its buttons), the light and
+// dark edges of raised and sunk boxes (the light one is also the field of an enabled control).
+inline constexpr std::uint32_t kPanelFace = 0xD4D0C8;
+inline constexpr std::uint32_t kPanelLight = 0xFFFFFF;
+inline constexpr std::uint32_t kPanelShadow = 0x808080;
+inline constexpr std::uint32_t kPanelDark = 0x404040;
+
+// Text colours of the labels; grey is also the text of a disabled control.
+inline constexpr std::uint32_t kLabelBlack = 0x000000;
+inline constexpr std::uint32_t kLabelGrey = 0x808080;
+inline constexpr std::uint32_t kLabelNavy = 0x000080;
+
 enum class ControlKind : std::uint8_t { Label, SpinEdit, CheckBox, ComboBox, Button, Image };
 
 struct PanelControl {

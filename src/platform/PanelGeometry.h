@@ -5,20 +5,19 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/ScreenSize.h"
+
 namespace verno {
 
 struct PanelGeometry {
-  static constexpr int kPanelWidth = 800;
-  static constexpr int kPanelHeight = 600;
-
   int scale = 1;
   int left = 0, top = 0;  // window pixel of the panel's top-left corner (negative when it does not fit)
 
   static PanelGeometry Fit(int windowWidth, int windowHeight) {
     PanelGeometry g;
-    g.scale = std::max(1, std::min(windowWidth / kPanelWidth, windowHeight / kPanelHeight));
-    g.left = (windowWidth - kPanelWidth * g.scale) / 2;
-    g.top = (windowHeight - kPanelHeight * g.scale) / 2;
+    g.scale = std::max(1, std::min(windowWidth / kScreenWidth, windowHeight / kScreenHeight));
+    g.left = (windowWidth - kScreenWidth * g.scale) / 2;
+    g.top = (windowHeight - kScreenHeight * g.scale) / 2;
     return g;
   }
 
@@ -31,7 +30,7 @@ struct PanelGeometry {
     const int dx = wx - left, dy = wy - top;
     if (dx < 0 || dy < 0) return std::nullopt;
     const int x = dx / scale, y = dy / scale;
-    if (x >= kPanelWidth || y >= kPanelHeight) return std::nullopt;
+    if (x >= kScreenWidth || y >= kScreenHeight) return std::nullopt;
     return Point{x, y};
   }
 

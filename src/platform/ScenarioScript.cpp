@@ -5,6 +5,7 @@
 
 #include "core/Cp1250.h"
 #include "core/Files.h"
+#include "core/ScreenSize.h"
 #include "platform/Input.h"
 #include "platform/LocalTime.h"
 
@@ -79,12 +80,13 @@ class LineParser {
 
  private:
   std::string Position() {
+    constexpr int kLastX = kScreenWidth - 1, kLastY = kScreenHeight - 1;
     const std::string_view x = TakeWord(rest_);
-    const auto vx = ParseWholeNumber(x, 799);
-    if (!vx) return "X must be 0..799, not " + Quoted(x);
+    const auto vx = ParseWholeNumber(x, kLastX);
+    if (!vx) return "X must be 0.." + std::to_string(kLastX) + ", not " + Quoted(x);
     const std::string_view y = TakeWord(rest_);
-    const auto vy = ParseWholeNumber(y, 599);
-    if (!vy) return "Y must be 0..599, not " + Quoted(y);
+    const auto vy = ParseWholeNumber(y, kLastY);
+    if (!vy) return "Y must be 0.." + std::to_string(kLastY) + ", not " + Quoted(y);
     event_.x = *vx;
     event_.y = *vy;
     return {};

@@ -22,17 +22,11 @@ inline constexpr std::size_t kTrainRouteSlots = 60;
 inline constexpr std::size_t kMainShuntRouteSlots = 60;
 inline constexpr std::size_t kShuntRouteSlots = 40;
 
-// Route classes of a command.
-inline constexpr std::uint8_t kTrainRoute = 1;
-inline constexpr std::uint8_t kShuntFromMainSignal = 2;
-inline constexpr std::uint8_t kShuntFromShuntSignal = 3;
-
 // One set-route table. TrainRoutes marks the V table, which alone keeps the train's maximum
 // speed and the route's lowest section speed per slot.
 template <std::size_t N, bool TrainRoutes>
 struct RouteTable {
   static constexpr std::size_t kSlots = N;
-  static constexpr bool kTrainRoutes = TrainRoutes;
 
   SlotArray<RouteLine, N> Lines;
   SlotArray<std::uint8_t, N> SlotUse{};          // 0 set, no train yet; 2 departed; then the head's next code

@@ -56,14 +56,14 @@ void FillRect(Surface& surface, int x1, int y1, int x2, int y2, Rgb rgb, std::ui
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);
-  x2 = std::min(x2, Surface::kWidth - 1);
-  y2 = std::min(y2, Surface::kHeight - 1);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
   Rgb* rgbPlane = surface.MutableRgbPlane().data();
   std::uint8_t* indexPlane = surface.MutableIndexPlane().data();
   const int width = x2 - x1 + 1;
   for (int y = y1; y <= y2; ++y) {
-    const int row = y * Surface::kWidth + x1;
+    const int row = y * kScreenWidth + x1;
     std::fill_n(rgbPlane + row, width, rgb);
     std::fill_n(indexPlane + row, width, index);
   }
@@ -79,19 +79,19 @@ void DrawLine(World& world, int x1, int y1, int x2, int y2, int colour) {
   const Rgb rgb = world.screen.palette[colour];
   const auto index = static_cast<std::uint8_t>(colour);
   const auto plot = [&](std::int64_t x, std::int64_t y) {
-    const std::int64_t i = y * Surface::kWidth + x;
+    const std::int64_t i = y * kScreenWidth + x;
     rgbPlane[i] = rgb;
     indexPlane[i] = index;
   };
   const std::int64_t dx = std::llabs(std::int64_t{x2} - x1);
   const std::int64_t dy = std::llabs(std::int64_t{y2} - y1);
   if (dx >= dy) {
-    WalkLine(x1, y1, x2, y2, Surface::kWidth, [&](std::int64_t x, std::int64_t y) {
-      if (y >= 0 && y < Surface::kHeight) plot(x, y);
+    WalkLine(x1, y1, x2, y2, kScreenWidth, [&](std::int64_t x, std::int64_t y) {
+      if (y >= 0 && y < kScreenHeight) plot(x, y);
     });
   } else {
-    WalkLine(y1, x1, y2, x2, Surface::kHeight, [&](std::int64_t y, std::int64_t x) {
-      if (x >= 0 && x < Surface::kWidth) plot(x, y);
+    WalkLine(y1, x1, y2, x2, kScreenHeight, [&](std::int64_t y, std::int64_t x) {
+      if (x >= 0 && x < kScreenWidth) plot(x, y);
     });
   }
 }

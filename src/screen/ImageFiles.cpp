@@ -95,7 +95,7 @@ void PutPngChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
 }  // namespace
 
 bool WriteBmp(const Surface& surface, const std::filesystem::path& file) {
-  constexpr int w = Surface::kWidth, h = Surface::kHeight;
+  constexpr int w = kScreenWidth, h = kScreenHeight;
   ByteWriter writer;
   BmpHeaders headers = HeadersFor(w, h, 24, 0);
   Fields(writer, headers);
@@ -111,7 +111,7 @@ bool WriteBmp(const Surface& surface, const std::filesystem::path& file) {
 }
 
 bool WritePng(const Surface& surface, const std::filesystem::path& file) {
-  constexpr int w = Surface::kWidth, h = Surface::kHeight;
+  constexpr int w = kScreenWidth, h = kScreenHeight;
   // Each row: filter byte 0 (none), then R, G, B.
   std::vector<std::uint8_t> raw;
   raw.reserve(static_cast<std::size_t>(h) * (1 + 3 * w));

@@ -1,5 +1,6 @@
 #pragma once
-// The 22 colours that every element state, text and box refers to by index.
+// The 22 colours that every element state, text and box refers to by index, and the roles
+// those indices play on the panel.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,70 @@ inline constexpr int kPaletteSize = 22;
 inline constexpr std::uint8_t kDirectColour = 128;  // index kept for a pixel drawn in a direct RGB colour
 
 using Palette = std::array<Rgb, kPaletteSize>;
+
+// The palette indices by their role. The state field of a drawn element holds one of them: the
+// colour it was last drawn in is its displayed state. An entry that serves several roles has a
+// name for each; the entries that play no role of their own go by their look.
+struct Colour {
+  enum Index : std::uint8_t {
+    Background = 0,  // black, the panel's background: drawing in it erases
+
+    InfoBackground = 1,  // dark blue: the info panel and the info box
+
+    TrainRouteToOccupied = 2,  // green: locked in a train route that ends on an occupied block section
+    ClockText = 2,             // the clock digits, the score and the frequency marks
+    RouteStartFrame = 2,       // the frame about the start signal of a route being set
+
+    InfoText = 3,       // cyan: texts of the info panel and the info box
+    ViaPointShown = 3,  // the via points while they are shown
+    CrossingHeld = 3,   // a level crossing held closed for a route
+
+    MessageLogBackground = 4,  // dark red
+    GreyBeige = 5,
+    Mark = 6,       // brown: box, bar and decoration marks, halt marks, speed bars
+    UnlitMark = 7,  // dark grey: indicator marks that are not lit
+
+    FreeTrack = 8,  // grey: a free track or block section
+    Stop = 8,       // a signal at stop
+    Idle = 8,       // any other element in its idle state
+    Label = 8,      // frames and labels
+
+    FixedDirection = 9,  // light blue: arrows of line tracks whose direction may not be changed
+    RequestMark = 9,     // the marks of the request boxes
+
+    TrainRoute = 10,  // light green: locked in a train route
+    Proceed = 10,     // a main signal showing proceed for a train route
+
+    Sky = 11,  // the background of the close-up views, recomputed from the time of day
+
+    Occupied = 12,  // red: occupied by a train
+    Error = 12,     // texts that report an error
+
+    Magenta = 13,
+
+    OccupiedShunting = 14,  // yellow: occupied by shunting
+    Closed = 14,            // a closed track
+    HighlightText = 14,     // highlighted texts
+
+    ShuntingRoute = 15,     // white: locked in a shunting route
+    ProceedShunting = 15,   // a signal showing proceed for a shunting route
+    MessageText = 15,       // message texts
+    ClosedByHand = 15,      // a level crossing closed by hand
+    ReleaseRequested = 15,  // a local control post asking to hand its area back
+    RouteEndFrame = 15,     // the frame about the end signal of a route being set
+
+    Navy = 16,
+    OrangeRed = 17,
+
+    LocalPost = 18,  // blue: handed to a local control post
+    Gauge = 18,      // the filled part of a vehicle spot's gauge
+
+    NumberBoxBackground = 19,  // red, second shade: the train number boxes
+    LightGrey = 20,
+    InfoBackground2 = 21,  // dark grey, second shade: the info box in its second style
+  };
+};
+static_assert(Colour::InfoBackground2 == kPaletteSize - 1);
 
 inline constexpr Palette kDefaultPalette = {
     MakeRgb(0, 0, 0),       MakeRgb(8, 8, 64),      MakeRgb(0, 160, 16),  MakeRgb(0, 168, 168),

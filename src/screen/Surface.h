@@ -6,31 +6,31 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ScreenSize.h"
 #include "screen/Palette.h"
 
 namespace verno {
 
 class Surface {
  public:
-  static constexpr int kWidth = 800;
-  static constexpr int kHeight = 600;
+  Surface() : rgb_(kScreenWidth * kScreenHeight, 0), index_(kScreenWidth * kScreenHeight, 0) {}
 
-  Surface() : rgb_(kWidth * kHeight, 0), index_(kWidth * kHeight, 0) {}
-
-  static constexpr bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
+  static constexpr bool Inside(int x, int y) {
+    return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
+  }
 
   // Pixels outside the surface are ignored.
   void Set(int x, int y, Rgb rgb, std::uint8_t index) {
     if (!Inside(x, y)) return;
-    const int i = y * kWidth + x;
+    const int i = y * kScreenWidth + x;
     rgb_[i] = rgb;
     index_[i] = index;
     ++version_;
   }
-  Rgb RgbAt(int x, int y) const { return Inside(x, y) ? rgb_[y * kWidth + x] : 0; }
-  std::uint8_t IndexAt(int x, int y) const { return Inside(x, y) ? index_[y * kWidth + x] : 0; }
+  Rgb RgbAt(int x, int y) const { return Inside(x, y) ? rgb_[y * kScreenWidth + x] : 0; }
+  std::uint8_t IndexAt(int x, int y) const { return Inside(x, y) ? index_[y * kScreenWidth + x] : 0; }
 
-  // Row-major planes, kWidth x kHeight.
+  // Row-major planes, kScreenWidth x kScreenHeight.
   const std::vector<Rgb>& RgbPlane() const { return rgb_; }
   const std::vector<std::uint8_t>& IndexPlane() const { return index_; }
   std::vector<Rgb>& MutableRgbPlane() {

@@ -34,16 +34,16 @@ void DrawGlyphs(Surface& surface, const BitmapFont& font, int x, int y, std::str
     const int left = pen + glyph.left;
     const int top = baseline - glyph.top;
     // Whole glyphs off the surface cost one test.
-    if (left < Surface::kWidth && left + 32 > 0 && top < Surface::kHeight && top + glyph.rows > 0) {
+    if (left < kScreenWidth && left + 32 > 0 && top < kScreenHeight && top + glyph.rows > 0) {
       for (int r = 0; r < glyph.rows; ++r) {
         const int py = top + r;
-        if (py < 0 || py >= Surface::kHeight) continue;
+        if (py < 0 || py >= kScreenHeight) continue;
         std::uint32_t bits = font.bits[glyph.firstRow + r];
         while (bits != 0) {
           const int px = left + std::countr_zero(bits);
           bits &= bits - 1;
-          if (px < 0 || px >= Surface::kWidth) continue;
-          const int i = py * Surface::kWidth + px;
+          if (px < 0 || px >= kScreenWidth) continue;
+          const int i = py * kScreenWidth + px;
           rgbPlane[i] = rgb;
           indexPlane[i] = index;
         }

@@ -7,6 +7,7 @@
 #include "core/TextFields.h"
 #include "panel/PendingDrawing.h"
 #include "platform/Platform.h"
+#include "screen/Palette.h"
 #include "screen/Sound.h"
 #include "screen/Text.h"
 #include "shell/PendingSteps.h"
@@ -16,7 +17,6 @@
 namespace verno {
 namespace {
 
-constexpr int kClockColour = 2;
 constexpr std::string_view kClockFont = "fixedsys";
 
 std::string TwoDigits(int v) {
@@ -111,7 +111,7 @@ void AdvancePassClock(World& world) {
 
 void AdvanceSimClock(World& world, Platform& platform) {
   ShellState& s = world.shell;
-  if (world.clock.SimTime < world.clock.LastClockUpdate + 10) return;
+  if (world.clock.SimTime < world.clock.LastClockUpdate + kTenthsPerSecond) return;
 
   bool minuteChanged = false;
   if (world.clock.SimSecond >= 59) {
@@ -119,7 +119,7 @@ void AdvanceSimClock(World& world, Platform& platform) {
     ++world.clock.SimMinute;
     TraceStep(world, "DrawFrequencyMarks");
     DrawFrequencyMarks(world);
-    PlaySound(world, platform, 2);
+    PlaySound(world, platform, Sound::Minute);
     if (++world.clock.RunMinutes == 0) world.clock.RunMinutes = 1;
     TraceStep(world, "DrawScore");
     DrawScore(world);
@@ -142,7 +142,7 @@ void AdvanceSimClock(World& world, Platform& platform) {
   // The part of ten tenths that SimTime went past the second is kept, so the clock keeps
   // pace with SimTime at every speed (at speed 3 the steps of 3 do not meet multiples of 10).
   world.clock.LastClockUpdate =
-      world.clock.SimTime - (world.clock.SimTime - world.clock.LastClockUpdate) % 10;
+      world.clock.SimTime - (world.clock.SimTime - world.clock.LastClockUpdate) % kTenthsPerSecond;
 
   const std::string text = TwoDigits(world.clock.SimHour) + ":" + TwoDigits(world.clock.SimMinute) + ":" +
                            TwoDigits(world.clock.SimSecond);
@@ -156,8 +156,8 @@ void AdvanceSimClock(World& world, Platform& platform) {
     const char now = text[i - 1];
     if (old == now) continue;
     const int x = 8 * static_cast<int>(i - 1);
-    if (old != '\0') TextOut(world, x, 1, 0, std::string_view(&old, 1), kClockFont, false);
-    TextOut(world, x, 1, kClockColour, std::string_view(&now, 1), kClockFont, false);
+    if (old != '\0') TextOut(world, x, 1, Colour::Background, std::string_view(&old, 1), kClockFont, false);
+    TextOut(world, x, 1, Colour::ClockText, std::string_view(&now, 1), kClockFont, false);
   }
   world.clock.SimTimeText = text;
   platform.SetTitle(Cp1250ToUtf8("VERNO-7  " + text));
@@ -168,7 +168,8 @@ void DrawSimClock(World& world) {
   const PString<8>& text = world.clock.SimTimeText;
   for (std::size_t i = 1; i <= text.Length(); ++i) {
     const char c = text.At(i);
-    TextOut(world, 8 * static_cast<int>(i - 1), 1, kClockColour, std::string_view(&c, 1), kClockFont, false);
+    TextOut(world, 8 * static_cast<int>(i - 1), 1, Colour::ClockText, std::string_view(&c, 1), kClockFont,
+            false);
   }
 }
 

@@ -142,7 +142,7 @@ void ApplyCommandLine(World& world, const CommandLine& options) {
   ShellState& s = world.shell;
   s.maintenanceCode = options.maintenanceCode;
   s.limit = RunLimit{};
-  if (options.minutes) s.limit.simTime = kRunStartTime + *options.minutes * 600;
+  if (options.minutes) s.limit.simTime = kRunStartTime + *options.minutes * kTenthsPerMinute;
   if (options.untilSecond) s.limit.clockSecond = *options.untilSecond;
   if (options.areaDir) world.paths.areaDir = *options.areaDir;
   if (options.workDir) world.paths.workDir = *options.workDir;

@@ -67,17 +67,17 @@ bool CheckDataFiles(World& world, Platform& platform) {
   check.Running = true;
   check.ShortPauses = true;
 
-  FilledBox(world, 2, 2, 797, 597, 0);
-  Write(world, 221, 541, 9, " ");
+  FilledBox(world, 2, 2, 797, 597, Colour::Background);
+  Write(world, 221, 541, Colour::RequestMark, " ");
   PumpMessages(world, platform);
   ShortPause(world, platform, 10);
 
   FilledBoxRgb(world, 2, 2, 797, 597, kDarkBlue);
-  Write(world, 221, 541, 9, " ");
+  Write(world, 221, 541, Colour::RequestMark, " ");
   PumpMessages(world, platform);
 
-  Write(world, 220, 540, 3, "KONTROLA DATOVÉHO SOUBORU PROGRAMU VERNO-7 ..."_cz);
-  Write(world, 20, 580, 3, kVersionText);
+  Write(world, 220, 540, Colour::InfoText, "KONTROLA DATOVÉHO SOUBORU PROGRAMU VERNO-7 ..."_cz);
+  Write(world, 20, 580, Colour::InfoText, kVersionText);
   ShortPause(world, platform, 12);
 
   ClearStatusLine(world);
@@ -85,21 +85,21 @@ bool CheckDataFiles(World& world, Platform& platform) {
   const FileCheck title = CheckFile(world, 3, expected);
   if (!title.ok || !DrawTitlePicture(world, title.file)) FilledBoxRgb(world, 2, 2, 797, 579, kDarkBlue);
 
-  TextOut(world, 300, 525, 3, "KONTROLA DATOVÝCH SOUBORŮ"_cz, "fixedsys", false);
+  TextOut(world, 300, 525, Colour::InfoText, "KONTROLA DATOVÝCH SOUBORŮ"_cz, "fixedsys", false);
   check.HeadingShown = true;
   WaitTenths(world, platform, 12);
   bool ok = true;  // the title picture's result does not count
 
   std::string failures;
   for (int n : {1, 2, 4, 5}) {
-    Write(world, 300, 550, 15, check.DataFiles[static_cast<std::size_t>(n - 1)].View());
+    Write(world, 300, 550, Colour::MessageText, check.DataFiles[static_cast<std::size_t>(n - 1)].View());
     ShortPause(world, platform, 5);
     const FileCheck file = CheckFile(world, n, expected);
     if (file.ok) {
-      Write(world, 420, 550, 15, "V POŘÁDKU"_cz);
+      Write(world, 420, 550, Colour::MessageText, "V POŘÁDKU"_cz);
       ShortPause(world, platform, 10);
     } else {
-      Write(world, 420, 550, 14, "CHYBA !");
+      Write(world, 420, 550, Colour::HighlightText, "CHYBA !");
       ok = false;
       failures += (failures.empty() ? "" : "; ") + Describe(file);
       WaitTenths(world, platform, 20);
@@ -109,7 +109,7 @@ bool CheckDataFiles(World& world, Platform& platform) {
   }
 
   if (!ok) {
-    Write(world, 310, 570, 12, "PROGRAM NELZE SPUSTIT");
+    Write(world, 310, 570, Colour::Error, "PROGRAM NELZE SPUSTIT");
     WaitTenths(world, platform, 20);
   }
   PumpMessages(world, platform);

@@ -51,10 +51,10 @@ void ShowTaskbar(World& world, bool shown) {
   world.shell.TaskbarShown = shown;
 }
 
-void SetScreenMode(World& world, Platform& platform, int mode) {
+void SetScreenMode(World& world, Platform& platform, ScreenMode mode) {
   if (world.shell.ProgramEnded) return;
   // The display mode is never changed, so there is no resolution to restore or set here.
-  if (mode == 0) {
+  if (mode == ScreenMode::Minimised) {
     ShowTaskbar(world, true);
     platform.Minimise();
     PumpMessages(world, platform);
@@ -73,7 +73,7 @@ void WatchFocus(World& world, Platform& platform) {
   if (!focus && !s.TaskbarShown) ShowTaskbar(world, true);
   if (focus && s.RestorePending) {
     s.RestorePending = false;
-    SetScreenMode(world, platform, 1);
+    SetScreenMode(world, platform, ScreenMode::FullScreen);
   }
 }
 

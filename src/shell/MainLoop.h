@@ -2,6 +2,8 @@
 // The loop that runs a simulation: pumping the window's events, the pass loop, the 10-ms tick
 // with its once-a-second block, the focus watch and the screen mode.
 
+#include <cstdint>
+
 namespace verno {
 
 struct World;
@@ -19,9 +21,9 @@ void WaitTenths(World& world, Platform& platform, int n);
 // Records whether the desktop's taskbar shows; full screen covers it by itself.
 void ShowTaskbar(World& world, bool shown);
 
-// Mode 0 minimises the program, modes 1 and 2 bring the panel back full screen and redraw it.
-// Nothing once ProgramEnded is set.
-void SetScreenMode(World& world, Platform& platform, int mode);
+// Minimised, or the panel back full screen and redrawn. Nothing once ProgramEnded is set.
+enum class ScreenMode : std::uint8_t { Minimised, FullScreen };
+void SetScreenMode(World& world, Platform& platform, ScreenMode mode);
 
 // First step of every pass: the taskbar shows while the window has no focus, and a panel
 // minimised from its own command comes back when the window has the focus again.

@@ -37,6 +37,7 @@ void ClearPendingMessage(World& world);            // the pending-message flag
 void SaveState(World& world, Platform& platform, bool automatic);  // saved state (automatic or at the end)
 void CloseTextWindows(World& world);                               // frees the train list and help windows
 void SelectInfoTab(World& world, int tab);                         // the info panel's selected tab
+inline constexpr int kInfoBoardTab = 1;                            // the tab of the train information board
 
 // --- input handed to the commands ---
 void OnMouseDown(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y);

@@ -57,7 +57,7 @@ void StopForBadArea(World& world, Platform& platform, std::string_view message) 
 // The black panel, the fonts and the journal.
 void OpenRun(World& world, Platform& platform) {
   world.shell.FreshStart = true;
-  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
+  FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, Colour::Background);
   PumpMessages(world, platform);
 
   InstallPanelFonts(world);

@@ -5,6 +5,18 @@
 
 namespace verno {
 
+// StationClosures and LineClosures.
+inline constexpr std::uint8_t kClosuresNone = 0;
+inline constexpr std::uint8_t kClosuresAutomatic = 1;
+inline constexpr std::uint8_t kClosuresByUser = 2;  // at the user's choice
+
+// RouteCheckMode: what setting a train route checks.
+inline constexpr std::uint8_t kCheckDirection = 0x01;     // the train's direction
+inline constexpr std::uint8_t kCheckPlatformFree = 0x02;  // that the platform is free as well
+
+// Reserved16: the hidden check box.
+inline constexpr std::uint8_t kHiddenOptionBit = 0x01;
+
 struct RunSettings {
   std::uint8_t DayOfWeek = 1;            // 1 = Monday .. 7 = Sunday
   std::uint8_t Speed = 1;                // simulated tenths per real tenth, 1..3
@@ -16,13 +28,13 @@ struct RunSettings {
   std::uint8_t PanelDone = 0;     // the start panel has been confirmed
   std::uint8_t RepairWagons = 0;
   std::uint8_t PointFailures = 1;
-  std::uint8_t StationClosures = 0;  // 0 none, 1 automatic, 2 at the user's choice
-  std::uint8_t LineClosures = 0;     // 0 none, 1 automatic, 2 at the user's choice
+  std::uint8_t StationClosures = kClosuresNone;  // kClosures...
+  std::uint8_t LineClosures = kClosuresNone;     // kClosures...
   std::uint8_t WarningsOn = 1;
   std::uint8_t SaveAtEnd = 0;
   std::uint8_t LevelCrossingsOn = 1;
-  std::uint8_t RouteCheckMode = 0;  // bit 0 direction, bit 1 platform free
-  std::uint8_t Reserved16 = 0;      // bit 0 copied from the hidden check box
+  std::uint8_t RouteCheckMode = 0;  // kCheckDirection, kCheckPlatformFree
+  std::uint8_t Reserved16 = 0;      // kHiddenOptionBit
   std::uint8_t VehicleFailures = 0;
 };
 

@@ -137,6 +137,11 @@ void RunChangeHandler(World& world, Control spin) {
   }
 }
 
+// The route-check selector's item for a route-check mode: none, direction, direction and platform.
+int RouteCheckItem(std::uint8_t mode) {
+  return ((mode & kCheckDirection) ? 1 : 0) + ((mode & kCheckPlatformFree) ? 1 : 0);
+}
+
 std::optional<Control> ControlNamed(std::string_view name) {
   for (std::size_t i = 0; i < std::size(kNames); ++i) {
     if (kNames[i] == name) return static_cast<Control>(i);
@@ -268,7 +273,7 @@ void SetSpinValue(World& world, Control spin, int value) {
   RunChangeHandler(world, spin);
 }
 
-void PanelAction(World& world, Platform& platform, int mode) {
+void PanelAction(World& world, Platform& platform, PanelMode mode) {
   ShellState& s = world.shell;
   for (Control c : {Control::Label19, Control::Label20, Control::Label21}) {
     PanelItem(world, c).caption.clear();
@@ -278,8 +283,8 @@ void PanelAction(World& world, Platform& platform, int mode) {
   PanelItem(world, Control::SpinEdit4).step = 2;
   PanelItem(world, Control::SpinEdit5).enabled = false;
 
-  if (mode == 1 || mode == 2) {
-    FillPanel(world, mode);
+  if (mode == PanelMode::OpenStart || mode == PanelMode::OpenRun) {
+    FillPanel(world, mode == PanelMode::OpenStart ? PanelKind::Start : PanelKind::Run);
     s.PanelOpen = true;
     s.Panel1.shown = true;
     Sync(world, platform);
@@ -291,24 +296,24 @@ void PanelAction(World& world, Platform& platform, int mode) {
   s.Panel1.shown = false;
   Sync(world, platform);
   s.PanelOpen = false;
-  if (mode == 0) ApplyPanel(world, s.FreshStart);
+  if (mode == PanelMode::Apply) ApplyPanel(world, s.FreshStart);
   if (s.FreshStart && Checked(world, Control::CheckBox9)) {
     ChooseRecord(world);
     s.FreshStart = false;
-    world.settings.Reserved16 &= static_cast<std::uint8_t>(~1u);
+    world.settings.Reserved16 &= static_cast<std::uint8_t>(~kHiddenOptionBit);
   } else {
-    SetScreenMode(world, platform, 2);
+    SetScreenMode(world, platform, ScreenMode::FullScreen);
   }
   world.routes.composing.CommandLabel = "";
-  pending::SelectInfoTab(world, 1);
+  pending::SelectInfoTab(world, pending::kInfoBoardTab);
   if (s.Paused) TogglePause(world, platform);
   DrawInfoPanel(world);
 }
 
-void FillPanel(World& world, int type) {
+void FillPanel(World& world, PanelKind kind) {
   const RunSettings& r = world.settings;
   const ShellState& s = world.shell;
-  const bool start = type == 1;
+  const bool start = kind == PanelKind::Start;
 
   SetSpinValue(world, Control::SpinEdit1, r.DayOfWeek);
   SetSpinValue(world, Control::SpinEdit2, r.Speed);
@@ -350,9 +355,9 @@ void FillPanel(World& world, int type) {
 
   PanelItem(world, Control::ComboBox1).visible = false;
   PanelItem(world, Control::ComboBox1).enabled = false;
-  PanelItem(world, Control::ComboBox2).value = std::min<int>(r.StationClosures, 2);
-  PanelItem(world, Control::ComboBox3).value = std::min<int>(r.LineClosures, 2);
-  PanelItem(world, Control::ComboBox4).value = (r.RouteCheckMode & 1) + ((r.RouteCheckMode >> 1) & 1);
+  PanelItem(world, Control::ComboBox2).value = std::min(r.StationClosures, kClosuresByUser);
+  PanelItem(world, Control::ComboBox3).value = std::min(r.LineClosures, kClosuresByUser);
+  PanelItem(world, Control::ComboBox4).value = RouteCheckItem(r.RouteCheckMode);
   for (Control c : {Control::ComboBox4, Control::ComboBox5, Control::Label23}) {
     PanelItem(world, c).enabled = false;
     PanelItem(world, c).visible = false;
@@ -382,7 +387,8 @@ void ApplyPanel(World& world, bool fresh) {
   r.SaveAtEnd = Bit(world, Control::CheckBox8);
   r.LevelCrossingsOn = Bit(world, Control::CheckBox10);
   const int item = PanelItem(world, Control::ComboBox4).value;
-  r.RouteCheckMode = static_cast<std::uint8_t>((item > 0 ? 1 : 0) + (item > 1 ? 2 : 0));
+  r.RouteCheckMode =
+      static_cast<std::uint8_t>((item > 0 ? kCheckDirection : 0) | (item > 1 ? kCheckPlatformFree : 0));
   r.VehicleFailures = 0;
 }
 
@@ -412,26 +418,21 @@ std::string SlotTimeText(const std::tm& t) {
          ZeroPadded(t.tm_min, 2) + ":" + ZeroPadded(t.tm_sec, 2);
 }
 
-bool DescribeSlot(World& world, char letter) {
-  ShellState& s = world.shell;
-  PString<60>& prompt = world.routes.composing.CommandLabel;
-  prompt = "";
+SlotDescription DescribeSlot(const World& world, char letter) {
   const std::optional<std::int64_t> stamp = FileStamp(LetteredSlotPath(world, letter));
-  if (!stamp) {
-    prompt = " neexistuje";
-    return false;
-  }
-  // Equal stamps keep the earlier letter.
-  if (*stamp > s.NewestSlotDate) {
-    s.NewestSlotDate = *stamp;
-    s.NewestSlot = letter;
-    world.settings.RecordChoice = static_cast<std::uint8_t>(letter - kNoSlot);
-  }
+  if (!stamp) return {false, 0, " neexistuje"};
   const std::time_t seconds = static_cast<std::time_t>(*stamp);
   std::tm local{};
   localtime_r(&seconds, &local);
-  prompt = std::string((" uložen "_cz).View()) + SlotTimeText(local);
-  return true;
+  return {true, *stamp, std::string((" uložen "_cz).View()) + SlotTimeText(local)};
+}
+
+void NoteNewestSlot(World& world, char letter, const SlotDescription& slot) {
+  ShellState& s = world.shell;
+  if (!slot.exists || slot.stamp <= s.NewestSlotDate) return;
+  s.NewestSlotDate = slot.stamp;
+  s.NewestSlot = letter;
+  world.settings.RecordChoice = static_cast<std::uint8_t>(letter - kNoSlot);
 }
 
 void ChooseRecord(World& world) {
@@ -445,34 +446,36 @@ void ChooseRecord(World& world) {
   const int item = PanelItem(world, Control::ComboBox1).value;
   s.RecordSlot = item >= 1 && item <= 26 ? static_cast<char>('A' + item - 1) : s.NewestSlot;
   // The file may have gone since the list was made: then the run starts fresh.
-  s.LoadFromRecord = DescribeSlot(world, s.RecordSlot);
+  const SlotDescription chosen = DescribeSlot(world, s.RecordSlot);
+  NoteNewestSlot(world, s.RecordSlot, chosen);
+  s.LoadFromRecord = chosen.exists;
   world.settings.RecordChoice = static_cast<std::uint8_t>(s.RecordSlot - kNoSlot);
 }
 
 void Button1Click(World& world, Platform& platform) {
   if (world.settings.PanelDone == 0) world.settings.PanelDone = 1;
-  PanelAction(world, platform, 0);
+  PanelAction(world, platform, PanelMode::Apply);
 }
 
 void Button2Click(World& world, Platform& platform) {
-  PanelAction(world, platform, 3);
+  PanelAction(world, platform, PanelMode::Cancel);
 }
 
 void Button3Click(World& world, Platform& platform) {
-  PanelAction(world, platform, 0);
+  PanelAction(world, platform, PanelMode::Apply);
   TogglePause(world, platform);
 }
 
 void Button4Click(World& world, Platform& platform) {
   world.shell.RunEnded = true;
   world.shell.ProgramEnded = true;
-  PanelAction(world, platform, 0);
+  PanelAction(world, platform, PanelMode::Apply);
   PumpMessages(world, platform);
 }
 
 void Button5Click(World& world, Platform& platform) {
   world.shell.RunEnded = true;
-  PanelAction(world, platform, 0);
+  PanelAction(world, platform, PanelMode::Apply);
 }
 
 void SpinEdit1Change(World& world) {
@@ -511,9 +514,9 @@ void CheckBox9Click(World& world) {
   slots.items[0] = "Záznamy chybí"_cz;
   s.NewestSlotDate = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    DescribeSlot(world, letter);
-    slots.items[static_cast<std::size_t>(letter - kNoSlot)] =
-        letter + world.routes.composing.CommandLabel.Str();
+    const SlotDescription slot = DescribeSlot(world, letter);
+    NoteNewestSlot(world, letter, slot);
+    slots.items[static_cast<std::size_t>(letter - kNoSlot)] = letter + slot.text;
   }
   if (s.NewestSlot != kNoSlot) slots.items[0] = std::string(("Nejnovější ("_cz).View()) + s.NewestSlot + ")";
   slots.value = 0;
@@ -529,7 +532,7 @@ void CheckBox9Click(World& world) {
 
 void OpenStartPanel(World& world, Platform& platform) {
   Trace(world, "OpenStartPanel");
-  PanelAction(world, platform, 1);
+  PanelAction(world, platform, PanelMode::OpenStart);
 }
 
 void ConfirmStartPanel(World& world, Platform& platform) {
@@ -597,8 +600,7 @@ void PanelInput(World& world, Platform& platform, const ScriptEvent& event) {
 
 void SetRouteCheckSelector(World& world) {
   Trace(world, "SetRouteCheckSelector");
-  const std::uint8_t mode = world.settings.RouteCheckMode;
-  PanelItem(world, Control::ComboBox4).value = (mode & 1) + ((mode >> 1) & 1);
+  PanelItem(world, Control::ComboBox4).value = RouteCheckItem(world.settings.RouteCheckMode);
 }
 
 void TogglePause(World& world, Platform& platform) {

@@ -70,24 +70,22 @@ enum class Control : std::uint8_t {
   Count
 };
 
-// Text colours of the labels.
-inline constexpr std::uint32_t kLabelBlack = 0x000000;
-inline constexpr std::uint32_t kLabelGrey = 0x808080;
-inline constexpr std::uint32_t kLabelNavy = 0x000080;
-
 // Panel1 as it is made with the main window: captions, items, positions, sizes; hidden.
 PanelModel MakePanel1();
 
 // A control of world.shell.Panel1 (made on first use).
 PanelControl& PanelItem(World& world, Control control);
 
-// Mode 1 opens the panel in start mode, 2 in run mode; 0 closes it applying the controls,
-// 3 closes it without applying ("Storno").
-void PanelAction(World& world, Platform& platform, int mode);
+// The panel of the start of a run, or the one opened during a run.
+enum class PanelKind : std::uint8_t { Start, Run };
 
-// Copies RunSettings and the start time into the controls and enables them for type 1
-// (start) or 2 (run).
-void FillPanel(World& world, int type);
+// What PanelAction does: open the panel as one of its kinds, or close it applying the controls
+// or without applying them ("Storno").
+enum class PanelMode : std::uint8_t { OpenStart, OpenRun, Apply, Cancel };
+void PanelAction(World& world, Platform& platform, PanelMode mode);
+
+// Copies RunSettings and the start time into the controls and enables them for the kind.
+void FillPanel(World& world, PanelKind kind);
 
 // Copies the controls into RunSettings; with fresh (a fresh start not loading a record) also
 // the day and the start time.
@@ -96,9 +94,18 @@ void ApplyPanel(World& world, bool fresh);
 // Enables or hides the options together while a saved state is or is not chosen.
 void EnableOptions(World& world, bool enabled, std::uint32_t labelColour);
 
-// Looks at the file of one lettered slot: sets the prompt text to its description and makes
-// it the newest slot when its file is newer than all seen in this scan. True when it exists.
-bool DescribeSlot(World& world, char letter);
+// What the record list says of one lettered slot: whether its file exists, the file's time
+// and the text shown after the letter (" neexistuje", or " uložen " and the file time).
+struct SlotDescription {
+  bool exists = false;
+  std::int64_t stamp = 0;  // seconds
+  std::string text;        // Windows-1250
+};
+SlotDescription DescribeSlot(const World& world, char letter);
+
+// Makes the slot the newest (NewestSlot, RecordChoice) when its file is newer than all seen in
+// this scan; equal stamps keep the earlier letter.
+void NoteNewestSlot(World& world, char letter, const SlotDescription& slot);
 
 // " 5. 1.2026, 08:03:07": the file time as the slot list shows it.
 std::string SlotTimeText(const std::tm& t);

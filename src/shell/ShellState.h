@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "core/PString.h"
+#include "core/ScreenSize.h"
 #include "core/SimTime.h"
 #include "data/DataCheckState.h"
 #include "platform/PanelControls.h"
 
 namespace verno {
 
-inline constexpr std::uint16_t kScreenWidth = 800;
-inline constexpr std::uint16_t kScreenHeight = 600;
-inline constexpr char kNoSlot = 64;  // no record slot: the character before "A"
+// The slot letter that names no slot: the code before "A" (64).
+inline constexpr char kNoSlot = '@';
 
 // Ends of a run set from the command line: the run ends as "Ukončení programu" would.
 struct RunLimit {

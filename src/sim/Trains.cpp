@@ -177,8 +177,10 @@ std::uint16_t CreateTrain(World& world, std::string_view line) {
 std::string TrainBoardEntry(const World& world, std::string_view line) {
   std::string entry(22, ' ');
   SetColumns(entry, 1, Columns(line, kCategoryColumn, 3));
-  // Colour code: 253 for a train with a timetable time, 251 for an extraordinary one.
-  SetColumn(entry, 4, static_cast<char>(Column(line, kTimeColumn) == '9' ? 251 : 253));
+  // The colour code of the board: a train with a timetable time, or an extraordinary one.
+  constexpr unsigned char kTimedTrainMark = 253, kExtraTrainMark = 251;
+  SetColumn(entry, 4,
+            static_cast<char>(Column(line, kTimeColumn) == '9' ? kExtraTrainMark : kTimedTrainMark));
   SetColumns(entry, 5, Columns(line, kNumberColumn, kNumberWidth));
   SetColumns(entry, 11, "000");  // delay in minutes, none yet
   SetColumns(entry, 15, ShortNameOf(world, Column(line, kEndStationColumn)));
@@ -232,7 +234,8 @@ std::uint16_t StopMinutes(const World& world, std::uint16_t train, char station)
   return StopMinutesOf(world.trains.TrainTable[train].Line, station);
 }
 
-std::string ScheduledTimeOf(std::string_view line, char station, int mode, std::string_view startTimeText) {
+std::string ScheduledTimeOf(std::string_view line, char station, ScheduledAt at,
+                            std::string_view startTimeText) {
   const std::string time = Columns(line, kTimeColumn, 4);
   if (Columns(line, kCategoryColumn, 2) == "Mn" && time == "9999") return std::string(startTimeText);
 
@@ -256,7 +259,7 @@ std::string ScheduledTimeOf(std::string_view line, char station, int mode, std::
     if (i > 0 && letter == letterAt(i - 1) && letter != 'Z') continue;
     if (letter == station) {
       e += codeAt(i, 1);
-      if (mode == kDeparture) e += nextSame ? longStop(i) : codeAt(i, 2);
+      if (at == ScheduledAt::Departure) e += nextSame ? longStop(i) : codeAt(i, 2);
       break;
     }
     e += codeAt(i, 1) + ((nextSame && letter != 'Z') ? longStop(i) : codeAt(i, 2));
@@ -264,8 +267,8 @@ std::string ScheduledTimeOf(std::string_view line, char station, int mode, std::
   return HhmmOfMinutes(e);
 }
 
-std::string ScheduledTime(const World& world, std::uint16_t train, char station, int mode) {
-  return ScheduledTimeOf(world.trains.TrainTable[train].Line, station, mode, world.clock.StartTimeText);
+std::string ScheduledTime(const World& world, std::uint16_t train, char station, ScheduledAt at) {
+  return ScheduledTimeOf(world.trains.TrainTable[train].Line, station, at, world.clock.StartTimeText);
 }
 
 std::uint16_t ShortStopOf(std::uint16_t stop, char crewMark, std::string_view line) {

@@ -69,14 +69,14 @@ std::uint8_t TrainMaxSpeed(const World& world, std::uint16_t train);
 std::uint16_t StopMinutesOf(std::string_view line, char station);
 std::uint16_t StopMinutes(const World& world, std::uint16_t train, char station);
 
-inline constexpr int kArrival = 1;
-inline constexpr int kDeparture = 2;
+enum class ScheduledAt : std::uint8_t { Arrival, Departure };
 inline constexpr std::string_view kNoScheduledTime = "****";
 
-// Scheduled arrival (mode 1) or departure (mode 2) at station, hhmm; "****" or empty when the
-// line defines none. startTimeText is the current hhmm (for untimed shunting trains).
-std::string ScheduledTimeOf(std::string_view line, char station, int mode, std::string_view startTimeText);
-std::string ScheduledTime(const World& world, std::uint16_t train, char station, int mode);
+// Scheduled arrival or departure at station, hhmm; "****" or empty when the line defines
+// none. startTimeText is the current hhmm (for untimed shunting trains).
+std::string ScheduledTimeOf(std::string_view line, char station, ScheduledAt at,
+                            std::string_view startTimeText);
+std::string ScheduledTime(const World& world, std::uint16_t train, char station, ScheduledAt at);
 
 // Shortened stop of a late train.
 std::uint16_t ShortStopOf(std::uint16_t stop, char crewMark, std::string_view line);

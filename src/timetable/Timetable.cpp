@@ -103,7 +103,7 @@ void BuildTimedTrains(World& world) {
     e.Delay = 0;
     e.Number = ParseLongNumber(Trim(Columns(text, kNumberColumn, kNumberWidth)));
     const char code = Column(text, kDayCodeColumn);
-    e.RunsToday = RunsOnDay(day, code, 1) ? 1 : 0;
+    e.RunsToday = RunsOnDay(day, code, DayCheck::OnDemandRuns) ? 1 : 0;
     if (code == 'P') e.RunsToday = 0;
     const bool delayable =
         !(e.Number >= 10000 && e.Number <= 11999) && e.Number < 70000 && e.Number / 1000 != 39;
@@ -131,7 +131,7 @@ void ChooseNextTimedTrain(World& world) {
 
 }  // namespace
 
-bool RunsOnDay(int day, char code, int mode) {
+bool RunsOnDay(int day, char code, DayCheck check) {
   switch (code) {
     case ' ':
       return true;
@@ -148,7 +148,7 @@ bool RunsOnDay(int day, char code, int mode) {
     case 'D':
       return day == 2 || day == 4 || day == 6;
     case 'P':
-      return mode == 1;
+      return check == DayCheck::OnDemandRuns;
     default:
       return code >= '1' && code <= '7' && day == code - '0';
   }
@@ -233,7 +233,8 @@ std::int32_t FindTrainRecord(const World& world, std::string_view number) {
     const std::string text = ReadTimetableRecord(world, n);
     const bool named = Columns(text, kNumberColumn, kNumberWidth) == key ||
                        Columns(text, kNextNumberColumn, kNumberWidth) == key;
-    if (named && RunsOnDay(world.settings.DayOfWeek, Column(text, kDayCodeColumn), 1)) found = n;
+    if (named && RunsOnDay(world.settings.DayOfWeek, Column(text, kDayCodeColumn), DayCheck::OnDemandRuns))
+      found = n;
   }
   return found;
 }

@@ -20,8 +20,12 @@ class Platform;
 
 inline constexpr std::string_view kTimetableFileName = "GVD_Q7.DAT";
 
-// Traffic days: day 1 = Monday .. 7 = Sunday; code 'P' (on demand) runs only in mode 1.
-bool RunsOnDay(int day, char code, int mode);
+// How a traffic-day check takes code 'P' (an extra train on demand): as running, where the
+// timetable loader decides its run, or as not running.
+enum class DayCheck : std::uint8_t { OnDemandRuns, OnDemandSkipped };
+
+// Traffic days: day 1 = Monday .. 7 = Sunday.
+bool RunsOnDay(int day, char code, DayCheck check);
 
 // Tenths of a second between two extra trains for an extra-train frequency 0..8.
 double ExtraTrainIntervalFor(int frequency);

@@ -226,8 +226,8 @@ Result CheckLocoScheduleText(const LayoutState& g, std::string_view fileName, st
     } else {
       const Neighbours4& links = main ? g.MainSignals[index].Neighbours : g.ShuntSignals[index].Neighbours;
       const std::uint16_t flags = main ? g.MainSignals[index].Flags : g.ShuntSignals[index].Flags;
-      const auto track = SplitCode(links[NeighbourSlot(flags, 1)]);
-      const auto section = SplitCode(links[NeighbourSlot(flags, 2)]);
+      const auto track = SplitCode(links[NeighbourSlot(flags, kPairFirst)]);
+      const auto section = SplitCode(links[NeighbourSlot(flags, kPairSecond)]);
       if (track.kind != kStationTrackKind && track.kind != kBoundaryTrackKind)
         report("signal " + ZeroPadded(*signal, 4) +
                " has no station or boundary track where the locomotive could stand");

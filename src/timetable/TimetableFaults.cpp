@@ -12,8 +12,6 @@
 namespace verno {
 namespace {
 
-constexpr std::size_t kLineCharacters = 145;
-
 bool ValidHhmm(std::string_view t) {
   if (t.size() != 4) return false;
   for (char c : t)
@@ -23,8 +21,9 @@ bool ValidHhmm(std::string_view t) {
 
 bool FramingBroken(std::string_view record) {
   if (record.size() != kTimetableRecordBytes) return true;
-  if (record[kLineCharacters] != '\r' || record[kLineCharacters + 1] != '\n') return true;
-  return record.substr(0, kLineCharacters).find_first_of("\r\n") != std::string_view::npos;
+  if (record[kTimetableRecordCharacters] != '\r' || record[kTimetableRecordCharacters + 1] != '\n')
+    return true;
+  return record.substr(0, kTimetableRecordCharacters).find_first_of("\r\n") != std::string_view::npos;
 }
 
 }  // namespace

@@ -127,17 +127,25 @@ TEST(LayoutRecords, FieldsLieAtTheirKnownOffsets) {
 
 TEST(LayoutRecords, RulesOnFlags) {
   EXPECT_FALSE(FacesLeft(0x7F));
-  EXPECT_TRUE(FacesLeft(0x80));
-  EXPECT_EQ(NeighbourSlot(0x00, 1), 1u);
-  EXPECT_EQ(NeighbourSlot(0x00, 2), 2u);
-  EXPECT_EQ(NeighbourSlot(0x80, 1), 3u);
-  EXPECT_EQ(NeighbourSlot(0x80, 2), 4u);
+  EXPECT_TRUE(FacesLeft(kSignalFacesLeft));
+  EXPECT_EQ(NeighbourSlot(0x00, kPairFirst), 1u);
+  EXPECT_EQ(NeighbourSlot(0x00, kPairSecond), 2u);
+  EXPECT_EQ(NeighbourSlot(kSignalFacesLeft, kPairFirst), 3u);
+  EXPECT_EQ(NeighbourSlot(kSignalFacesLeft, kPairSecond), 4u);
   const struct {
     std::uint16_t flags;
     int kmh;
     std::uint16_t ms;
-  } classes[] = {{0, 40, 11},   {1, 60, 17},   {2, 80, 22},    {4, 100, 28},      {8, 120, 33},
-                 {16, 140, 39}, {32, 160, 44}, {0x40, 40, 11}, {0x8004, 100, 28}, {0x0C, 100, 28}};
+  } classes[] = {{0, 40, 11},
+                 {1, 60, 17},
+                 {2, 80, 22},
+                 {4, 100, 28},
+                 {8, 120, 33},
+                 {16, 140, 39},
+                 {32, 160, 44},
+                 {kSectionSwapsSides, 40, 11},
+                 {kSectionGreenKept | 4, 100, 28},
+                 {0x0C, 100, 28}};
   for (const auto& c : classes) {
     EXPECT_EQ(SpeedClassKmh(c.flags), c.kmh) << c.flags;
     EXPECT_EQ(SpeedClassMs(c.flags), c.ms) << c.flags;

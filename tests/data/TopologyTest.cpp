@@ -107,23 +107,24 @@ TEST(Topology, FixtureFillsEveryLineType) {
 
   const MainSignal& as1 = g.MainSignals[1];
   EXPECT_EQ(as1.X, 140);
-  EXPECT_EQ(as1.Flags, 0x40 | 0x200 | 15) << "S and k marks, ORed with field 11";
+  EXPECT_EQ(as1.Flags, kSignalAlsoShunting | kSignalGantry | 15) << "S and k marks, ORed with field 11";
   EXPECT_EQ(as1.Name, "AS1");
   EXPECT_EQ(as1.Neighbours, (Neighbours4{{5001, 4001, 4009, 0}}));
   EXPECT_EQ(as1.Aspect, "00");
-  EXPECT_EQ(as1.State, 8);
+  EXPECT_EQ(as1.State, Colour::Stop);
   EXPECT_EQ(as1.StateTime, kNever);
-  EXPECT_EQ(g.MainSignals[2].Flags, 0x400 | 3) << "plate 5";
-  EXPECT_EQ(g.MainSignals[3].Flags, 0x80 | 63) << "faces left";
+  EXPECT_EQ(g.MainSignals[2].Flags, kSignalPlate5 | 3) << "plate 5";
+  EXPECT_EQ(g.MainSignals[3].Flags, kSignalFacesLeft | 63) << "faces left";
 
   EXPECT_EQ(g.ShuntSignals[1].Name, "BSeB1");
-  EXPECT_EQ(g.ShuntSignals[1].Flags, 0x40);
+  EXPECT_EQ(g.ShuntSignals[1].Flags, kShuntMirrored);
   EXPECT_EQ(g.ShuntSignals[2].Name, "BSeX");
-  EXPECT_EQ(g.ShuntSignals[2].Flags, 0x80 | 0x01 | 0x40) << "\"l\": left and ground signal";
+  EXPECT_EQ(g.ShuntSignals[2].Flags, kSignalFacesLeft | kShuntGround | kShuntMirrored)
+      << "\"l\": left and ground signal";
   EXPECT_EQ(g.ShuntSignals[2].Indication, '0');
 
   const BlockSection& b1 = g.BlockSections[1];
-  EXPECT_EQ(b1.Flags, 4);
+  EXPECT_EQ(b1.Flags, kBlockDrawnLong);
   EXPECT_EQ(b1.SegmentChain, 1);
   EXPECT_EQ(b1.SpeedLimit, 28);
   EXPECT_EQ(b1.Length, 20) << "~20";
@@ -142,7 +143,7 @@ TEST(Topology, FixtureFillsEveryLineType) {
 
   const StationTrack& a1 = g.StationTracks[1];
   EXPECT_EQ(a1.Name, "A1");
-  EXPECT_EQ(a1.PlatformFlags, 3);
+  EXPECT_EQ(a1.PlatformFlags, kTrackHasPlatform | kTrackTrainsStop);
   EXPECT_EQ(a1.Marks, "ab");
   EXPECT_EQ(a1.Text1, "Kolej 1");
   EXPECT_EQ(a1.Text2, "hlavní"_cz);
@@ -150,13 +151,13 @@ TEST(Topology, FixtureFillsEveryLineType) {
   EXPECT_EQ(a1.SpareLoco, "      ");
 
   const LineTrack& lt = g.LineTracks[1];
-  EXPECT_EQ(lt.DrawFlags, 4);
+  EXPECT_EQ(lt.DrawFlags, kLineArrowRight);
   EXPECT_EQ(lt.ListOffsetX, -8);
   EXPECT_EQ(lt.FirstBlock, 1);
   EXPECT_EQ(lt.LastBlock, 2);
   EXPECT_EQ(lt.TrackCode, "A1B");
   EXPECT_EQ(lt.ListRows, 3);
-  EXPECT_EQ(lt.LineFlags, 1) << "an arrow is drawn, so no 0x80";
+  EXPECT_EQ(lt.LineFlags, kLineDirection) << "an arrow is drawn, so not kLineFree";
 
   EXPECT_EQ(g.BoundaryTracks[1].Name, "SOUSED");
   EXPECT_EQ(g.ViaPoints[1].Kind, 'V');
@@ -164,19 +165,19 @@ TEST(Topology, FixtureFillsEveryLineType) {
 
   const Station& a = g.Stations[1];
   EXPECT_EQ(a.ShortName, "LHO");
-  EXPECT_EQ(a.StationFlags, 0x04);
+  EXPECT_EQ(a.StationFlags, kStationMarkV);
   EXPECT_EQ(a.Code, 123456);
   EXPECT_EQ(a.Number, 150);
   EXPECT_EQ(a.Platforms, "A01@02");
   EXPECT_EQ(a.Stack.Mode, 'Z');
   EXPECT_EQ(a.Stack.Entries[1].Label, "             ");
-  EXPECT_EQ(g.Stations[2].StationFlags, 0x08);
-  EXPECT_EQ(g.Stations[3].StationFlags, 0x10);
+  EXPECT_EQ(g.Stations[2].StationFlags, kStationMarkX);
+  EXPECT_EQ(g.Stations[3].StationFlags, kStationMarkAt);
 
   EXPECT_EQ(g.TickMarks[1].X, 150);
   EXPECT_EQ(g.BoxMarks[1].X, 160);
   EXPECT_EQ(g.BarMarks[1].X, 170);
-  EXPECT_EQ(g.RequestBoxes[1].Flags, 0x80);
+  EXPECT_EQ(g.RequestBoxes[1].Flags, kRequestFacesLeft);
   EXPECT_EQ(g.RequestBoxes[1].Neighbour, 1);
   EXPECT_EQ(g.RequestBoxes[1].Requests[3], "     ");
   EXPECT_EQ(g.RequestBoxes[1].RequestIds[5], -1);
@@ -191,12 +192,12 @@ TEST(Topology, FixtureFillsEveryLineType) {
   EXPECT_EQ(g.MapLabels[1].Title, "TRAT A-B");
   EXPECT_EQ(g.Points[1].Name, "A3/4") << "| becomes /";
   EXPECT_EQ(g.Points[1].EndB, -2);
-  EXPECT_EQ(g.Points[1].Position, 1);
+  EXPECT_EQ(g.Points[1].Position, kPointPlus);
   EXPECT_EQ(g.LegendLines[1], "Legenda: zelená je volno"_cz);
   EXPECT_EQ(g.Labels[1].Text, "Trať Lhota - Bor"_cz) << "the scrambled line";
   EXPECT_EQ(g.PointEnds[2].EndType, 2);
   EXPECT_EQ(g.LevelCrossings[1].ClosingTime, 30);
-  EXPECT_EQ(g.LevelCrossings[1].CrossingType, 4);
+  EXPECT_EQ(g.LevelCrossings[1].CrossingType, kCrossingTwoCrosses);
   EXPECT_EQ(g.LevelCrossings[1].Name, "P1");
 }
 
@@ -224,31 +225,31 @@ TEST(Topology, LoadedImagesHoldEveryValueInItsPlace) {
     std::int64_t actual, expected;
   } numbers[] = {
       {"MainSignal Neighbours[3]", value(ms, 4, 2), 6001},
-      {"MainSignal Flags", value(ms, 12, 2), 0x80 | 63},
+      {"MainSignal Flags", value(ms, 12, 2), kSignalFacesLeft | 63},
       {"MainSignal RouteLink", value(ms, 23, 4), 0},
-      {"MainSignal State", value(ms, 32, 2), 8},
+      {"MainSignal State", value(ms, 32, 2), Colour::Stop},
       {"MainSignal StateTime", value(ms, 38, 4), kNever},
       {"ShuntSignal Indication", value(ss, 31, 1), '0'},
-      {"ShuntSignal State", value(ss, 32, 2), 8},
+      {"ShuntSignal State", value(ss, 32, 2), Colour::Stop},
       {"ShuntSignal StateTime", value(ss, 36, 4), kNever},
       {"BlockSection SpeedLimit", value(bs, 30, 1), 28},
       {"BlockSection Length", value(bs, 31, 4), 20},
-      {"BlockSection State", value(bs, 35, 1), 8},
+      {"BlockSection State", value(bs, 35, 1), Colour::FreeTrack},
       {"BlockSection Gradient", value(bs, 36, 1), 0xFD},
       {"BlockSection StateTime", value(bs, 41, 4), kNever},
       {"TrackSection Length", value(ts, 16, 1), 8},
-      {"TrackSection State", value(ts, 17, 1), 8},
+      {"TrackSection State", value(ts, 17, 1), Colour::FreeTrack},
       {"TrackSection Flags", value(ts, 26, 2), 4},
       {"TrackSection EndLinkB", value(ts, 32, 4), 1},
       {"LineTrack ListOffsetX", value(lt, 36, 1), 0xF8},
       {"LineTrack ListRows", value(lt, 37, 1), 3},
       {"LineTrack LastBlock", value(lt, 39, 1), 2},
-      {"LineTrack LineFlags", value(lt, 40, 1), 1},
+      {"LineTrack LineFlags", value(lt, 40, 1), kLineDirection},
       {"Station Number", value(st, 4, 4), 150},
       {"Station LinkedStation", value(st, 8, 1), 'C'},
       {"Station ReleaseDue[3]", value(st, 3597, 4), kNever},
       {"Station Spare1", value(st, 3601, 4), 10},
-      {"Station StationFlags", value(st, 3615, 1), 0x04},
+      {"Station StationFlags", value(st, 3615, 1), kStationMarkV},
       {"Station Mode", value(st, 3633, 1), 'Z'},
       {"Station Code", value(st, 3635, 4), 123456},
       {"RequestBox Line", value(rb, 7, 2), 1},
@@ -257,10 +258,10 @@ TEST(Topology, LoadedImagesHoldEveryValueInItsPlace) {
       {"AuxPost Time2", value(ap, 12, 4), kNever},
       {"AuxPost Neighbour1", value(ap, 142, 2), 5003},
       {"AuxPost Neighbour2", value(ap, 144, 2), 6},
-      {"Point Position", value(pt, 8, 1), 1},
+      {"Point Position", value(pt, 8, 1), kPointPlus},
       {"Point MoveTime", value(pt, 9, 4), kNever},
       {"LevelCrossing ClosingTime", value(lc, 6, 2), 30},
-      {"LevelCrossing CrossingType", value(lc, 12, 2), 4},
+      {"LevelCrossing CrossingType", value(lc, 12, 2), kCrossingTwoCrosses},
       {"LevelCrossing StateTime", value(lc, 14, 4), kNever},
   };
   for (const auto& n : numbers) EXPECT_EQ(n.actual, n.expected) << n.what;

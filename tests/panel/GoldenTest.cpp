@@ -33,20 +33,21 @@ std::filesystem::path GoldenFile(std::string_view name) {
 
 // As large as fits the panel, up to kPreviewScale.
 int PreviewScale(const IndexImage& image) {
-  return std::max(1,
-                  std::min({kPreviewScale, Surface::kWidth / image.width, Surface::kHeight / image.height}));
+  return std::max(1, std::min({kPreviewScale, kScreenWidth / image.width, kScreenHeight / image.height}));
 }
 
 // Every shape on a dark grey ground, so that the black cuts and clearing boxes show.
 void DrawShapes(World& world, int colour) {
-  FilledBox(world, 0, 100, 319, 339, 7);
+  FilledBox(world, 0, 100, 319, 339, Colour::UnlitMark);
   for (std::uint16_t i = 1; i <= world.layout.TrackSectionCount(); ++i) RedrawTrackSection(world, i, colour);
 }
 
-// Main signals by rows: 8, 10, 15, then automatic ones in 8 and 10; shunt signals in 8 and 15.
+// Main signals by rows: stop, proceed, proceed for shunting, then automatic ones at stop and
+// proceed; shunt signals at stop and proceed.
 void DrawSignals(World& world) {
-  constexpr int kMainRows[] = {8, 10, 15, 8, 10};
-  constexpr int kShuntRows[] = {8, 15};
+  constexpr int kMainRows[] = {Colour::Stop, Colour::Proceed, Colour::ProceedShunting, Colour::Stop,
+                               Colour::Proceed};
+  constexpr int kShuntRows[] = {Colour::Stop, Colour::ProceedShunting};
   for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i)
     RedrawMainSignal(world, i, kMainRows[(i - 1) / 4]);
   for (std::uint16_t i = 1; i <= world.layout.ShuntSignalCount(); ++i)
@@ -55,36 +56,37 @@ void DrawSignals(World& world) {
 
 void DrawMarks(World& world, Platform& platform) {
   LayoutState& layout = world.layout;
-  constexpr int kBlockColours[] = {8, 10, 12, 8, 8, 10, 10, 8};
+  constexpr int kFree = Colour::FreeTrack, kTrain = Colour::TrainRoute;
+  constexpr int kBlockColours[] = {kFree, kTrain, Colour::Occupied, kFree, kFree, kTrain, kTrain, kFree};
   for (std::uint16_t i = 1; i <= layout.BlockSectionCount(); ++i)
     if (i != 7) RedrawBlockSection(world, i, kBlockColours[i - 1]);  // 7 is drawn with 6
   DrawHaltMarks(world);
 
-  RedrawTrackSection(world, 1, 8);
-  RedrawTrackSection(world, 2, 8);
-  layout.LevelCrossings[3].Flags = 0x20;  // held
-  layout.LevelCrossings[4].Flags = 0x01;  // closed
-  RedrawLevelCrossing(world, 1, 8);
-  RedrawLevelCrossing(world, 2, 15);
-  RedrawLevelCrossing(world, 3, 8);
-  RedrawLevelCrossing(world, 4, 8);
+  RedrawTrackSection(world, 1, Colour::FreeTrack);
+  RedrawTrackSection(world, 2, Colour::FreeTrack);
+  layout.LevelCrossings[3].Flags = kCrossingHeld;
+  layout.LevelCrossings[4].Flags = kCrossingClosed;
+  RedrawLevelCrossing(world, 1, Colour::Idle);
+  RedrawLevelCrossing(world, 2, Colour::ClosedByHand);
+  RedrawLevelCrossing(world, 3, Colour::Idle);
+  RedrawLevelCrossing(world, 4, Colour::Idle);
 
-  constexpr std::uint16_t kPostFlags[] = {0, 1, 8, 5};
+  constexpr std::uint16_t kPostFlags[] = {0, kPostActive, kPostReleaseRequested, kPostActive | kPostCalled};
   for (std::uint16_t i = 1; i <= 4; ++i) {
     layout.AuxPosts[i].Flags = kPostFlags[i - 1];
     RedrawAuxPost(world, platform, i);
   }
-  RedrawViaPoint(world, 1, 10);
-  RedrawViaPoint(world, 2, 3);
+  RedrawViaPoint(world, 1, Colour::TrainRoute);
+  RedrawViaPoint(world, 2, Colour::ViaPointShown);
   DrawStaticMarks(world);
   for (std::uint16_t i = 1; i <= layout.DecorationCount(); ++i) DrawDecoration(world, i);
   DrawVehicleGauge(world, 1, 3, 4, false);
   DrawVehicleGauge(world, 2, 0, 5, false);
   DrawVehicleGauge(world, 3, 5, 0, false);
 
-  RedrawMainSignal(world, 1, 8);
-  RedrawMainSignal(world, 2, 8);
-  RedrawShuntSignal(world, 1, 8);
+  RedrawMainSignal(world, 1, Colour::Stop);
+  RedrawMainSignal(world, 2, Colour::Stop);
+  RedrawShuntSignal(world, 1, Colour::Stop);
   DrawSelectionFrame(world, 1001, true);
   DrawSelectionFrame(world, 2002, true);
   DrawSelectionFrame(world, 3001, true);
@@ -94,10 +96,11 @@ void DrawMarks(World& world, Platform& platform) {
 // 6 '-' on a crossing point.
 void DrawPoints(World& world) {
   LayoutState& layout = world.layout;
-  for (std::uint16_t i = 1; i <= layout.TrackSectionCount(); ++i) RedrawTrackSection(world, i, 8);
-  layout.Points[2].Position = 2;
-  layout.Points[3].Position = 3 | 8;
-  layout.Points[6].Position = 2;
+  for (std::uint16_t i = 1; i <= layout.TrackSectionCount(); ++i)
+    RedrawTrackSection(world, i, Colour::FreeTrack);
+  layout.Points[2].Position = kPointMinus;
+  layout.Points[3].Position = kPointMoving | kPointTargetMinus;
+  layout.Points[6].Position = kPointMinus;
   world.clock.SimTime = 1000;
   for (std::uint16_t i = 1; i <= layout.PointCount(); ++i) {
     if (i == 3) {
@@ -109,15 +112,15 @@ void DrawPoints(World& world) {
 }
 
 void DrawChains(World& world) {
-  RedrawBlockSection(world, 1, 10);
-  RedrawTrackSection(world, 1, 12);
+  RedrawBlockSection(world, 1, Colour::TrainRoute);
+  RedrawTrackSection(world, 1, Colour::Occupied);
 }
 
 // The station at its initial state, point 2 lying '-', the main line through point 1 set green.
 void DrawStation(World& world, Platform& platform) {
-  world.layout.Points[2].Position = 2;
-  for (const std::uint16_t s : {1, 2, 5}) world.layout.TrackSections[s].State = 10;
-  world.layout.MainSignals[1].State = 10;
+  world.layout.Points[2].Position = kPointMinus;
+  for (const std::uint16_t s : {1, 2, 5}) world.layout.TrackSections[s].State = Colour::TrainRoute;
+  world.layout.MainSignals[1].State = Colour::Proceed;
   RedrawPanel(world, platform);
 }
 
@@ -129,8 +132,14 @@ struct GoldenCase {
 };
 
 const GoldenCase kCases[] = {
-    {"shapes_8", "shapes.dat", {0, 100, 320, 240}, [](World& w, Platform&) { DrawShapes(w, 8); }},
-    {"shapes_12", "shapes.dat", {0, 100, 320, 240}, [](World& w, Platform&) { DrawShapes(w, 12); }},
+    {"shapes_8",
+     "shapes.dat",
+     {0, 100, 320, 240},
+     [](World& w, Platform&) { DrawShapes(w, Colour::FreeTrack); }},
+    {"shapes_12",
+     "shapes.dat",
+     {0, 100, 320, 240},
+     [](World& w, Platform&) { DrawShapes(w, Colour::Occupied); }},
     {"signals", "signals.dat", {10, 110, 190, 75}, [](World& w, Platform&) { DrawSignals(w); }},
     {"marks", "marks.dat", {0, 95, 260, 180}, DrawMarks},
     {"points", "points.dat", {0, 120, 170, 80}, [](World& w, Platform&) { DrawPoints(w); }},

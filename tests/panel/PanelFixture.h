@@ -56,9 +56,9 @@ using PixelSet = std::set<Pixel>;
 inline PixelSet PixelsOf(const World& world, int colour = -1) {
   PixelSet pixels;
   const auto& index = world.screen.surface.IndexPlane();
-  for (int y = 0; y < Surface::kHeight; ++y) {
-    for (int x = 0; x < Surface::kWidth; ++x) {
-      const int c = index[y * Surface::kWidth + x];
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int c = index[y * kScreenWidth + x];
       if (colour == -1 ? c != 0 : c == colour) pixels.insert({x, y});
     }
   }

@@ -33,30 +33,30 @@ constexpr const char* kChains =
 
 TEST(SegmentChain, DrawsExactlyItsSegmentsAndStoresTheColour) {
   auto world = WorldWith(kChains);
-  DrawChain(*world, 1, 10);
+  DrawChain(*world, 1, Colour::TrainRoute);
   EXPECT_EQ(PixelsOf(*world), Line(100, 100, 110, 100) + Line(110, 100, 110, 110) + Line(110, 110, 120, 110));
-  for (const std::uint16_t s : {1, 2, 3}) EXPECT_EQ(world->layout.Segments[s].Colour, 10);
-  EXPECT_EQ(world->layout.Segments[4].Colour, 8);
+  for (const std::uint16_t s : {1, 2, 3}) EXPECT_EQ(world->layout.Segments[s].Colour, Colour::TrainRoute);
+  EXPECT_EQ(world->layout.Segments[4].Colour, Colour::FreeTrack);
 }
 
 TEST(SegmentChain, OneSegmentDrawsOneLine) {
   auto world = WorldWith(kChains);
-  DrawChain(*world, 4, 12);
+  DrawChain(*world, 4, Colour::Occupied);
   EXPECT_EQ(PixelsOf(*world), Line(200, 100, 210, 100));
 }
 
 TEST(SegmentChain, NothingForNoneOrAnUnknownSegmentOrAColourOutsideThePalette) {
   auto world = WorldWith(kChains);
-  DrawChain(*world, 0, 10);
-  DrawChain(*world, 7, 10);
-  DrawChain(*world, 1, 22);
+  DrawChain(*world, 0, Colour::TrainRoute);
+  DrawChain(*world, 7, Colour::TrainRoute);
+  DrawChain(*world, 1, kPaletteSize);
   EXPECT_TRUE(PixelsOf(*world).empty());
 }
 
 TEST(SegmentChain, AChainRunningIntoItselfEnds) {
   auto world = WorldWith(kChains);
-  DrawChain(*world, 5, 15);
-  EXPECT_EQ(PixelsOf(*world, 15), Line(300, 100, 310, 100) + Line(310, 100, 310, 110));
+  DrawChain(*world, 5, Colour::ShuntingRoute);
+  EXPECT_EQ(PixelsOf(*world, Colour::ShuntingRoute), Line(300, 100, 310, 100) + Line(310, 100, 310, 110));
 }
 
 // ---- Sky colour --------------------------------------------------------------------------------------
@@ -97,17 +97,17 @@ INSTANTIATE_TEST_SUITE_P(Days, Sky,
                              SkyCase{10, 26, 18, 30, 2, 299, true, 1050, 1, 7, MakeRgb(52, 52, 52)},
                              SkyCase{10, 27, 18, 30, 2, 300, false, 1110, 0, 16, MakeRgb(48, 48, 40)}));
 
-TEST(SkyColourUpdate, SetsPaletteEntryElevenAndTheDaylightPhase) {
+TEST(SkyColourUpdate, SetsTheSkyEntryAndTheDaylightPhase) {
   World world;
   world.clock.wall.WallMonth = 12;
   world.clock.wall.WallDay = 21;
   world.clock.SimHour = 8;
   world.clock.SimMinute = 0;
-  world.panel.SkyCondition = 2;
+  world.panel.SkyCondition = kSkyOvercast;
   UpdateSkyColour(world);
-  EXPECT_EQ(world.screen.palette[11], MakeRgb(72, 72, 64));
+  EXPECT_EQ(world.screen.palette[Colour::Sky], MakeRgb(72, 72, 64));
   EXPECT_EQ(world.panel.DaylightPhase, 3);
-  EXPECT_EQ(world.screen.palette[10], kDefaultPalette[10]);
+  EXPECT_EQ(world.screen.palette[Colour::TrainRoute], kDefaultPalette[Colour::TrainRoute]);
 }
 
 // ---- Full redraw ---------------------------------------------------------------------------------------
@@ -117,9 +117,9 @@ TEST(FullRedraw, SamePictureWhateverWasOnThePanelBefore) {
   auto cluttered = WorldWithFixture("panel.dat");
   RecordingPlatform platform;
   RedrawPanel(*drawn, platform);
-  FilledBox(*cluttered, 0, 0, 799, 599, 12);
-  RedrawTrackSection(*cluttered, 4, 15);
-  cluttered->layout.TrackSections[4].State = 8;
+  FilledBox(*cluttered, 0, 0, 799, 599, Colour::Occupied);
+  RedrawTrackSection(*cluttered, 4, Colour::ShuntingRoute);
+  cluttered->layout.TrackSections[4].State = Colour::FreeTrack;
   RedrawPanel(*cluttered, platform);
   EXPECT_EQ(drawn->screen.surface.IndexPlane(), cluttered->screen.surface.IndexPlane());
   RedrawPanel(*drawn, platform);
@@ -130,21 +130,21 @@ TEST(FullRedraw, KeepsTheStatesAndFlagWordsAndEndsWithThePointerAndTheSky) {
   auto world = WorldWithFixture("panel.dat");
   RecordingPlatform platform;
   LayoutState& layout = world->layout;
-  layout.TrackSections[5].State = 15;
+  layout.TrackSections[5].State = Colour::ShuntingRoute;
   layout.TrackSections[5].Flags = 0x0002;
-  layout.BlockSections[1].State = 12;
+  layout.BlockSections[1].State = Colour::Occupied;
   world->clock.wall.WallMonth = 6;
   world->clock.wall.WallDay = 21;
   world->clock.SimHour = 12;
   RedrawPanel(*world, platform);
-  EXPECT_EQ(layout.TrackSections[5].State, 15);
+  EXPECT_EQ(layout.TrackSections[5].State, Colour::ShuntingRoute);
   EXPECT_EQ(layout.TrackSections[5].Flags, 0x0002);
   EXPECT_FALSE(world->panel.FullRedrawInProgress);
   EXPECT_FALSE(world->panel.RestoringState);
-  EXPECT_EQ(PixelsOf(*world, 12), Line(198, 150, 226, 150) + Line(227, 150, 235, 150));
+  EXPECT_EQ(PixelsOf(*world, Colour::Occupied), Line(198, 150, 226, 150) + Line(227, 150, 235, 150));
   ASSERT_EQ(platform.pointerMoves.size(), 1u);
   EXPECT_EQ(platform.pointerMoves[0], std::make_pair(400, 300));
-  EXPECT_EQ(world->screen.palette[11], MakeRgb(104, 104, 152));
+  EXPECT_EQ(world->screen.palette[Colour::Sky], MakeRgb(104, 104, 152));
 }
 
 // The leg a point lies towards is drawn over the point's indicator.
@@ -152,33 +152,33 @@ TEST(FullRedraw, TheLegThePointLiesTowardsIsDrawnOverTheIndicator) {
   auto world = WorldWithFixture("panel.dat");
   RecordingPlatform platform;
   LayoutState& layout = world->layout;
-  layout.TrackSections[2].State = 10;  // straight leg of point 1
-  layout.TrackSections[3].State = 15;  // diverging leg
+  layout.TrackSections[2].State = Colour::TrainRoute;     // straight leg of point 1
+  layout.TrackSections[3].State = Colour::ShuntingRoute;  // diverging leg
   RedrawPanel(*world, platform);
-  EXPECT_EQ(PixelColourIndex(*world, 61, 150), 10);
-  EXPECT_EQ(PixelColourIndex(*world, 62, 150), 10);
-  EXPECT_EQ(PixelColourIndex(*world, 61, 151), 0);
+  EXPECT_EQ(PixelColourIndex(*world, 61, 150), Colour::TrainRoute);
+  EXPECT_EQ(PixelColourIndex(*world, 62, 150), Colour::TrainRoute);
+  EXPECT_EQ(PixelColourIndex(*world, 61, 151), Colour::Background);
 
-  layout.Points[1].Position = 2;
+  layout.Points[1].Position = kPointMinus;
   RedrawPanel(*world, platform);
-  EXPECT_EQ(PixelColourIndex(*world, 61, 150), 15);
-  EXPECT_EQ(PixelColourIndex(*world, 61, 151), 15);
-  EXPECT_EQ(PixelColourIndex(*world, 62, 150), 0);
+  EXPECT_EQ(PixelColourIndex(*world, 61, 150), Colour::ShuntingRoute);
+  EXPECT_EQ(PixelColourIndex(*world, 61, 151), Colour::ShuntingRoute);
+  EXPECT_EQ(PixelColourIndex(*world, 62, 150), Colour::Background);
 }
 
 TEST(FullRedraw, ClockAndRequestBoxMarks) {
   auto world = WorldWith(" D001,300,300,1,1,L\n D002,340,300,1,1,\n");
   RecordingPlatform platform;
   world->clock.SimTimeText = "12:34:56";
-  world->layout.RequestBoxes[1].Flags |= 0x20;
+  world->layout.RequestBoxes[1].Flags |= kRequestLineHeld;
   RedrawPanel(*world, platform);
-  const PixelSet clock = PixelsOf(*world, 2);
+  const PixelSet clock = PixelsOf(*world, Colour::ClockText);
   ASSERT_FALSE(clock.empty());
   for (const auto& [x, y] : clock) {  // eight characters of 8 pixels from the top left corner
     EXPECT_LE(x, 63);
     EXPECT_LT(y, 16);
   }
-  const PixelSet marks = PixelsOf(*world, 9);
+  const PixelSet marks = PixelsOf(*world, Colour::RequestMark);
   ASSERT_FALSE(marks.empty());
   for (const auto& [x, y] : marks) {
     EXPECT_GE(x, 300);
@@ -191,7 +191,7 @@ TEST(FullRedraw, SegmentsOfNoElementAreDrawnInTheColourTheFileGives) {
   auto world = WorldWithFixture("chain.dat");
   RecordingPlatform platform;
   RedrawPanel(*world, platform);
-  EXPECT_EQ(PixelsOf(*world, 6), Line(20, 165, 60, 165));
+  EXPECT_EQ(PixelsOf(*world, Colour::Mark), Line(20, 165, 60, 165));
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ TEST(TrackShapes, ExtentIsTheColumnsDrawnInTheSectionColour) {
   auto world = WorldWithFixture("shapes.dat");
   ASSERT_EQ(world->layout.TrackSectionCount(), 45);
   for (std::uint16_t i = 1; i <= world->layout.TrackSectionCount(); ++i) {
-    FilledBox(*world, 0, 0, 799, 599, 0);
-    RedrawTrackSection(*world, i, 12);
-    const PixelSet drawn = PixelsOf(*world, 12);
+    FilledBox(*world, 0, 0, 799, 599, Colour::Background);
+    RedrawTrackSection(*world, i, Colour::Occupied);
+    const PixelSet drawn = PixelsOf(*world, Colour::Occupied);
     const SectionExtent extent = TrackSectionExtent(world->layout.TrackSections[i]);
     const std::string shape = world->layout.TrackSections[i].Shape.Str();
     ASSERT_EQ(extent.empty, drawn.empty()) << shape;
@@ -52,9 +52,9 @@ TEST(TrackShapes, StraightPiecesAndShapeCodes) {
       " 4004,100,100,U02,0,0,0,A4,0,0,0,0,0,0,5,0\n"
       " 4005,100,100,012,0,0,0,A5,0,0,0,0,0,0,5,0\n");
   const auto drawn = [&](std::uint16_t n) {
-    FilledBox(*world, 0, 0, 799, 599, 0);
-    RedrawTrackSection(*world, n, 10);
-    return PixelsOf(*world, 10);
+    FilledBox(*world, 0, 0, 799, 599, Colour::Background);
+    RedrawTrackSection(*world, n, Colour::TrainRoute);
+    return PixelsOf(*world, Colour::TrainRoute);
   };
   EXPECT_EQ(drawn(1), Line(100, 100, 104, 100));
   EXPECT_EQ(drawn(2), Line(100, 100, 100, 103));
@@ -70,17 +70,17 @@ TEST(TrackShapes, ShapesThatDrawNothingStillDrawTheirChain) {
     auto world = WorldWith(std::string(" 4001,100,100,") + shape +
                            ",4,4,1,A1,0,0,0,0,0,0,5,0\n"
                            " L001,90,110,120,110,8,0\n");
-    RedrawTrackSection(*world, 1, 10);
+    RedrawTrackSection(*world, 1, Colour::TrainRoute);
     EXPECT_EQ(PixelsOf(*world), Line(90, 110, 120, 110)) << shape;
-    EXPECT_EQ(world->layout.TrackSections[1].State, 10) << shape;
+    EXPECT_EQ(world->layout.TrackSections[1].State, Colour::TrainRoute) << shape;
     EXPECT_TRUE(TrackSectionExtent(world->layout.TrackSections[1]).empty) << shape;
   }
 }
 
 TEST(TrackShapes, NumbersOutsideTheTableDrawNothing) {
   auto world = WorldWith(" 4001,100,100,R05,0,0,0,A1,0,0,0,0,0,0,5,0\n");
-  RedrawTrackSection(*world, 0, 10);
-  RedrawTrackSection(*world, 2, 10);
+  RedrawTrackSection(*world, 0, Colour::TrainRoute);
+  RedrawTrackSection(*world, 2, Colour::TrainRoute);
   EXPECT_TRUE(PixelsOf(*world).empty());
 }
 
@@ -97,6 +97,12 @@ struct FlagCase {
 
 class SectionFlags : public ::testing::TestWithParam<FlagCase> {};
 
+constexpr std::uint8_t kFree = Colour::FreeTrack, kTrain = Colour::TrainRoute,
+                       kToOccupied = Colour::TrainRouteToOccupied, kShunt = Colour::ShuntingRoute,
+                       kClosed = Colour::Closed, kPost = Colour::LocalPost, kOccupied = Colour::Occupied;
+constexpr std::uint16_t kGreen = kSectionGreenSeen, kWhite = kSectionWhiteOnce, kTwice = kSectionWhiteTwice;
+constexpr std::uint16_t kLow = kSectionSwapsSides | 1;  // bits from the file
+
 TEST_P(SectionFlags, RedrawsKeepTheFlagWord) {
   const FlagCase& c = GetParam();
   auto world = WorldWith(" 4001,100,100,R05,0,0,0,A1,0,0,0,0,0,0,5,0\n");
@@ -110,31 +116,32 @@ TEST_P(SectionFlags, RedrawsKeepTheFlagWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, SectionFlags,
-    ::testing::Values(FlagCase{"TrainRoute", {10}, 0, 0x4000, 10},
-                      FlagCase{"SecondTrainColour", {2}, 0, 0x4000, 2},
-                      FlagCase{"Closure", {14}, 0, 0x0800, 14}, FlagCase{"LocalPost", {18}, 0, 0x2000, 18},
-                      FlagCase{"WhiteOnce", {15}, 0, 0x2000, 15},
-                      FlagCase{"WhiteTwice", {15, 15}, 0, 0x3000, 15},
-                      FlagCase{"LocalPostThenWhite", {18, 15}, 0, 0x3000, 15},
-                      // Two shunting routes, one released: stays white, only 0x1000 is dropped.
-                      FlagCase{"WhiteTwiceReleasedOnce", {15, 15, 8}, 0, 0x2000, 15},
-                      FlagCase{"WhiteTwiceReleasedTwice", {15, 15, 8, 8}, 0, 0, 8},
-                      FlagCase{"FreeKeepsTheLowBits", {10, 14, 8}, 0x0041, 0x0041, 8},
-                      FlagCase{"OccupiedLeavesTheFlags", {10, 12}, 0, 0x4000, 12}),
+    ::testing::Values(FlagCase{"TrainRoute", {kTrain}, 0, kGreen, kTrain},
+                      FlagCase{"SecondTrainColour", {kToOccupied}, 0, kGreen, kToOccupied},
+                      FlagCase{"Closure", {kClosed}, 0, kSectionYellowSeen, kClosed},
+                      FlagCase{"LocalPost", {kPost}, 0, kWhite, kPost},
+                      FlagCase{"WhiteOnce", {kShunt}, 0, kWhite, kShunt},
+                      FlagCase{"WhiteTwice", {kShunt, kShunt}, 0, kWhite | kTwice, kShunt},
+                      FlagCase{"LocalPostThenWhite", {kPost, kShunt}, 0, kWhite | kTwice, kShunt},
+                      // Two shunting routes, one released: stays white, only kSectionWhiteTwice is dropped.
+                      FlagCase{"WhiteTwiceReleasedOnce", {kShunt, kShunt, kFree}, 0, kWhite, kShunt},
+                      FlagCase{"WhiteTwiceReleasedTwice", {kShunt, kShunt, kFree, kFree}, 0, 0, kFree},
+                      FlagCase{"FreeKeepsTheLowBits", {kTrain, kClosed, kFree}, kLow, kLow, kFree},
+                      FlagCase{"OccupiedLeavesTheFlags", {kTrain, kOccupied}, 0, kGreen, kOccupied}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST(SectionFlagsDuring, FullRedrawAndRestoreLeaveTheRouteBits) {
   auto world = WorldWith(" 4001,100,100,R05,0,0,0,A1,0,0,0,0,0,0,5,0\n");
   TrackSection& section = world->layout.TrackSections[1];
   world->panel.FullRedrawInProgress = true;
-  RedrawTrackSection(*world, 1, 10);
+  RedrawTrackSection(*world, 1, Colour::TrainRoute);
   EXPECT_EQ(section.Flags, 0);
   world->panel.FullRedrawInProgress = false;
   world->panel.RestoringState = true;
-  RedrawTrackSection(*world, 1, 15);
+  RedrawTrackSection(*world, 1, Colour::ShuntingRoute);
   EXPECT_EQ(section.Flags, 0);
-  RedrawTrackSection(*world, 1, 18);  // only white is left alone while restoring
-  EXPECT_EQ(section.Flags, 0x2000);
+  RedrawTrackSection(*world, 1, Colour::LocalPost);  // only white is left alone while restoring
+  EXPECT_EQ(section.Flags, kSectionWhiteOnce);
 }
 
 // ---- Level crossings -----------------------------------------------------------------------------
@@ -166,38 +173,38 @@ struct CrossingWorld {
 TEST(CrossingHold, HeldWhileTheApproachIsOccupiedAndDroppedWhenItIsFree) {
   CrossingWorld c;
   c.StackRoute();
-  c.crossing().Flags = 0x01;                    // closed
-  c.world->layout.TrackSections[1].State = 12;  // a train stands in front of the signal
-  RedrawTrackSection(*c.world, 2, 8);
-  EXPECT_EQ(c.crossing().Flags, 0x21);
-  EXPECT_EQ(CrossingColour(c.crossing()), 3);
-  EXPECT_FALSE(PixelsOf(*c.world, 3).empty());
+  c.crossing().Flags = kCrossingClosed;                       // closed
+  c.world->layout.TrackSections[1].State = Colour::Occupied;  // a train stands in front of the signal
+  RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed | kCrossingHeld);
+  EXPECT_EQ(CrossingColour(c.crossing()), Colour::CrossingHeld);
+  EXPECT_FALSE(PixelsOf(*c.world, Colour::CrossingHeld).empty());
 
-  c.world->layout.TrackSections[1].State = 8;
-  RedrawTrackSection(*c.world, 2, 8);
-  EXPECT_EQ(c.crossing().Flags, 0x01);
-  EXPECT_EQ(CrossingColour(c.crossing()), 8);
-  EXPECT_TRUE(PixelsOf(*c.world, 3).empty());
+  c.world->layout.TrackSections[1].State = Colour::FreeTrack;
+  RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed);
+  EXPECT_EQ(CrossingColour(c.crossing()), Colour::Idle);
+  EXPECT_TRUE(PixelsOf(*c.world, Colour::CrossingHeld).empty());
 }
 
 TEST(CrossingHold, HandClosedCrossingShowsWhite) {
   CrossingWorld c;
   c.StackRoute();
-  c.crossing().Flags = 0x05;
-  c.world->layout.TrackSections[1].State = 12;
-  RedrawTrackSection(*c.world, 2, 8);
-  EXPECT_EQ(c.crossing().Flags, 0x25);
-  EXPECT_EQ(CrossingColour(c.crossing()), 15);
+  c.crossing().Flags = kCrossingClosed | kCrossingClosedByHand;
+  c.world->layout.TrackSections[1].State = Colour::Occupied;
+  RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed | kCrossingClosedByHand | kCrossingHeld);
+  EXPECT_EQ(CrossingColour(c.crossing()), Colour::ClosedByHand);
 }
 
 TEST(CrossingHold, SettingARouteOverTheSectionDropsTheHold) {
-  for (const int colour : {2, 10, 15}) {
+  for (const int colour : {Colour::TrainRouteToOccupied, Colour::TrainRoute, Colour::ShuntingRoute}) {
     CrossingWorld c;
-    c.crossing().Flags = 0x21;
-    RedrawLevelCrossing(*c.world, 1, 3);
+    c.crossing().Flags = kCrossingClosed | kCrossingHeld;
+    RedrawLevelCrossing(*c.world, 1, Colour::CrossingHeld);
     RedrawTrackSection(*c.world, 2, colour);
-    EXPECT_EQ(c.crossing().Flags, 0x01) << colour;
-    EXPECT_EQ(CrossingColour(c.crossing()), 8) << colour;
+    EXPECT_EQ(c.crossing().Flags, kCrossingClosed) << colour;
+    EXPECT_EQ(CrossingColour(c.crossing()), Colour::Idle) << colour;
   }
 }
 
@@ -205,17 +212,17 @@ TEST(CrossingHold, NotDecidedWithoutACloseCrossingOrDuringStartUp) {
   // An open crossing is never held.
   CrossingWorld open;
   open.StackRoute();
-  open.world->layout.TrackSections[1].State = 12;
-  RedrawTrackSection(*open.world, 2, 8);
+  open.world->layout.TrackSections[1].State = Colour::Occupied;
+  RedrawTrackSection(*open.world, 2, Colour::FreeTrack);
   EXPECT_EQ(open.crossing().Flags, 0);
 
   // While the program starts up, a section turning free leaves the hold alone.
   CrossingWorld starting;
   starting.StackRoute();
-  starting.crossing().Flags = 0x21;
+  starting.crossing().Flags = kCrossingClosed | kCrossingHeld;
   starting.world->panel.StartUp = true;
-  RedrawTrackSection(*starting.world, 2, 8);
-  EXPECT_EQ(starting.crossing().Flags, 0x21);
+  RedrawTrackSection(*starting.world, 2, Colour::FreeTrack);
+  EXPECT_EQ(starting.crossing().Flags, kCrossingClosed | kCrossingHeld);
 }
 
 // A point held by two routes keeps the hold from being set; an occupied approach of a
@@ -223,14 +230,14 @@ TEST(CrossingHold, NotDecidedWithoutACloseCrossingOrDuringStartUp) {
 TEST(CrossingHold, PointsHeldByTwoRoutesKeepTheHoldUnchanged) {
   CrossingWorld c;
   c.StackRoute();
-  c.crossing().Flags = 0x01;
-  c.world->layout.TrackSections[1].State = 12;
+  c.crossing().Flags = kCrossingClosed;
+  c.world->layout.TrackSections[1].State = Colour::Occupied;
   c.world->layout.PointEnds[1].Lock = 2;
-  RedrawTrackSection(*c.world, 2, 8);
-  EXPECT_EQ(c.crossing().Flags, 0x01);
-  c.world->layout.PointEnds[1].Lock = 0x82;  // held twice by one route
-  RedrawTrackSection(*c.world, 2, 8);
-  EXPECT_EQ(c.crossing().Flags, 0x21);
+  RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed);
+  c.world->layout.PointEnds[1].Lock = kLockHeldTwice | 2;
+  RedrawTrackSection(*c.world, 2, Colour::FreeTrack);
+  EXPECT_EQ(c.crossing().Flags, kCrossingClosed | kCrossingHeld);
 }
 
 TEST(CrossingHolders, ASectionTurningFreeCountsOneHolderLess) {
@@ -250,11 +257,11 @@ TEST(CrossingHolders, ASectionTurningFreeCountsOneHolderLess) {
     CrossingWorld w;
     CrossingHolders(w.crossing()) = 2;
     c.setUp(*w.world);
-    RedrawTrackSection(*w.world, 2, 8);
+    RedrawTrackSection(*w.world, 2, Colour::FreeTrack);
     EXPECT_EQ(CrossingHolders(w.crossing()), c.holders) << c.name;
   }
   CrossingWorld none;
-  RedrawTrackSection(*none.world, 2, 8);
+  RedrawTrackSection(*none.world, 2, Colour::FreeTrack);
   EXPECT_EQ(CrossingHolders(none.crossing()), 0);  // never below zero
 }
 
@@ -276,20 +283,20 @@ TEST(PointLocks, CountingOneRouteOverBothLegsMarksTheEndsHeldTwice) {
   auto world = WorldWith(kLockArea);
   auto& ends = world->layout.PointEnds;
   ForgetCountedPointEnds(*world);
-  UpdatePointLocks(*world, 1, 10);
+  UpdatePointLocks(*world, 1, Colour::TrainRoute);
   EXPECT_EQ(ends[1].Lock, 1);
   EXPECT_EQ(ends[2].Lock, 1);
-  UpdatePointLocks(*world, 2, 10);
-  EXPECT_EQ(ends[1].Lock, 0x82);
+  UpdatePointLocks(*world, 2, Colour::TrainRoute);
+  EXPECT_EQ(ends[1].Lock, kLockHeldTwice | 2);
   EXPECT_EQ(ends[3].Lock, 0);
   EXPECT_TRUE(PointsFreeForRoute(*world, "40014002"));
 
-  // Released section by section: 0x82, 0x81, then 0x80 which counts as free.
-  UpdatePointLocks(*world, 1, 8);
-  EXPECT_EQ(ends[1].Lock, 0x81);
-  UpdatePointLocks(*world, 2, 8);
+  // Released section by section: held twice and 2, 1, then 0 which counts as free.
+  UpdatePointLocks(*world, 1, Colour::FreeTrack);
+  EXPECT_EQ(ends[1].Lock, kLockHeldTwice | 1);
+  UpdatePointLocks(*world, 2, Colour::FreeTrack);
   EXPECT_EQ(ends[1].Lock, 0);
-  UpdatePointLocks(*world, 2, 8);
+  UpdatePointLocks(*world, 2, Colour::FreeTrack);
   EXPECT_EQ(ends[1].Lock, 0);
 }
 
@@ -297,17 +304,17 @@ TEST(PointLocks, TwoRoutesHoldThePointAndASectionInARouteIsNotCountedAgain) {
   auto world = WorldWith(kLockArea);
   auto& ends = world->layout.PointEnds;
   ForgetCountedPointEnds(*world);
-  UpdatePointLocks(*world, 1, 10);
+  UpdatePointLocks(*world, 1, Colour::TrainRoute);
   ForgetCountedPointEnds(*world);
-  UpdatePointLocks(*world, 2, 15);
+  UpdatePointLocks(*world, 2, Colour::ShuntingRoute);
   EXPECT_EQ(ends[1].Lock, 2);
   EXPECT_FALSE(PointsFreeForRoute(*world, "40034001"));
   // The section is occupied: its points do not count against the route.
-  world->layout.TrackSections[1].State = 12;
+  world->layout.TrackSections[1].State = Colour::Occupied;
   EXPECT_TRUE(PointsFreeForRoute(*world, "40034001"));
 
-  world->layout.TrackSections[3].State = 10;
-  UpdatePointLocks(*world, 3, 10);
+  world->layout.TrackSections[3].State = Colour::TrainRoute;
+  UpdatePointLocks(*world, 3, Colour::TrainRoute);
   EXPECT_EQ(ends[3].Lock, 0);
 }
 
@@ -334,10 +341,10 @@ TEST_P(PointIndicator, DrawsFourPixelsShowingThePosition) {
   world->layout.Points[1].Position = static_cast<std::uint8_t>(c.position);
   RedrawPointIndicator(*world, 1);
   const auto at = [&](int x, int y) { return PixelColourIndex(*world, x, y); };
-  EXPECT_EQ(at(c.x, c.y), 8);
-  EXPECT_EQ(at(c.x + 2 * c.c, c.y), 8);
-  EXPECT_EQ(at(c.x + c.c, c.y), c.shows == 2 ? 0 : 8);
-  EXPECT_EQ(at(c.x, c.y + c.v), c.shows == 1 ? 0 : 8);
+  EXPECT_EQ(at(c.x, c.y), Colour::Idle);
+  EXPECT_EQ(at(c.x + 2 * c.c, c.y), Colour::Idle);
+  EXPECT_EQ(at(c.x + c.c, c.y), c.shows == 2 ? Colour::Background : Colour::Idle);
+  EXPECT_EQ(at(c.x, c.y + c.v), c.shows == 1 ? Colour::Background : Colour::Idle);
   EXPECT_EQ(PixelsOf(*world).size() + (c.shows == 3 ? 0 : 1), 4u);
 }
 
@@ -363,46 +370,47 @@ TEST(PointMovement, FlashAndSettleLeaveTheLivePictureOfTheNewPosition) {
   auto thrown = WorldWithFixture("points.dat");
   auto fresh = WorldWithFixture("points.dat");
   for (World* w : {thrown.get(), fresh.get()}) {
-    for (std::uint16_t i = 1; i <= w->layout.TrackSectionCount(); ++i) RedrawTrackSection(*w, i, 8);
+    for (std::uint16_t i = 1; i <= w->layout.TrackSectionCount(); ++i)
+      RedrawTrackSection(*w, i, Colour::FreeTrack);
     w->clock.SimTime = 1000;
   }
   Point& point = thrown->layout.Points[1];
   RedrawPointIndicator(*thrown, 1);
-  point.Position = 3 | 8;  // moving to '-'
+  point.Position = kPointMoving | kPointTargetMinus;
   point.MoveTime = 1050;
   RedrawPointIndicatorFlash(*thrown, 1);
-  const PixelSet moving = PixelsOf(*thrown, 8);
+  const PixelSet moving = PixelsOf(*thrown, Colour::Idle);
 
   AdvancePoints(*thrown);  // not yet due
-  EXPECT_EQ(point.Position, 3 | 8);
-  EXPECT_EQ(PixelsOf(*thrown, 8), moving);
+  EXPECT_EQ(point.Position, kPointMoving | kPointTargetMinus);
+  EXPECT_EQ(PixelsOf(*thrown, Colour::Idle), moving);
 
   thrown->clock.SimTime = 1051;
   AdvancePoints(*thrown);
-  EXPECT_EQ(point.Position, 2);
+  EXPECT_EQ(point.Position, kPointMinus);
   EXPECT_EQ(point.MoveTime, 2147483646);
-  fresh->layout.Points[1].Position = 2;
+  fresh->layout.Points[1].Position = kPointMinus;
   RedrawPointIndicator(*fresh, 1);
   EXPECT_EQ(thrown->screen.surface.IndexPlane(), fresh->screen.surface.IndexPlane());
 
   AdvancePoints(*thrown);
   EXPECT_EQ(point.MoveTime, 2147483647);
-  EXPECT_EQ(point.Position, 2);
+  EXPECT_EQ(point.Position, kPointMinus);
 }
 
-TEST(PointMovement, EndsOnlyWithATargetAndClearsBit0x10) {
+TEST(PointMovement, EndsOnlyWithATargetAndClearsTheMoveMark) {
   auto world = WorldWithFixture("points.dat");
   world->clock.SimTime = 2000;
   Point& noTarget = world->layout.Points[1];
-  noTarget.Position = 1;
+  noTarget.Position = kPointPlus;
   noTarget.MoveTime = 100;
   Point& flagged = world->layout.Points[2];
-  flagged.Position = 0x10 | 4 | 3;
+  flagged.Position = kPointMoveMark | kPointTargetPlus | kPointMoving;
   flagged.MoveTime = 1999;
   AdvancePoints(*world);
-  EXPECT_EQ(noTarget.Position, 1);
+  EXPECT_EQ(noTarget.Position, kPointPlus);
   EXPECT_EQ(noTarget.MoveTime, 100);
-  EXPECT_EQ(flagged.Position, 1);
+  EXPECT_EQ(flagged.Position, kPointPlus);
 }
 
 // At the very start (SimTime 650) and while a state is restored the settled indicator is drawn
@@ -437,17 +445,17 @@ TEST(Occupancy, TracksWithWholeEntriesShowTheirSectionRed) {
   layout.StationTracks[1].Occupants = "  SPR  ";
   layout.BoundaryTracks[1].Occupants = "123456";  // not a whole entry
   RefreshOccupancyIndication(*world);
-  EXPECT_EQ(layout.TrackSections[2].State, 12);
-  EXPECT_EQ(layout.TrackSections[3].State, 8);
-  EXPECT_EQ(PixelsOf(*world, 12), Line(110, 100, 129, 100));
+  EXPECT_EQ(layout.TrackSections[2].State, Colour::Occupied);
+  EXPECT_EQ(layout.TrackSections[3].State, Colour::FreeTrack);
+  EXPECT_EQ(PixelsOf(*world, Colour::Occupied), Line(110, 100, 129, 100));
 
   layout.BoundaryTracks[1].Occupants = "12345  67890  ";
-  layout.TrackSections[3].Flags = 0x2000;  // white: a shunting route is set over it
+  layout.TrackSections[3].Flags = kSectionWhiteOnce;  // a shunting route is set over it
   RefreshOccupancyIndication(*world);
-  EXPECT_EQ(layout.TrackSections[3].State, 8);
+  EXPECT_EQ(layout.TrackSections[3].State, Colour::FreeTrack);
   layout.TrackSections[3].Flags = 0;
   RefreshOccupancyIndication(*world);
-  EXPECT_EQ(layout.TrackSections[3].State, 12);
+  EXPECT_EQ(layout.TrackSections[3].State, Colour::Occupied);
 }
 
 TEST(Occupancy, ExpectedTrainIsForgottenUnlessTheSectionIsRedOrGreen) {
@@ -456,10 +464,10 @@ TEST(Occupancy, ExpectedTrainIsForgottenUnlessTheSectionIsRedOrGreen) {
   StationTrack& track = layout.StationTracks[1];
   track.Neighbours[2] = 4002;
   track.ExpectedTrain = 7;
-  layout.TrackSections[2].State = 10;
+  layout.TrackSections[2].State = Colour::TrainRoute;
   RefreshOccupancyIndication(*world);
   EXPECT_EQ(track.ExpectedTrain, 7);
-  layout.TrackSections[2].State = 15;
+  layout.TrackSections[2].State = Colour::ShuntingRoute;
   RefreshOccupancyIndication(*world);
   EXPECT_EQ(track.ExpectedTrain, 0);
 }
@@ -467,14 +475,14 @@ TEST(Occupancy, ExpectedTrainIsForgottenUnlessTheSectionIsRedOrGreen) {
 TEST(Occupancy, SecondTrainColourInFrontOfAStationTrackGoesBackToFree) {
   auto world = WorldWith(kOccupancyArea);
   TrackSection& front = world->layout.TrackSections[2];
-  front.State = 2;
-  front.Flags = 0x4000;  // coloured as a train route since it was free: stays
+  front.State = Colour::TrainRouteToOccupied;
+  front.Flags = kSectionGreenSeen;  // coloured as a train route since it was free: stays
   RefreshOccupancyIndication(*world);
-  EXPECT_EQ(front.State, 2);
+  EXPECT_EQ(front.State, Colour::TrainRouteToOccupied);
   front.Flags = 0;
   RefreshOccupancyIndication(*world);
-  EXPECT_EQ(front.State, 8);
-  EXPECT_EQ(PixelsOf(*world, 8), Line(110, 100, 129, 100));
+  EXPECT_EQ(front.State, Colour::FreeTrack);
+  EXPECT_EQ(PixelsOf(*world, Colour::FreeTrack), Line(110, 100, 129, 100));
 }
 
 }  // namespace

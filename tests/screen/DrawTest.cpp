@@ -54,8 +54,8 @@ TEST(DrawLine, FarEndsAreClippedWithoutOverflow) {
   DrawLine(world, -2000000000, 300, 2000000000, 300, 3);
   DrawLine(world, 10, 2000000000, 10, -2000000000, 3);
   PixelSet expected;
-  for (int x = 0; x < Surface::kWidth; ++x) expected.insert({x, 300});
-  for (int y = 0; y < Surface::kHeight; ++y) expected.insert({10, y});
+  for (int x = 0; x < kScreenWidth; ++x) expected.insert({x, 300});
+  for (int y = 0; y < kScreenHeight; ++y) expected.insert({10, y});
   EXPECT_EQ(LitPixels(world.screen.surface), expected);
 }
 

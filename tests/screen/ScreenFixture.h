@@ -24,9 +24,9 @@ inline std::filesystem::path AssetDir() {
 inline PixelSet LitPixels(const Surface& surface) {
   PixelSet lit;
   const auto& index = surface.IndexPlane();
-  for (int y = 0; y < Surface::kHeight; ++y) {
-    for (int x = 0; x < Surface::kWidth; ++x) {
-      if (index[y * Surface::kWidth + x] != 0) lit.insert({x, y});
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (index[y * kScreenWidth + x] != 0) lit.insert({x, y});
     }
   }
   return lit;

@@ -22,8 +22,8 @@ TEST(PlaySound, PlaysTheNumberedFileOfTheSoundsFolder) {
   world.paths.assetDir = AssetDir();
   world.settings.SoundOn = 1;
   RecordingPlatform platform;
-  PlaySound(world, platform, 2);
-  PlaySound(world, platform, 7);
+  PlaySound(world, platform, Sound::Minute);
+  PlaySound(world, platform, Sound::SpecialTrain);
   EXPECT_EQ(platform.waves,
             (std::vector{AssetDir() / "sounds" / "zv2.wav", AssetDir() / "sounds" / "zv7.wav"}));
   EXPECT_EQ(platform.pumps, 2);

@@ -65,7 +65,7 @@ TEST(DataCheckScreen, TheBundledAreaPassesWithItsTitlePictureAndTheRecordFolder)
   EXPECT_TRUE(PictureShown(*run.world, kBundled / "TITLQ7.JPG"));
   EXPECT_FALSE(run.world->shell.ProgramEnded);
   EXPECT_FALSE(run.platform->TerminationRequested());
-  EXPECT_EQ(PixelsOfColour(*run.world, 300, 570, 600, 590, 12), 0) << "no PROGRAM NELZE SPUSTIT";
+  EXPECT_EQ(PixelsOfColour(*run.world, 300, 570, 600, 590, Colour::Error), 0) << "no PROGRAM NELZE SPUSTIT";
   EXPECT_FALSE(run.world->shell.dataCheck.Running);
   EXPECT_FALSE(DataCheckKey(*run.world, vk::kSpace)) << "Space belongs to the run again";
 
@@ -106,7 +106,8 @@ TEST(DataCheckScreen, AMissingOrChangedFileStopsTheProgramNamingTheFile) {
     EXPECT_NE(err.find(c.why), std::string::npos) << err;
     EXPECT_EQ(run.Count("OpenJournal"), 0) << c.file;
     EXPECT_TRUE(run.platform->TerminationRequested());
-    EXPECT_GT(PixelsOfColour(*run.world, 300, 570, 600, 590, 12), 0) << c.file << ": PROGRAM NELZE SPUSTIT";
+    EXPECT_GT(PixelsOfColour(*run.world, 300, 570, 600, 590, Colour::Error), 0)
+        << c.file << ": PROGRAM NELZE SPUSTIT";
   }
 }
 

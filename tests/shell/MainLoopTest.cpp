@@ -194,7 +194,7 @@ TEST(PassLoop, FocusWatchRestoresAMinimisedPanel) {
   HeadlessRun run;
   run.PrepareRun();
   World& w = *run.world;
-  SetScreenMode(w, *run.platform, 0);
+  SetScreenMode(w, *run.platform, ScreenMode::Minimised);
   w.shell.RestorePending = true;
   EXPECT_TRUE(run.platform->minimised());
   EXPECT_TRUE(w.shell.TaskbarShown);

@@ -15,7 +15,7 @@ using testing::HeadlessRun;
 
 TEST(Program, AHeadlessRunGoesThroughTheRunSequenceToItsLimit) {
   HeadlessRun run;
-  run.world->shell.limit.simTime = kRunStartTime + 5 * 600;
+  run.world->shell.limit.simTime = kRunStartTime + 5 * kTenthsPerMinute;
   EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
 
   const ClockState& s = run.world->clock;
@@ -70,7 +70,7 @@ TEST(Program, AHeadlessRunGoesThroughTheRunSequenceToItsLimit) {
 
 TEST(Program, AFreshStartBeginsOnTheEvenHourTakenFromTheWallClock) {
   HeadlessRun run("2026-01-11 23:37:12");
-  run.world->shell.limit.simTime = kRunStartTime + 600;
+  run.world->shell.limit.simTime = kRunStartTime + kTenthsPerMinute;
   EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
   EXPECT_EQ(run.world->shell.StartHour, 22);
   EXPECT_EQ(run.world->clock.SimTimeText, "22:01:00");
@@ -87,7 +87,7 @@ TEST(Program, ScriptStartEventsComeBeforeThePanelIsConfirmedAndTimedOnesOnTheClo
                   "08:00:30 key F2 alt\n"
                   "08:00:45 screenshot " +
                       shot.string() + "\n");
-  run.world->shell.limit.simTime = kRunStartTime + 600;
+  run.world->shell.limit.simTime = kRunStartTime + kTenthsPerMinute;
   EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
 
   const auto confirm = run.IndexOf("ConfirmStartPanel");
@@ -105,7 +105,7 @@ TEST(Program, ScriptStartEventsComeBeforeThePanelIsConfirmedAndTimedOnesOnTheClo
 
 TEST(Program, ASecondActivationNeverStartsASecondLoop) {
   HeadlessRun run;
-  run.world->shell.limit.simTime = kRunStartTime + 600;
+  run.world->shell.limit.simTime = kRunStartTime + kTenthsPerMinute;
   run.platform->ActivateAt(run.platform->nowMilliseconds() + 5000);
   EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
   EXPECT_EQ(run.Count("OpenJournal"), 1);

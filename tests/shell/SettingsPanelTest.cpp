@@ -38,11 +38,11 @@ struct PanelBench {
   void OpenStart() {
     shell().FreshStart = true;
     settings().PanelDone = 0;
-    PanelAction(world(), *run.platform, 1);
+    PanelAction(world(), *run.platform, PanelMode::OpenStart);
   }
   void OpenRun() {
     shell().FreshStart = false;
-    PanelAction(world(), *run.platform, 2);
+    PanelAction(world(), *run.platform, PanelMode::OpenRun);
   }
   void Press(std::string_view caption) {
     ScriptEvent e;
@@ -163,9 +163,9 @@ TEST(SettingsPanel, FillAndApplyCopyTheOptionsBothWays) {
   r.Speed = 2;
   r.SoundOn = 1;
   r.PointFailures = 0;
-  r.StationClosures = 2;
-  r.LineClosures = 1;
-  r.RouteCheckMode = 2;  // bit 1 alone shows as item 1
+  r.StationClosures = kClosuresByUser;
+  r.LineClosures = kClosuresAutomatic;
+  r.RouteCheckMode = kCheckPlatformFree;  // alone it shows as item 1
   r.VehicleFailures = 1;
   p.OpenStart();
   EXPECT_EQ(p[C::SpinEdit2].value, 2);
@@ -180,10 +180,10 @@ TEST(SettingsPanel, FillAndApplyCopyTheOptionsBothWays) {
   p.Set("CheckBox10", 0);
   p[C::ComboBox4].value = 2;  // hidden: only the run's start sets it
   p.Press("Start / Pokračování");
-  EXPECT_EQ(r.StationClosures, 1);
+  EXPECT_EQ(r.StationClosures, kClosuresAutomatic);
   EXPECT_EQ(r.RepairWagons, 1);
   EXPECT_EQ(r.LevelCrossingsOn, 0);
-  EXPECT_EQ(r.RouteCheckMode, 3);
+  EXPECT_EQ(r.RouteCheckMode, kCheckDirection | kCheckPlatformFree);
   EXPECT_EQ(r.VehicleFailures, 0) << "always 0 once applied";
   EXPECT_EQ(r.PanelDone, 1);
 }
@@ -428,7 +428,7 @@ TEST(SettingsPanel, ConfirmingTheRecordChoiceLoadsOnlyASlotThatStillExists) {
     PanelBench p;
     p.Slot('A', kStamp);
     p.Slot('C', kStamp + 60);
-    p.settings().Reserved16 = 1;
+    p.settings().Reserved16 = kHiddenOptionBit;
     p.OpenStart();
     p.Set("CheckBox9", 1);
     p.Set("ComboBox1", c.item);
@@ -438,7 +438,7 @@ TEST(SettingsPanel, ConfirmingTheRecordChoiceLoadsOnlyASlotThatStillExists) {
     EXPECT_EQ(p.shell().LoadFromRecord, c.load) << "item " << c.item;
     EXPECT_EQ(p.settings().RecordChoice, c.slot - 64) << "item " << c.item;
     EXPECT_FALSE(p.shell().FreshStart);
-    EXPECT_EQ(p.settings().Reserved16 & 1, 0);
+    EXPECT_EQ(p.settings().Reserved16 & kHiddenOptionBit, 0);
     EXPECT_EQ(p.settings().PanelDone, 1);
   }
 }
@@ -501,14 +501,15 @@ TEST(PanelSketch, DrawsTheStartOnlyLabelsGreyInRunMode) {
   InstallPanelFonts(p.world());
   p.OpenStart();
   DrawPanelSketch(p.world());
-  EXPECT_GT(LabelPixels(p.world(), p[C::Label01], 0), 20) << "black on the start panel";
-  EXPECT_EQ(LabelPixels(p.world(), p[C::Label01], 8), 0);
+  constexpr int kBlack = Colour::Background, kGrey = Colour::Label;
+  EXPECT_GT(LabelPixels(p.world(), p[C::Label01], kBlack), 20) << "black on the start panel";
+  EXPECT_EQ(LabelPixels(p.world(), p[C::Label01], kGrey), 0);
   p.Press("Start / Pokračování");
   p.OpenRun();
   DrawPanelSketch(p.world());
-  EXPECT_EQ(LabelPixels(p.world(), p[C::Label01], 0), 0);
-  EXPECT_GT(LabelPixels(p.world(), p[C::Label01], 8), 20) << "grey in run mode";
-  EXPECT_GT(LabelPixels(p.world(), p[C::Label02], 0), 20) << "the speed stays black";
+  EXPECT_EQ(LabelPixels(p.world(), p[C::Label01], kBlack), 0);
+  EXPECT_GT(LabelPixels(p.world(), p[C::Label01], kGrey), 20) << "grey in run mode";
+  EXPECT_GT(LabelPixels(p.world(), p[C::Label02], kBlack), 20) << "the speed stays black";
 }
 
 }  // namespace

@@ -204,32 +204,33 @@ TEST_F(TrainsTest, ExtraTrainsAreRegisteredAndFollowUpsFound) {
 TEST_F(TrainsTest, ScheduledTimesFollowTheRouteGroups) {
   const Rec r = Rec().Number("1234").Time("1000").Category("Os  ");
   const std::string line = LineOf(r, Packed({{'A', 0, 2}, {'B', 5, 1}, {'C', 7, 0}}));
-  EXPECT_EQ(ScheduledTimeOf(line, 'A', kArrival, "0900"), "1000");
-  EXPECT_EQ(ScheduledTimeOf(line, 'A', kDeparture, "0900"), "1002");
-  EXPECT_EQ(ScheduledTimeOf(line, 'B', kArrival, "0900"), "1007");
-  EXPECT_EQ(ScheduledTimeOf(line, 'B', kDeparture, "0900"), "1008");
-  EXPECT_EQ(ScheduledTimeOf(line, 'C', kArrival, "0900"), "1015");
-  EXPECT_EQ(ScheduledTimeOf(line, 'D', kArrival, "0900"), "****");
+  EXPECT_EQ(ScheduledTimeOf(line, 'A', ScheduledAt::Arrival, "0900"), "1000");
+  EXPECT_EQ(ScheduledTimeOf(line, 'A', ScheduledAt::Departure, "0900"), "1002");
+  EXPECT_EQ(ScheduledTimeOf(line, 'B', ScheduledAt::Arrival, "0900"), "1007");
+  EXPECT_EQ(ScheduledTimeOf(line, 'B', ScheduledAt::Departure, "0900"), "1008");
+  EXPECT_EQ(ScheduledTimeOf(line, 'C', ScheduledAt::Arrival, "0900"), "1015");
+  EXPECT_EQ(ScheduledTimeOf(line, 'D', ScheduledAt::Arrival, "0900"), "****");
 
   // A long stop: two groups of one station, the second giving code1 x 100 + code2.
   const std::string longStop = LineOf(r, Packed({{'A', 5, 2}, {'A', 1, 30}, {'B', 10, 0}}));
-  EXPECT_EQ(ScheduledTimeOf(longStop, 'A', kArrival, "0900"), "1005");
-  EXPECT_EQ(ScheduledTimeOf(longStop, 'A', kDeparture, "0900"), "1215");
-  EXPECT_EQ(ScheduledTimeOf(longStop, 'B', kArrival, "0900"), "1225");
+  EXPECT_EQ(ScheduledTimeOf(longStop, 'A', ScheduledAt::Arrival, "0900"), "1005");
+  EXPECT_EQ(ScheduledTimeOf(longStop, 'A', ScheduledAt::Departure, "0900"), "1215");
+  EXPECT_EQ(ScheduledTimeOf(longStop, 'B', ScheduledAt::Arrival, "0900"), "1225");
   EXPECT_EQ(StopMinutesOf(longStop, 'A'), 130);
 
   // Passed stations still count; times wrap at midnight.
   const std::string late = LineOf(Rec(r).Time("2350"), Packed({{'Z', 5, 2}, {'B', 13, 0}}));
-  EXPECT_EQ(ScheduledTimeOf(late, 'B', kArrival, "0900"), "0010");
+  EXPECT_EQ(ScheduledTimeOf(late, 'B', ScheduledAt::Arrival, "0900"), "0010");
 
-  EXPECT_EQ(ScheduledTimeOf(LineOf(Rec(r).Time("9999"), Packed({{'A', 0, 2}})), 'A', kArrival, "0900"),
-            "****");
+  EXPECT_EQ(
+      ScheduledTimeOf(LineOf(Rec(r).Time("9999"), Packed({{'A', 0, 2}})), 'A', ScheduledAt::Arrival, "0900"),
+      "****");
   EXPECT_EQ(ScheduledTimeOf(LineOf(Rec(r).Time("9999").Category("Mn  "), Packed({{'A', 0, 2}})), 'A',
-                            kArrival, "0930"),
+                            ScheduledAt::Arrival, "0930"),
             "0930");
 
   const std::uint16_t k = CreateTrain(*world, r.text.substr(0, 43) + "A0002B0501");
-  EXPECT_EQ(ScheduledTime(*world, k, 'B', kDeparture), "1008");
+  EXPECT_EQ(ScheduledTime(*world, k, 'B', ScheduledAt::Departure), "1008");
 }
 
 TEST_F(TrainsTest, StopMinutesByNumberMarksAndTurns) {

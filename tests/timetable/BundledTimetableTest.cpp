@@ -91,7 +91,9 @@ TEST_F(BundledTimetable, TrainsThatTurnFindTheTrainTheyBecome) {
     world->settings.DayOfWeek = static_cast<std::uint8_t>(day);
     for (const std::string& r : Records()) {
       const std::string next = Columns(r, kNextNumberColumn, kNumberWidth);
-      if (Trim(next).empty() || next == "POSUN" || !RunsOnDay(day, Column(r, kDayCodeColumn), 1)) continue;
+      if (Trim(next).empty() || next == "POSUN" ||
+          !RunsOnDay(day, Column(r, kDayCodeColumn), DayCheck::OnDemandRuns))
+        continue;
       const std::string found = FindTrainLine(*world, next);
       ASSERT_FALSE(found.empty()) << "train" << r.substr(0, 5) << " continues as " << next << " on day "
                                   << day;
@@ -112,7 +114,7 @@ TEST_F(BundledTimetable, EveryTrainCanBeCreatedAndReachesItsEndStation) {
     const std::uint16_t k = CreateTrain(*world, r);
     ASSERT_EQ(k, 1);
     const char end = Column(r, kEndStationColumn);
-    const std::string arrival = ScheduledTime(*world, k, end, kArrival);
+    const std::string arrival = ScheduledTime(*world, k, end, ScheduledAt::Arrival);
     if (Column(r, kTimeColumn) == '9') {
       // an untimed shunting train is due whenever it comes, other extra trains have no times
       EXPECT_EQ(arrival, Columns(r, kCategoryColumn, 2) == "Mn" ? "0800" : "****") << r.substr(0, 5);
@@ -141,7 +143,7 @@ TEST_F(BundledTimetable, TheLocomotiveScheduleBringsLocomotivesBeforeTheirTrains
     const std::string time(NextField(rest)), number = PadLeft(NextField(rest), kNumberWidth);
     const char days = std::string(NextField(rest)).append(" ")[0];
     int day = 1;
-    while (day < 7 && !RunsOnDay(day, days, 2)) ++day;
+    while (day < 7 && !RunsOnDay(day, days, DayCheck::OnDemandSkipped)) ++day;
     world->settings.DayOfWeek = static_cast<std::uint8_t>(day);
     const std::int32_t record = FindTrainRecord(*world, number);
     ASSERT_GE(record, 0) << line;

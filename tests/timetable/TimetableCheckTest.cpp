@@ -39,7 +39,7 @@ class TimetableCheckTest : public ::testing::Test {
     g.MainSignals[1].Neighbours = {{5001, 4001, 4002, 0}};
     g.MainSignals[2].Neighbours = {{3001, 0, 4001, 0}};
     g.ShuntSignals.Allocate(1);
-    g.ShuntSignals[1].Flags = 0x80;
+    g.ShuntSignals[1].Flags = kSignalFacesLeft;
     g.ShuntSignals[1].Neighbours = {{4002, 0, 7001, 4002}};
   }
 

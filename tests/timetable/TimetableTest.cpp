@@ -52,7 +52,7 @@ Rec Timed(std::string_view number, std::string_view time) {
 TEST(RunsOnDayTest, TrafficDayCodes) {
   struct Case {
     char code;
-    const char* days;  // the days 1..7 it runs on, in mode 2
+    const char* days;  // the days 1..7 it runs on when trains on demand are skipped
   };
   const Case cases[] = {{' ', "1234567"}, {'3', "3"},   {'8', "12345"}, {'9', "67"}, {'A', "123456"},
                         {'B', "123457"},  {'C', "135"}, {'D', "246"},   {'P', ""},   {'X', ""}};
@@ -60,12 +60,13 @@ TEST(RunsOnDayTest, TrafficDayCodes) {
     for (int day = 1; day <= 7; ++day) {
       const bool expected =
           std::string_view(c.days).find(static_cast<char>('0' + day)) != std::string_view::npos;
-      EXPECT_EQ(RunsOnDay(day, c.code, 2), expected) << "code '" << c.code << "' day " << day;
+      EXPECT_EQ(RunsOnDay(day, c.code, DayCheck::OnDemandSkipped), expected)
+          << "code '" << c.code << "' day " << day;
     }
   }
-  EXPECT_FALSE(RunsOnDay(6, '8', 1)) << "code 8 on a Saturday";
-  EXPECT_TRUE(RunsOnDay(7, 'B', 1)) << "code B on a Sunday";
-  EXPECT_TRUE(RunsOnDay(4, 'P', 1));
+  EXPECT_FALSE(RunsOnDay(6, '8', DayCheck::OnDemandRuns)) << "code 8 on a Saturday";
+  EXPECT_TRUE(RunsOnDay(7, 'B', DayCheck::OnDemandRuns)) << "code B on a Sunday";
+  EXPECT_TRUE(RunsOnDay(4, 'P', DayCheck::OnDemandRuns));
 }
 
 TEST(ExtraTrainIntervalTest, ShrinksWithTheFrequencyAndZeroCountsAsOne) {

@@ -96,9 +96,9 @@ void PutBig(std::string& out, std::uint32_t value) {
 // The surface enlarged by scale, nearest neighbour: its rows from the top, RGB bytes.
 std::string ScaledRows(const Surface& surface, int scale, bool filterBytes) {
   std::string rows;
-  for (int y = 0; y < Surface::kHeight * scale; ++y) {
+  for (int y = 0; y < kScreenHeight * scale; ++y) {
     if (filterBytes) rows.push_back('\0');
-    for (int x = 0; x < Surface::kWidth * scale; ++x) {
+    for (int x = 0; x < kScreenWidth * scale; ++x) {
       const Rgb rgb = surface.RgbAt(x / scale, y / scale);
       rows.push_back(static_cast<char>(rgb >> 16)), rows.push_back(static_cast<char>(rgb >> 8));
       rows.push_back(static_cast<char>(rgb));
@@ -108,7 +108,7 @@ std::string ScaledRows(const Surface& surface, int scale, bool filterBytes) {
 }
 
 std::string ScaledBmp(const Surface& surface, int scale) {
-  const std::uint32_t width = Surface::kWidth * scale, height = Surface::kHeight * scale;
+  const std::uint32_t width = kScreenWidth * scale, height = kScreenHeight * scale;
   const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
   const std::string rows = ScaledRows(surface, scale, false);
   std::string out = "BM";
@@ -141,7 +141,7 @@ std::optional<std::string> ScaledPng(const Surface& surface, int scale) {
     return std::nullopt;
   packed.resize(size);
   std::string header;
-  PutBig(header, Surface::kWidth * scale), PutBig(header, Surface::kHeight * scale);
+  PutBig(header, kScreenWidth * scale), PutBig(header, kScreenHeight * scale);
   header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, no interlace
   std::string out = "\x89PNG\r\n\x1a\n";
   PutChunk(out, "IHDR", header);
@@ -206,8 +206,8 @@ int RenderCommand(const Args& args, std::ostream& out, std::ostream& err) {
     err << "areatool render: cannot write " << options->file.string() << '\n';
     return 1;
   }
-  out << "rendered " << options->file.string() << " (" << Surface::kWidth * options->scale << " x "
-      << Surface::kHeight * options->scale << ")\n";
+  out << "rendered " << options->file.string() << " (" << kScreenWidth * options->scale << " x "
+      << kScreenHeight * options->scale << ")\n";
   return 0;
 }
 

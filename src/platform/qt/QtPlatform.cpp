@@ -151,10 +151,10 @@ QString TextOfQtKey(int key) {
 // The surface's colours into an image of its size.
 void CopySurface(const Surface& surface, QImage& image) {
   const std::vector<Rgb>& rgb = surface.RgbPlane();
-  for (int y = 0; y < Surface::kHeight; ++y) {
+  for (int y = 0; y < kScreenHeight; ++y) {
     auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    const Rgb* from = rgb.data() + static_cast<std::size_t>(y) * Surface::kWidth;
-    for (int x = 0; x < Surface::kWidth; ++x) line[x] = 0xFF000000u | from[x];
+    const Rgb* from = rgb.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) line[x] = 0xFF000000u | from[x];
   }
 }
 
@@ -192,7 +192,7 @@ struct QtPlatform::Impl {
   PlatformHandler* handler = nullptr;
   std::deque<Input> input;  // window input not yet handed to the handler
 
-  QImage image{PanelGeometry::kPanelWidth, PanelGeometry::kPanelHeight, QImage::Format_RGB32};
+  QImage image{kScreenWidth, kScreenHeight, QImage::Format_RGB32};
   std::uint64_t shownVersion = 0;
   bool shownOnce = false;
   std::chrono::steady_clock::time_point lastRepaint{};
@@ -219,7 +219,7 @@ class PanelWindow final : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(PanelGeometry::kPanelWidth / 2, PanelGeometry::kPanelHeight / 2);
+    setMinimumSize(kScreenWidth / 2, kScreenHeight / 2);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
@@ -265,11 +265,11 @@ class PanelWindow final : public QWidget {
   // Size of the window in window mode: the largest whole scale that fits the work area.
   void ShowAsWindow() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = s ? s->availableGeometry() : QRect(0, 0, 800, 600);
-    const int scale = std::max(1, std::min((area.width() - 40) / PanelGeometry::kPanelWidth,
-                                           (area.height() - 60) / PanelGeometry::kPanelHeight));
+    const QRect area = s ? s->availableGeometry() : QRect(0, 0, kScreenWidth, kScreenHeight);
+    const int scale =
+        std::max(1, std::min((area.width() - 40) / kScreenWidth, (area.height() - 60) / kScreenHeight));
     showNormal();
-    resize(PanelGeometry::kPanelWidth * scale, PanelGeometry::kPanelHeight * scale);
+    resize(kScreenWidth * scale, kScreenHeight * scale);
   }
 
  protected:
@@ -278,8 +278,8 @@ class PanelWindow final : public QWidget {
     painter.fillRect(rect(), Qt::black);
     const qreal dpr = devicePixelRatioF();
     const PanelGeometry g = Geometry();
-    const QRectF target(g.left / dpr, g.top / dpr, PanelGeometry::kPanelWidth * g.scale / dpr,
-                        PanelGeometry::kPanelHeight * g.scale / dpr);
+    const QRectF target(g.left / dpr, g.top / dpr, kScreenWidth * g.scale / dpr,
+                        kScreenHeight * g.scale / dpr);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, impl_.image);
   }
@@ -638,7 +638,7 @@ bool QtPlatform::Unattended() const {
 }
 
 bool QtPlatform::WriteWindowImage(const Surface& surface, const std::filesystem::path& file) {
-  QImage picture(Surface::kWidth, Surface::kHeight, QImage::Format_RGB32);
+  QImage picture(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
   CopySurface(surface, picture);
   impl_->window->Panel().RenderOnto(picture);
   const bool png = AsciiLower(file.extension().string()) == ".png";

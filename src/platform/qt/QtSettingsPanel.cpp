@@ -23,12 +23,6 @@ namespace verno {
 
 namespace {
 
-const QColor kFace(212, 208, 200);  // the ground of the panel and its buttons
-const QColor kLight(255, 255, 255);
-const QColor kShadow(128, 128, 128);
-const QColor kDark(64, 64, 64);
-const QColor kGreyText(128, 128, 128);
-
 constexpr int kTextPixels = 11;     // the controls' text, in panel pixels
 constexpr int kHeadingPixels = 15;  // the heading's
 
@@ -41,6 +35,12 @@ QColor ColourOf(std::uint32_t rgb) {
   return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                 static_cast<int>(rgb & 0xFF));
 }
+
+const QColor kFace = ColourOf(kPanelFace);
+const QColor kLight = ColourOf(kPanelLight);
+const QColor kShadow = ColourOf(kPanelShadow);
+const QColor kDark = ColourOf(kPanelDark);
+const QColor kGreyText = ColourOf(kLabelGrey);
 
 QPalette PanelPalette() {
   QPalette p(kFace);
