@@ -114,11 +114,11 @@ class ByteCounter {
  public:
   std::size_t Size() const { return size_; }
   template <ImageInteger T>
-  void operator()(const T&) {
+  void operator()(const T& /*field*/) {
     size_ += sizeof(T);
   }
   template <std::size_t N>
-  void operator()(const PString<N>&) {
+  void operator()(const PString<N>& /*field*/) {
     size_ += 1 + N;
   }
   template <class T, std::size_t N>

@@ -45,11 +45,11 @@ void DrawBlockSection(World& world, std::uint16_t n, int colour, int depth) {
 }  // namespace
 
 int MainSignalDirection(const MainSignal& signal) {
-  return ExactlyOne(signal.Flags & kSignalFacesLeft, signal.Flags & kSignalMirrored) ? 1 : -1;
+  return ExactlyOne((signal.Flags & kSignalFacesLeft) != 0, (signal.Flags & kSignalMirrored) != 0) ? 1 : -1;
 }
 
 int ShuntSignalDirection(const ShuntSignal& signal) {
-  return ExactlyOne(signal.Flags & kSignalFacesLeft, signal.Flags & kShuntMirrored) ? 2 : -2;
+  return ExactlyOne((signal.Flags & kSignalFacesLeft) != 0, (signal.Flags & kShuntMirrored) != 0) ? 2 : -2;
 }
 
 void RedrawMainSignal(World& world, std::uint16_t n, int colour) {
@@ -125,7 +125,7 @@ void RedrawLevelCrossing(World& world, std::uint16_t n, int colour) {
     colour = Colour::CrossingHeld;
   const int x = crossing.X;
   const int last = CrossedTracksMinusOne(crossing);
-  const bool closed = crossing.Flags & kCrossingClosed;
+  const bool closed = (crossing.Flags & kCrossingClosed) != 0;
   for (int i = 0; i <= last; ++i) {
     const int t = crossing.Y + 12 * i;
     const bool drawnBelow = PixelColourIndex(world, x + 1, t + 11) != Colour::Background;

@@ -190,7 +190,7 @@ void UpdateSkyColour(World& world) {
   world.panel.DaylightPhase = static_cast<std::uint8_t>(sky.phase);
 }
 
-void MovePointer(World&, Platform& platform, int x, int y) {
+void MovePointer(World& /*world*/, Platform& platform, int x, int y) {
   platform.MovePointer(x, y);
 }
 

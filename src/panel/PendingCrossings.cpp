@@ -2,11 +2,11 @@
 
 namespace verno {
 
-std::int32_t CrossingApproachSeconds(const World&, ElementCode) {
+std::int32_t CrossingApproachSeconds(const World& /*world*/, ElementCode /*from*/) {
   return 100;
 }
 
-bool IsCrossingReleaseSection(const World&, std::uint16_t, std::uint16_t) {
+bool IsCrossingReleaseSection(const World& /*world*/, std::uint16_t /*crossing*/, std::uint16_t /*section*/) {
   return false;
 }
 

@@ -2,26 +2,26 @@
 
 namespace verno {
 
-void DrawLineTrackArrow(World&, std::uint16_t) {}
-void DrawLineTrackTrains(World&, std::uint16_t, bool) {}
-void DrawLineTrackFirstTrain(World&, std::uint16_t, int) {}
-void DrawStationTrackName(World&, std::uint16_t) {}
-void DrawNumberBox(World&, std::uint16_t, int, int) {}
+void DrawLineTrackArrow(World& /*world*/, std::uint16_t /*n*/) {}
+void DrawLineTrackTrains(World& /*world*/, std::uint16_t /*n*/, bool /*clear*/) {}
+void DrawLineTrackFirstTrain(World& /*world*/, std::uint16_t /*n*/, int /*colour*/) {}
+void DrawStationTrackName(World& /*world*/, std::uint16_t /*n*/) {}
+void DrawNumberBox(World& /*world*/, std::uint16_t /*n*/, int /*foreground*/, int /*background*/) {}
 
-void DrawStationLabel(World&, char) {}
-void DrawRequestBoxes(World&, Platform&) {}
-void ClearMessageLog(World&) {}
-void WriteMessage(World&, std::string_view) {}
-void DrawScore(World&) {}
-void DrawFrequencyMarks(World&) {}
-void DrawSpeedBars(World&) {}
-void DrawCornerMarks(World&) {}
+void DrawStationLabel(World& /*world*/, char /*letter*/) {}
+void DrawRequestBoxes(World& /*world*/, Platform& /*platform*/) {}
+void ClearMessageLog(World& /*world*/) {}
+void WriteMessage(World& /*world*/, std::string_view /*text*/) {}
+void DrawScore(World& /*world*/) {}
+void DrawFrequencyMarks(World& /*world*/) {}
+void DrawSpeedBars(World& /*world*/) {}
+void DrawCornerMarks(World& /*world*/) {}
 
-void DrawInfoPanel(World&) {}
-void PutBoardEntry(World&, std::string_view) {}
+void DrawInfoPanel(World& /*world*/) {}
+void PutBoardEntry(World& /*world*/, std::string_view /*entry*/) {}
 
-void ForgetCloseUp(World&) {}
+void ForgetCloseUp(World& /*world*/) {}
 
-void RedrawPointMenu(World&, std::uint16_t) {}
+void RedrawPointMenu(World& /*world*/, std::uint16_t /*point*/) {}
 
 }  // namespace verno

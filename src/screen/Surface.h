@@ -3,6 +3,7 @@
 // of the colour last drawn there (kDirectColour for a direct RGB colour), so reading back
 // what was drawn is exact even when two palette entries share a colour or entry 11 changes.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace verno {
 
 class Surface {
  public:
-  Surface() : rgb_(kScreenWidth * kScreenHeight, 0), index_(kScreenWidth * kScreenHeight, 0) {}
+  static constexpr std::size_t kPixels = std::size_t{kScreenWidth} * kScreenHeight;
+
+  Surface() : rgb_(kPixels, 0), index_(kPixels, 0) {}
 
   static constexpr bool Inside(int x, int y) {
     return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;

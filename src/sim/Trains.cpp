@@ -312,13 +312,13 @@ bool Renumber(World& world, std::uint16_t train) {
 
 bool NumberInUse(const World& world, std::string_view number) {
   const std::string key = PadLeft(number, kNumberWidth);
-  for (const StationTrack& t : world.layout.StationTracks)
-    if (t.Occupants.Contains(key)) return true;
-  for (const BoundaryTrack& b : world.layout.BoundaryTracks)
-    if (b.Occupants.Contains(key)) return true;
-  for (const TrainRecord& r : world.trains.TrainTable)
-    if (!r.Line.Empty() && Columns(r.Line, kPreviousNumberColumn, kNumberWidth) == key) return true;
-  return false;
+  const auto holds = [&](const auto& track) { return track.Occupants.Contains(key); };
+  const auto numbered = [&](const TrainRecord& r) {
+    return !r.Line.Empty() && Columns(r.Line, kPreviousNumberColumn, kNumberWidth) == key;
+  };
+  return std::ranges::any_of(world.layout.StationTracks, holds) ||
+         std::ranges::any_of(world.layout.BoundaryTracks, holds) ||
+         std::ranges::any_of(world.trains.TrainTable, numbered);
 }
 
 void MarkRouteOf(std::string& line, char station) {

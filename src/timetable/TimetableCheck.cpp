@@ -1,6 +1,7 @@
 #include "timetable/TimetableCheck.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -83,14 +84,102 @@ std::string_view RecordText(std::string_view bytes, std::size_t n) {
 
 }  // namespace
 
-Result CheckTimetableText(const LayoutState& g, std::string_view fileName, std::string_view bytes) {
+namespace {
+
+// One timed record under check: what the phases below report about it.
+struct RecordCheck {
+  const LayoutState& g;
+  std::string_view text;  // the record's line
+  std::string train;      // "train NNNNN ", the start of every fault text
+  std::function<void(const std::string&)> report;
+};
+
+// Direction and entry point.
+void CheckEntry(const RecordCheck& r) {
+  const char start = Column(r.text, kStartStationColumn);
+  const char direction = Column(r.text, kDirectionColumn);
+  if (direction != 'S' && direction != 'L')
+    r.report(r.train + "has direction " + Quoted(std::string(1, direction)) + ", not S or L");
+  if (!HasStation(r.g, start)) return;
+  const std::string_view platforms = r.g.Stations[StationIndex(start)].Platforms.View();
+  if (!IsEntryPoint(r.g, platforms)) {
+    r.report(r.train + "starts at " + std::string(1, start) + ", which is no entry point (Platforms " +
+             Quoted(platforms) + ")");
+  } else if (platforms[0] != direction && (direction == 'S' || direction == 'L')) {
+    r.report(r.train + "runs in direction " + std::string(1, direction) + " but enters at " +
+             std::string(1, start) + ", whose entry side is " + std::string(1, platforms[0]));
+  }
+}
+
+// The route, and the turn and end stations on it.
+void CheckStations(const RecordCheck& r) {
+  const std::vector<std::string> route = RouteLetters(r.text);
+  if (route.empty()) r.report(r.train + "has no route (column 44 on)");
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    if (!HasStation(r.g, route[i][0]))
+      r.report(r.train + "passes station " + route[i] + " (column " +
+               std::to_string(kRouteColumn + i * kFileGroupLength) + "), which the topology does not have");
+  }
+  for (std::size_t c : {kTurnStationColumn, kEndStationColumn}) {
+    const char letter = Column(r.text, c);
+    if (letter == ' ') continue;
+    if (!HasStation(r.g, letter)) {
+      r.report(r.train + "names station " + std::string(1, letter) + " in column " + std::to_string(c) +
+               ", which the topology does not have");
+    } else if (std::find(route.begin(), route.end(), std::string(1, letter)) == route.end()) {
+      r.report(r.train + "has " + (c == kTurnStationColumn ? "turn" : "end") + " station " +
+               std::string(1, letter) + ", which is not on its route");
+    }
+  }
+}
+
+// Traffic days, speed and length.
+void CheckFields(const RecordCheck& r) {
+  const char day = Column(r.text, kDayCodeColumn);
+  if (kDayCodes.find(day) == std::string_view::npos)
+    r.report(r.train + "has traffic-day code " + Quoted(std::string(1, day)) + ": it never runs");
+  if (ParseNumber(Columns(r.text, kMaxSpeedColumn, 2)) <= 0)
+    r.report(r.train + "has no maximum speed (columns 20-21)");
+  if (ParseNumber(Columns(r.text, kLengthColumn, 2)) <= 0)
+    r.report(r.train + "has no length (columns 25-26)");
+}
+
+// The train it continues as: a shunting group at its end station, or a train of the timetable
+// whose route begins at the turn station.
+void CheckFollowOn(const RecordCheck& r, std::string_view bytes,
+                   const std::map<std::string, std::size_t>& firstRecord) {
+  const std::string next = Columns(r.text, kNextNumberColumn, kNumberWidth);
+  if (next == "POSUN") {
+    if (Column(r.text, kTurnStationColumn) != Column(r.text, kEndStationColumn))
+      r.report(r.train + "becomes a shunting group, but its turn station is not its end station");
+    return;
+  }
+  if (Trim(next).empty()) return;
+  const std::string continues = r.train + "continues as " + std::string(Trim(next));
+  const auto found = firstRecord.find(next);
+  if (found == firstRecord.end()) {
+    r.report(continues + ", which the timetable does not have");
+    return;
+  }
+  const char turn = Column(r.text, kTurnStationColumn);
+  const char first = Column(RecordText(bytes, found->second), kRouteColumn);
+  if (turn == ' ') {
+    r.report(continues + " but has no turn station (column 17)");
+  } else if (first != turn) {
+    r.report(continues + " at " + std::string(1, turn) + ", but that train's route begins at " +
+             std::string(1, first));
+  }
+}
+
+}  // namespace
+
+Result CheckTimetableText(const LayoutState& layout, std::string_view fileName, std::string_view bytes) {
   Result problems;
   auto report = [&](std::size_t record, const std::string& text) {
     problems.Add(static_cast<std::uint32_t>(record + 1), "record " + std::to_string(record) + ": " + text,
                  std::string(fileName));
   };
-  const std::vector<TimetableFault> faults = FindTimetableFaults(g, bytes);
-  for (const TimetableFault& f : faults) {
+  for (const TimetableFault& f : FindTimetableFaults(layout, bytes)) {
     report(f.record, FaultText(f));
     if (f.kind == TimetableFaultKind::Framing || f.kind == TimetableFaultKind::TooManyRecords)
       return problems;
@@ -105,83 +194,28 @@ Result CheckTimetableText(const LayoutState& g, std::string_view fileName, std::
   for (std::size_t n = 0; n < Records(bytes); ++n) {
     const std::string_view text = RecordText(bytes, n);
     if (!IsDigit(Column(text, 5))) continue;
-    const std::string train = "train " + std::string(Trim(Columns(text, kNumberColumn, kNumberWidth))) + " ";
-    const std::string time = Columns(text, kTimeColumn, 4);
-    const char start = Column(text, kStartStationColumn);
-    const char direction = Column(text, kDirectionColumn);
+    const RecordCheck r{layout, text,
+                        "train " + std::string(Trim(Columns(text, kNumberColumn, kNumberWidth))) + " ",
+                        [&](const std::string& fault) { report(n, fault); }};
 
-    if (time < "9999" && start != ' ' && !untimedBegun) {
+    const std::string time = Columns(text, kTimeColumn, 4);
+    if (time < "9999" && Column(text, kStartStationColumn) != ' ' && !untimedBegun) {
       if (!lastTime.empty() && time < lastTime)
-        report(n, train + "is due at " + time + ", before the record above it (" + lastTime +
-                      "): timed trains must be in time order");
+        r.report(r.train + "is due at " + time + ", before the record above it (" + lastTime +
+                 "): timed trains must be in time order");
       lastTime = time;
     } else {
       untimedBegun = true;
     }
-    if (direction != 'S' && direction != 'L')
-      report(n, train + "has direction " + Quoted(std::string(1, direction)) + ", not S or L");
-    if (HasStation(g, start)) {
-      const std::string_view platforms = g.Stations[StationIndex(start)].Platforms.View();
-      if (!IsEntryPoint(g, platforms)) {
-        report(n, train + "starts at " + std::string(1, start) + ", which is no entry point (Platforms " +
-                      Quoted(platforms) + ")");
-      } else if (platforms[0] != direction && (direction == 'S' || direction == 'L')) {
-        report(n, train + "runs in direction " + std::string(1, direction) + " but enters at " +
-                      std::string(1, start) + ", whose entry side is " + std::string(1, platforms[0]));
-      }
-    }
-    const std::vector<std::string> route = RouteLetters(text);
-    if (route.empty()) report(n, train + "has no route (column 44 on)");
-    for (std::size_t i = 0; i < route.size(); ++i) {
-      if (!HasStation(g, route[i][0]))
-        report(n, train + "passes station " + route[i] + " (column " +
-                      std::to_string(kRouteColumn + i * kFileGroupLength) +
-                      "), which the topology does not have");
-    }
-    for (std::size_t c : {kTurnStationColumn, kEndStationColumn}) {
-      const char letter = Column(text, c);
-      if (letter == ' ') continue;
-      if (!HasStation(g, letter)) {
-        report(n, train + "names station " + std::string(1, letter) + " in column " + std::to_string(c) +
-                      ", which the topology does not have");
-      } else if (std::find(route.begin(), route.end(), std::string(1, letter)) == route.end()) {
-        report(n, train + "has " + (c == kTurnStationColumn ? "turn" : "end") + " station " +
-                      std::string(1, letter) + ", which is not on its route");
-      }
-    }
-    const char day = Column(text, kDayCodeColumn);
-    if (kDayCodes.find(day) == std::string_view::npos)
-      report(n, train + "has traffic-day code " + Quoted(std::string(1, day)) + ": it never runs");
-    if (ParseNumber(Columns(text, kMaxSpeedColumn, 2)) <= 0)
-      report(n, train + "has no maximum speed (columns 20-21)");
-    if (ParseNumber(Columns(text, kLengthColumn, 2)) <= 0) report(n, train + "has no length (columns 25-26)");
-
-    const std::string next = Columns(text, kNextNumberColumn, kNumberWidth);
-    if (next == "POSUN") {
-      // the run ends at its turn station as a shunting group
-      if (Column(text, kTurnStationColumn) != Column(text, kEndStationColumn))
-        report(n, train + "becomes a shunting group, but its turn station is not its end station");
-    } else if (!Trim(next).empty()) {
-      const auto found = firstRecord.find(next);
-      if (found == firstRecord.end()) {
-        report(n, train + "continues as " + std::string(Trim(next)) + ", which the timetable does not have");
-      } else {
-        const char turn = Column(text, kTurnStationColumn);
-        const char first = Column(RecordText(bytes, found->second), kRouteColumn);
-        if (turn == ' ') {
-          report(n,
-                 train + "continues as " + std::string(Trim(next)) + " but has no turn station (column 17)");
-        } else if (first != turn) {
-          report(n, train + "continues as " + std::string(Trim(next)) + " at " + std::string(1, turn) +
-                        ", but that train's route begins at " + std::string(1, first));
-        }
-      }
-    }
+    CheckEntry(r);
+    CheckStations(r);
+    CheckFields(r);
+    CheckFollowOn(r, bytes, firstRecord);
   }
   return problems;
 }
 
-Result CheckLocoScheduleText(const LayoutState& g, std::string_view fileName, std::string_view text,
+Result CheckLocoScheduleText(const LayoutState& layout, std::string_view fileName, std::string_view text,
                              std::string_view timetableBytes) {
   Result problems;
   std::uint32_t lineNo = 0;
@@ -219,13 +253,14 @@ Result CheckLocoScheduleText(const LayoutState& g, std::string_view fileName, st
     const auto signal = TryParseNumber(fields[3]);
     const auto [kind, index] =
         SplitCode(signal && *signal > 0 && *signal < 65536 ? static_cast<ElementCode>(*signal) : 0);
-    const bool main = kind == kMainSignalKind && g.MainSignals.Has(index);
-    const bool shunt = kind == kShuntSignalKind && g.ShuntSignals.Has(index);
+    const bool main = kind == kMainSignalKind && layout.MainSignals.Has(index);
+    const bool shunt = kind == kShuntSignalKind && layout.ShuntSignals.Has(index);
     if (!main && !shunt) {
       report("signal " + Quoted(Trim(fields[3])) + " is no main or shunting signal of the topology");
     } else {
-      const Neighbours4& links = main ? g.MainSignals[index].Neighbours : g.ShuntSignals[index].Neighbours;
-      const std::uint16_t flags = main ? g.MainSignals[index].Flags : g.ShuntSignals[index].Flags;
+      const Neighbours4& links =
+          main ? layout.MainSignals[index].Neighbours : layout.ShuntSignals[index].Neighbours;
+      const std::uint16_t flags = main ? layout.MainSignals[index].Flags : layout.ShuntSignals[index].Flags;
       const auto track = SplitCode(links[NeighbourSlot(flags, kPairFirst)]);
       const auto section = SplitCode(links[NeighbourSlot(flags, kPairSecond)]);
       if (track.kind != kStationTrackKind && track.kind != kBoundaryTrackKind)
@@ -235,7 +270,8 @@ Result CheckLocoScheduleText(const LayoutState& g, std::string_view fileName, st
         report("signal " + ZeroPadded(*signal, 4) + " has no track section beside its track");
     }
     const auto box = TryParseNumber(fields[4]);
-    if (!box || (*box != 0 && !g.RequestBoxes.Has(static_cast<std::size_t>(std::max<std::int64_t>(*box, 0)))))
+    if (!box ||
+        (*box != 0 && !layout.RequestBoxes.Has(static_cast<std::size_t>(std::max<std::int64_t>(*box, 0)))))
       report("request box " + Quoted(Trim(fields[4])) + " is neither 0 nor a request box of the topology");
     if (!TryParseNumber(fields[5])) report("field 6 " + Quoted(Trim(fields[5])) + " is not a number");
 
