@@ -201,8 +201,12 @@ Result CheckTimetableText(const LayoutState& layout, std::string_view fileName, 
     const std::string time = Columns(text, kTimeColumn, 4);
     if (time < "9999" && Column(text, kStartStationColumn) != ' ' && !untimedBegun) {
       if (!lastTime.empty() && time < lastTime)
-        r.report(r.train + "is due at " + time + ", before the record above it (" + lastTime +
-                 "): timed trains must be in time order");
+        r.report(std::string(r.train)
+                     .append("is due at ")
+                     .append(time)
+                     .append(", before the record above it (")
+                     .append(lastTime)
+                     .append("): timed trains must be in time order"));
       lastTime = time;
     } else {
       untimedBegun = true;
