@@ -60,7 +60,7 @@ void CountRecords(World& world, Platform& platform) {
     if (IsStationLetter(entry) && world.layout.Stations.Has(StationIndex(entry)) &&
         Column(world.layout.Stations[StationIndex(entry)].Platforms.View(), 1) !=
             Column(text, kDirectionColumn)) {
-      std::string message("Chyba definice vstup. směru"_cz.View());
+      std::string message = "Chyba definice vstup. směru"_cz;
       message += "\n\r";
       message += "u vlaku "_cz;
       message += Trim(Columns(text, kNumberColumn, kNumberWidth));
