@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/Cp1250.h"
 #include "core/ElementCode.h"
@@ -119,8 +120,10 @@ class Line {
       const std::optional<std::int64_t> head = TryParseNumber(text.substr(0, text.size() - 4));
       const std::optional<std::int64_t> tail = TryParseNumber(text.substr(text.size() - 4));
       if (head && tail) {
-        const std::int64_t v = *tail + 10000 * *head;
-        if (*head > 1000000 || *head < -1000000 || v > INT32_MAX || v < INT32_MIN)
+        // The head is limited before it is multiplied, so that nothing overflows.
+        const bool small = *head <= 1000000 && *head >= -1000000;
+        const std::int64_t v = small ? *tail + 10000 * *head : 0;
+        if (!small || v > INT32_MAX || v < INT32_MIN)
           Fail(n, name,
                Join({"hodnota "_cz, text, " je mimo rozsah "_cz, Decimal(INT32_MIN), "..",
                      Decimal(INT32_MAX)}));
@@ -528,11 +531,8 @@ template <class T>
 T& Record(Target& t, const Line& l, LayoutArray<T>& a, std::size_t limit) {
   const std::uint16_t index = l.Index(a.Count(), limit);
   if (t.source != nullptr) {
-    const auto [it, fresh] = t.source->lines.try_emplace({l.Type(), index}, l.Number());
-    if (!fresh) {
-      t.source->duplicates.push_back({l.Type(), index, l.Number(), it->second});
-      it->second = l.Number();
-    }
+    if (const std::uint32_t before = t.source->Note(l.Type(), index, l.Number()); before != 0)
+      t.source->duplicates.push_back({l.Type(), index, l.Number(), before});
   }
   return a[index];
 }
@@ -760,8 +760,30 @@ class Loader {
 }  // namespace
 
 std::uint32_t TopologySource::LineOf(char type, std::uint16_t index) const {
-  const auto it = lines.find({type, index});
-  return it == lines.end() ? 0 : it->second;
+  const std::vector<std::uint32_t>& of = lines_[static_cast<unsigned char>(type)];
+  return index < of.size() ? of[index] : 0;
+}
+
+std::size_t TopologySource::RecordsOf(char type) const {
+  const std::vector<std::uint32_t>& of = lines_[static_cast<unsigned char>(type)];
+  return static_cast<std::size_t>(
+      std::count_if(of.begin(), of.end(), [](std::uint32_t l) { return l != 0; }));
+}
+
+void TopologySource::Clear() {
+  for (std::vector<std::uint32_t>& of : lines_) of.clear();
+  duplicates.clear();
+}
+
+bool TopologySource::Empty() const {
+  return std::all_of(lines_.begin(), lines_.end(),
+                     [](const std::vector<std::uint32_t>& of) { return of.empty(); });
+}
+
+std::uint32_t TopologySource::Note(char type, std::uint16_t index, std::uint32_t line) {
+  std::vector<std::uint32_t>& of = lines_[static_cast<unsigned char>(type)];
+  if (index >= of.size()) of.resize(index + 1u);
+  return std::exchange(of[index], line);
 }
 
 std::filesystem::path FindTopologyFile(const std::filesystem::path& areaDir) {
@@ -771,12 +793,12 @@ std::filesystem::path FindTopologyFile(const std::filesystem::path& areaDir) {
 Result LoadTopologyText(World& world, std::string_view fileName, std::string_view bytes,
                         TopologySource* source) {
   FreeTopology(world);
-  if (source != nullptr) *source = TopologySource{};
+  if (source != nullptr) source->Clear();
   try {
     Loader(world.layout, fileName, source).Run(bytes);
   } catch (const LoadError& e) {
     FreeTopology(world);
-    if (source != nullptr) *source = TopologySource{};
+    if (source != nullptr) source->Clear();
     return Result::Failed(e.message, e.line);
   }
   return {};

@@ -8,12 +8,11 @@
 // the field and the limit; the layout is then left empty and nothing outside an array has
 // been written.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/Result.h"
@@ -32,11 +31,21 @@ struct TopologySource {
     std::uint32_t line;       // the line that replaced the record
     std::uint32_t firstLine;  // the line that had filled it before
   };
-  std::map<std::pair<char, std::uint16_t>, std::uint32_t> lines;  // (line type, index) -> line number
   std::vector<Duplicate> duplicates;
 
   // Line number of the record of line type `type` (for example '4' or 'T') and index, 0 if none.
   std::uint32_t LineOf(char type, std::uint16_t index) const;
+  // How many records of the type the file filled.
+  std::size_t RecordsOf(char type) const;
+  // No record noted (a load that failed leaves none).
+  bool Empty() const;
+  // Forgets every record and duplicate.
+  void Clear();
+  // Notes that line filled the record; returns the line that had filled it before, 0 if none.
+  std::uint32_t Note(char type, std::uint16_t index, std::uint32_t line);
+
+ private:
+  std::array<std::vector<std::uint32_t>, 256> lines_;  // by line type and index: the line number
 };
 
 // The topology file in areaDir, whatever the case of its name; empty when there is none.

@@ -319,8 +319,7 @@ Result CheckTopology(const LayoutState& layout, const TopologySource& source) {
 
 std::vector<std::pair<std::string_view, std::size_t>> LayoutCounts(const LayoutState& g,
                                                                    const TopologySource& source) {
-  const auto spots = static_cast<std::size_t>(std::count_if(
-      source.lines.begin(), source.lines.end(), [](const auto& entry) { return entry.first.first == 'G'; }));
+  const std::size_t spots = source.RecordsOf('G');
   return {
       {"MainSignals", g.MainSignalCount()},
       {"ShuntSignals", g.ShuntSignalCount()},

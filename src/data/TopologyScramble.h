@@ -23,7 +23,6 @@ class TopologyKey {
   void Unscramble(std::span<char> text);
 
  private:
-  int NextShift();
   int position_ = 1;
 };
 

@@ -476,7 +476,7 @@ TEST(Topology, BrokenLinesStopTheLoadWithTheirMessage) {
                   l.layout().StationTrackCount() + l.layout().LegendLineCount() + l.layout().AuxPostCount(),
               0)
         << "a failed load leaves no layout behind";
-    EXPECT_TRUE(l.source.lines.empty());
+    EXPECT_TRUE(l.source.Empty());
   }
 }
 
