@@ -10,6 +10,7 @@
 #include "core/ElementCode.h"
 #include "core/Files.h"
 #include "core/TextFields.h"
+#include "data/TopologyCheck.h"
 #include "data/TopologyScramble.h"
 #include "world/World.h"
 
@@ -791,6 +792,15 @@ Result LoadTopology(World& world, TopologySource* source) {
   const std::optional<std::string> bytes = ReadWholeFile(file);
   if (!bytes) return Result::Failed(Join({"Soubor ", name, " nelze přečíst"_cz}));
   return LoadTopologyText(world, name, *bytes, source);
+}
+
+Result LoadRunnableTopology(World& world) {
+  TopologySource source;
+  if (Result loaded = LoadTopology(world, &source); !loaded) return loaded;
+  const std::string name = Utf8ToCp1250(FindTopologyFile(world.paths.areaDir).string());
+  Result usable = CheckTopologyUsable(world.layout, source, name);
+  if (!usable) FreeTopology(world);
+  return usable;
 }
 
 void FreeTopology(World& world) {

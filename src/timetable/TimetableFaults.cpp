@@ -12,8 +12,6 @@
 namespace verno {
 namespace {
 
-constexpr std::size_t kLineCharacters = 145;
-
 bool ValidHhmm(std::string_view t) {
   if (t.size() != 4) return false;
   for (char c : t)
@@ -23,8 +21,9 @@ bool ValidHhmm(std::string_view t) {
 
 bool FramingBroken(std::string_view record) {
   if (record.size() != kTimetableRecordBytes) return true;
-  if (record[kLineCharacters] != '\r' || record[kLineCharacters + 1] != '\n') return true;
-  return record.substr(0, kLineCharacters).find_first_of("\r\n") != std::string_view::npos;
+  if (record[kTimetableRecordCharacters] != '\r' || record[kTimetableRecordCharacters + 1] != '\n')
+    return true;
+  return record.substr(0, kTimetableRecordCharacters).find_first_of("\r\n") != std::string_view::npos;
 }
 
 }  // namespace
@@ -148,6 +147,31 @@ std::string TimetableFaultMessage(std::string_view fileName, const TimetableFaul
       break;
   }
   return m;
+}
+
+std::string TimetableFaultText(const TimetableFault& f) {
+  const std::string column = "column " + std::to_string(f.column);
+  switch (f.kind) {
+    case TimetableFaultKind::Framing:
+      return "is not 145 characters followed by CR LF (later records are not checked)";
+    case TimetableFaultKind::TooManyRecords:
+      return "the file has more than 65535 records";
+    case TimetableFaultKind::BadTime:
+      return "time " + Quoted(f.value) + " in " + column + " is neither hhmm nor 9999";
+    case TimetableFaultKind::BadLetter:
+      return column + " holds " + Quoted(f.value) + ", not a station letter A..Z";
+    case TimetableFaultKind::UnknownStation:
+      return column + " names station " + f.value + ", which the topology does not have";
+    case TimetableFaultKind::BadRouteNumber:
+      return "route time " + Quoted(f.value) + " in " + column + " is not a number 0..255";
+    case TimetableFaultKind::NotTimedTrain:
+      return "is not a timed train, but timed trains follow it (the timed trains must come first)";
+    case TimetableFaultKind::TimedAfterUntimed:
+      return "is a timed train after the first record without a time or start station";
+    case TimetableFaultKind::TooManyTimed:
+      return "is timed train 1002; the index holds 1001";
+  }
+  return "fault";
 }
 
 }  // namespace verno

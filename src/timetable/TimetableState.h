@@ -10,9 +10,10 @@
 
 namespace verno {
 
-inline constexpr std::size_t kTimetableRecordBytes = 147;  // 145 characters, CR, LF
-inline constexpr std::size_t kTimedTrainCapacity = 1001;   // entries the index holds
-inline constexpr std::uint16_t kNoTrainRecord = 65535;     // FirstTrainRecord: none
+inline constexpr std::size_t kTimetableRecordCharacters = 145;                        // the first is not read
+inline constexpr std::size_t kTimetableRecordBytes = kTimetableRecordCharacters + 2;  // and CR LF
+inline constexpr std::size_t kTimedTrainCapacity = 1001;  // entries the index holds
+inline constexpr std::uint16_t kNoTrainRecord = 65535;    // FirstTrainRecord: none
 
 struct TimedTrain {
   std::int32_t Number = 0;  // the number read as a long number
