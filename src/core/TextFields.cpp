@@ -76,4 +76,8 @@ std::string ZeroPadded(std::int64_t value, std::size_t width) {
   return negative ? "-" + digits : digits;
 }
 
+std::string Quoted(std::string_view text) {
+  return '"' + std::string(text) + '"';
+}
+
 }  // namespace verno

@@ -37,4 +37,7 @@ std::string PadLeft(std::string_view text, std::size_t width, char fill = ' ');
 // value as decimal text with leading zeros to width digits ("007").
 std::string ZeroPadded(std::int64_t value, std::size_t width);
 
+// text in double quotes, as messages show a value they quote ("\"2460\"").
+std::string Quoted(std::string_view text);
+
 }  // namespace verno

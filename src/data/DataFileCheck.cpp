@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <system_error>
-#include <vector>
 
-#include "core/FileReplace.h"
 #include "core/Files.h"
 #include "data/AreaChecksums.h"
 #include "data/FileChecksum.h"
@@ -29,21 +26,6 @@ std::string_view TrimBlanks(std::string_view s) {
   const auto first = s.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
-// The lines of a text file without their line ends; a last line without an end counts too.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
 }
 
 }  // namespace
@@ -111,57 +93,8 @@ FileCheck CheckFile(World& world, int n, const DataChecksums& expected) {
   check.ok = wanted && *sum == *wanted;
   check.result = check.ok ? FileCheck::Result::Good : FileCheck::Result::Changed;
 
-  if (MaintenanceCodeGiven(world)) {
-    if (n == 1) {
-      std::string error;
-      if (!PadTimetable(check.file, error)) std::fprintf(stderr, "verno7: %s\n", error.c_str());
-      check.ok = true;
-    }
-    if (n == 4 || n == 5) check.ok = true;
-  }
+  if (MaintenanceCodeGiven(world) && (n == kTimetableFileNumber || n == 4 || n == 5)) check.ok = true;
   return check;
-}
-
-bool PadTimetable(const std::filesystem::path& file, std::string& error) {
-  error.clear();
-  const std::optional<std::string> text = ReadWholeFile(file);
-  if (!text) {
-    error = file.string() + " cannot be read";
-    return false;
-  }
-  const std::vector<std::string> lines = LinesOf(*text);
-  bool shortLine = false;
-  for (const std::string& line : lines) {
-    if (line.size() < kTimetableRecordCharacters) {
-      shortLine = true;
-      break;
-    }
-  }
-  if (!shortLine) return true;
-
-  std::string padded;
-  for (std::string line : lines) {
-    if (line.size() < kTimetableRecordCharacters) {
-      // The last character stays the 145th.
-      const std::size_t at = line.empty() ? 0 : line.size() - 1;
-      line.insert(at, kTimetableRecordCharacters - line.size(), ' ');
-    }
-    padded += line + "\r\n";
-  }
-  std::filesystem::path temporary = file;
-  temporary.replace_extension(".tmp");
-  std::error_code ec;
-  switch (ReplaceFileVia(file, temporary, padded, ec)) {
-    case ReplaceStep::Done:
-      break;
-    case ReplaceStep::Write:
-      error = temporary.string() + " cannot be written; " + file.string() + " is left as it was";
-      return false;
-    case ReplaceStep::Rename:
-      error = file.string() + " cannot be replaced: " + ec.message();
-      return false;
-  }
-  return true;
 }
 
 }  // namespace verno

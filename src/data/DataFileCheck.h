@@ -1,8 +1,9 @@
 #pragma once
 // The data-file check before the first run: the five data files of the area must exist and
 // carry the checksums of the files shipped with the program. A maintenance code as the first
-// argument accepts a changed timetable (after making its lines 145 characters long), situation
-// or locomotive schedule; the topology and the title picture must always match.
+// argument accepts a changed timetable (after making its lines 145 characters long, which the
+// check screen does), situation or locomotive schedule; the topology and the title picture must
+// always match.
 
 #include <array>
 #include <cstdint>
@@ -52,13 +53,12 @@ struct FileCheck {
   std::filesystem::path file;  // where it was found, or where it was looked for
 };
 
-// Checks data file n (1..5) in the area folder against expected[n - 1]. With a maintenance
-// code, file 1 is padded and accepted, files 4 and 5 are accepted.
-FileCheck CheckFile(World& world, int n, const DataChecksums& expected);
+// Data file 1, the timetable: with a maintenance code the check screen pads it
+// (timetable/TimetablePadding.h) before it is accepted.
+inline constexpr int kTimetableFileNumber = 1;
 
-// Makes every line of the timetable 145 characters long by putting blanks in front of its last
-// character, when some line is shorter. The padded file is written beside the old one and
-// renamed over it, so the old file stays whole when anything fails. False when it failed.
-bool PadTimetable(const std::filesystem::path& file, std::string& error);
+// Checks data file n (1..5) in the area folder against expected[n - 1]. With a maintenance
+// code, files 1, 4 and 5 are accepted when they exist.
+FileCheck CheckFile(World& world, int n, const DataChecksums& expected);
 
 }  // namespace verno

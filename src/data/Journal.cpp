@@ -51,6 +51,7 @@ void OpenJournal(World& world) {
   j.splng = Open(SplngPath(world), "wb");
   std::error_code ec;
   j.SettingsFound = std::filesystem::is_regular_file(SettingsPath(world), ec);
+  j.SettingsLeftAlone = false;
 }
 
 void CloseJournal(World& world) {

@@ -12,6 +12,7 @@
 #include "core/Files.h"
 #include "core/ScreenSize.h"
 #include "core/TextFields.h"
+#include "data/TopologyCheck.h"
 #include "data/TopologyScramble.h"
 #include "screen/Palette.h"
 #include "world/World.h"
@@ -815,6 +816,15 @@ Result LoadTopology(World& world, TopologySource* source) {
   const std::optional<std::string> bytes = ReadWholeFile(file);
   if (!bytes) return Result::Failed(Join({"Soubor ", name, " nelze přečíst"_cz}));
   return LoadTopologyText(world, name, *bytes, source);
+}
+
+Result LoadRunnableTopology(World& world) {
+  TopologySource source;
+  if (Result loaded = LoadTopology(world, &source); !loaded) return loaded;
+  const std::string name = Utf8ToCp1250(FindTopologyFile(world.paths.areaDir).string());
+  Result usable = CheckTopologyUsable(world.layout, source, name);
+  if (!usable) FreeTopology(world);
+  return usable;
 }
 
 void FreeTopology(World& world) {

@@ -55,6 +55,11 @@ std::filesystem::path FindTopologyFile(const std::filesystem::path& areaDir);
 // message of the load (Windows-1250), with the line it names.
 Result LoadTopology(World& world, TopologySource* source = nullptr);
 
+// Loads the topology as a run uses it (the run and areatool render): LoadTopology, then a
+// topology without any element, or one that refers to elements it does not hold, is refused
+// with one message (CheckTopologyUsable) and the layout left empty.
+Result LoadRunnableTopology(World& world);
+
 // Loads a topology file given as its bytes; fileName is only used in messages.
 Result LoadTopologyText(World& world, std::string_view fileName, std::string_view bytes,
                         TopologySource* source = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/Cp1250.h"
 #include "core/ElementCode.h"
 #include "core/TextFields.h"
 
@@ -58,7 +59,8 @@ class Checker {
  public:
   Checker(const LayoutState& g, const TopologySource& source) : g_(g), source_(source) {}
 
-  Result Run() {
+  // Every problem; missing gets those that are references to elements the file does not hold.
+  Result Run(Result* missing = nullptr) {
     CheckNeighbours();
     CheckSignalTracks();
     CheckStations();
@@ -69,13 +71,22 @@ class Checker {
       Report(d.line, std::string(1, d.type) + ZeroPadded(d.index, 3) + " is given again (first on line " +
                          std::to_string(d.firstLine) + "); the earlier line is lost");
     }
-    std::stable_sort(result_.faults.begin(), result_.faults.end(),
-                     [](const Fault& a, const Fault& b) { return a.line < b.line; });
+    InLineOrder(result_);
+    if (missing != nullptr) *missing = InLineOrder(missing_);
     return std::move(result_);
   }
 
  private:
+  static Result& InLineOrder(Result& r) {
+    std::stable_sort(r.faults.begin(), r.faults.end(),
+                     [](const Fault& a, const Fault& b) { return a.line < b.line; });
+    return r;
+  }
   void Report(std::uint32_t line, std::string text) { result_.Add(line, std::move(text)); }
+  void ReportMissing(std::uint32_t line, std::string text) {
+    missing_.Add(line, text);
+    Report(line, std::move(text));
+  }
   std::uint32_t LineOf(char type, std::size_t index) const {
     return source_.LineOf(type, static_cast<std::uint16_t>(index));
   }
@@ -123,8 +134,8 @@ class Checker {
           const ElementCode y = (*nx)[slot];
           if (SplitCode(y).index == 0) continue;
           if (!g_.HasElement(y)) {
-            Report(LineOf(x), Describe(g_, x) + ": neighbour " + CodeText(y) + " in slot " +
-                                  std::to_string(slot) + " names no element");
+            ReportMissing(LineOf(x), Describe(g_, x) + ": neighbour " + CodeText(y) + " in slot " +
+                                         std::to_string(slot) + " names no element");
             continue;
           }
           if (!WalkedBothWays(SplitCode(x).kind, SplitCode(y).kind)) continue;
@@ -175,8 +186,9 @@ class Checker {
         if (first == '@') {
           const char c = s.Platforms.At(2);
           if (c < 'A' || c > 'Z' || !g_.Stations.Has(StationIndex(c)))
-            Report(LineOf('9', j), Describe(g_, MakeCode(kStationKind, j)) + ": is part of station \"" +
-                                       std::string(s.Platforms.Copy(2, 1)) + "\", which does not exist");
+            ReportMissing(LineOf('9', j),
+                          Describe(g_, MakeCode(kStationKind, j)) + ": is part of station \"" +
+                              std::string(s.Platforms.Copy(2, 1)) + "\", which does not exist");
         }
         continue;
       }
@@ -195,8 +207,8 @@ class Checker {
     for (std::uint16_t i = 1; i <= n; ++i) {
       const std::uint16_t next = g_.Segments[i].Next;
       if (next != 0 && !g_.Segments.Has(next))
-        Report(LineOf('L', i),
-               "segment L" + ZeroPadded(i, 3) + ": next segment " + std::to_string(next) + " does not exist");
+        ReportMissing(LineOf('L', i), "segment L" + ZeroPadded(i, 3) + ": next segment " +
+                                          std::to_string(next) + " does not exist");
     }
     std::set<std::uint16_t> reported;
     for (std::uint16_t start = 1; start <= n; ++start) {
@@ -221,8 +233,8 @@ class Checker {
     }
     auto checkStart = [&](ElementCode owner, std::uint16_t chain) {
       if (chain != 0 && !g_.Segments.Has(chain))
-        Report(LineOf(owner), Describe(g_, owner) + ": segment chain starts at segment " +
-                                  std::to_string(chain) + ", which does not exist");
+        ReportMissing(LineOf(owner), Describe(g_, owner) + ": segment chain starts at segment " +
+                                         std::to_string(chain) + ", which does not exist");
     };
     for (std::uint16_t i = 1; i <= g_.BlockSectionCount(); ++i)
       checkStart(MakeCode(kBlockSectionKind, i), g_.BlockSections[i].SegmentChain);
@@ -234,14 +246,14 @@ class Checker {
     for (std::uint16_t i = 1; i <= g_.PointEndCount(); ++i) {
       const std::uint16_t section = g_.PointEnds[i].Section;
       if (!g_.TrackSections.Has(section))
-        Report(LineOf('V', i), "point end V" + ZeroPadded(i, 3) + ": track section " +
-                                   std::to_string(section) + " does not exist");
+        ReportMissing(LineOf('V', i), "point end V" + ZeroPadded(i, 3) + ": track section " +
+                                          std::to_string(section) + " does not exist");
     }
     for (std::uint16_t i = 1; i <= g_.PointCount(); ++i) {
       for (std::int32_t end : {g_.Points[i].EndA, g_.Points[i].EndB}) {
         if (end != 0 && !g_.PointEnds.Has(static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(end)))))
-          Report(LineOf('R', i),
-                 "point R" + ZeroPadded(i, 3) + ": point end " + std::to_string(end) + " does not exist");
+          ReportMissing(LineOf('R', i), "point R" + ZeroPadded(i, 3) + ": point end " + std::to_string(end) +
+                                            " does not exist");
       }
     }
     for (std::uint16_t i = 1; i <= g_.TrackSectionCount(); ++i) {
@@ -249,13 +261,14 @@ class Checker {
       const ElementCode code = MakeCode(kTrackSectionKind, i);
       if (t.EndLinkA == 0) {
         if (t.EndLinkB != 0 && !g_.LevelCrossings.Has(static_cast<std::size_t>(std::max(0, t.EndLinkB))))
-          Report(LineOf(code),
-                 Describe(g_, code) + ": level crossing " + std::to_string(t.EndLinkB) + " does not exist");
+          ReportMissing(LineOf(code), Describe(g_, code) + ": level crossing " + std::to_string(t.EndLinkB) +
+                                          " does not exist");
         continue;
       }
       for (std::int32_t p : {t.EndLinkA, t.EndLinkB}) {
         if (p != 0 && !g_.Points.Has(static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(p)))))
-          Report(LineOf(code), Describe(g_, code) + ": point " + std::to_string(p) + " does not exist");
+          ReportMissing(LineOf(code),
+                        Describe(g_, code) + ": point " + std::to_string(p) + " does not exist");
       }
     }
   }
@@ -263,7 +276,7 @@ class Checker {
   // Indexes that other records hold of block sections, line tracks, sections and signals.
   void CheckOtherReferences() {
     auto missing = [&](std::uint32_t line, std::string owner, std::string_view what, std::size_t index) {
-      Report(line, owner + ": " + std::string(what) + " " + std::to_string(index) + " does not exist");
+      ReportMissing(line, owner + ": " + std::string(what) + " " + std::to_string(index) + " does not exist");
     };
     for (std::uint16_t i = 1; i <= g_.BlockSectionCount(); ++i) {
       const std::uint16_t next = g_.BlockSections[i].DrawNext;
@@ -309,12 +322,38 @@ class Checker {
   const LayoutState& g_;
   const TopologySource& source_;
   Result result_;
+  Result missing_;
 };
 
 }  // namespace
 
 Result CheckTopology(const LayoutState& layout, const TopologySource& source) {
   return Checker(layout, source).Run();
+}
+
+bool HasDiagramElements(const LayoutState& layout) {
+  const LayoutState& g = layout;
+  return g.MainSignalCount() + g.ShuntSignalCount() + g.BlockSectionCount() + g.TrackSectionCount() +
+             g.StationTrackCount() + g.LineTrackCount() + g.BoundaryTrackCount() + g.ViaPointCount() +
+             g.StationCount() >
+         0;
+}
+
+Result CheckTopologyUsable(const LayoutState& layout, const TopologySource& source,
+                           std::string_view fileName) {
+  std::string m = std::string("Soubor ") + std::string(fileName);
+  if (!HasDiagramElements(layout))
+    return Result::Failed(m + std::string(" neobsahuje žádný prvek kolejiště"_cz));
+  Result missing;
+  Checker(layout, source).Run(&missing);
+  if (missing) return {};
+  const std::uint32_t line = missing.faults.front().line;
+  m += " není úplný: řádek "_cz;
+  m += std::to_string(line);
+  m += " odkazuje na prvek, který v souboru není (takových odkazů: "_cz;
+  m += std::to_string(missing.faults.size());
+  m += ", vypíše je areatool check)"_cz;
+  return Result::Failed(std::move(m), line);
 }
 
 std::vector<std::pair<std::string_view, std::size_t>> LayoutCounts(const LayoutState& g,

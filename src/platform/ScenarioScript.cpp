@@ -6,6 +6,7 @@
 #include "core/Cp1250.h"
 #include "core/Files.h"
 #include "core/ScreenSize.h"
+#include "core/TextFields.h"
 #include "platform/Input.h"
 #include "platform/LocalTime.h"
 
@@ -44,10 +45,6 @@ bool IsPanelControl(std::string_view name) {
     return n && *n >= 1;
   }
   return false;
-}
-
-std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
 }
 
 class LineParser {

@@ -16,6 +16,7 @@
 #include "shell/MainLoop.h"
 #include "shell/PendingSteps.h"
 #include "shell/Version.h"
+#include "timetable/TimetablePadding.h"
 #include "world/World.h"
 
 namespace verno {
@@ -41,6 +42,45 @@ std::string Describe(const FileCheck& check) {
   const std::string file = check.file.string();
   return check.result == FileCheck::Result::Missing ? file + " is missing or cannot be read"
                                                     : file + " has been changed";
+}
+
+// With the maintenance code the timetable counts as good once it is padded: what was done goes
+// to stderr, why it was not done also into a message box. The failure's text; empty when none.
+std::string PadForMaintenance(World& world, Platform& platform, const FileCheck& timetable) {
+  const TimetablePadding padding = PadTimetable(world, timetable.file);
+  switch (padding.outcome) {
+    case TimetablePadding::Outcome::NotNeeded:
+      return {};
+    case TimetablePadding::Outcome::Padded:
+      std::fprintf(stderr, "verno7: %s\n", padding.english.c_str());
+      return {};
+    case TimetablePadding::Outcome::Refused:
+      platform.MessageBox(Cp1250ToUtf8(padding.czech), "Verno-7");
+      return padding.english;
+  }
+  return padding.english;
+}
+
+// One file of the list: its name, then "V POŘÁDKU" or "CHYBA !". The failure's text; empty
+// when the file is good.
+std::string CheckListedFile(World& world, Platform& platform, int n, const DataChecksums& expected) {
+  Write(world, 300, 550, Colour::MessageText,
+        world.shell.dataCheck.DataFiles[static_cast<std::size_t>(n - 1)].View());
+  ShortPause(world, platform, 5);
+  const FileCheck file = CheckFile(world, n, expected);
+  std::string failure = file.ok ? std::string() : Describe(file);
+  if (file.ok && n == kTimetableFileNumber && MaintenanceCodeGiven(world))
+    failure = PadForMaintenance(world, platform, file);
+  if (failure.empty()) {
+    Write(world, 420, 550, Colour::MessageText, "V POŘÁDKU"_cz);
+    ShortPause(world, platform, 10);
+  } else {
+    Write(world, 420, 550, Colour::HighlightText, "CHYBA !");
+    WaitTenths(world, platform, 20);
+  }
+  ClearStatusLine(world);
+  PumpMessages(world, platform);
+  return failure;
 }
 
 }  // namespace
@@ -88,25 +128,13 @@ bool CheckDataFiles(World& world, Platform& platform) {
   TextOut(world, 300, 525, Colour::InfoText, "KONTROLA DATOVÝCH SOUBORŮ"_cz, "fixedsys", false);
   check.HeadingShown = true;
   WaitTenths(world, platform, 12);
-  bool ok = true;  // the title picture's result does not count
 
   std::string failures;
   for (int n : {1, 2, 4, 5}) {
-    Write(world, 300, 550, Colour::MessageText, check.DataFiles[static_cast<std::size_t>(n - 1)].View());
-    ShortPause(world, platform, 5);
-    const FileCheck file = CheckFile(world, n, expected);
-    if (file.ok) {
-      Write(world, 420, 550, Colour::MessageText, "V POŘÁDKU"_cz);
-      ShortPause(world, platform, 10);
-    } else {
-      Write(world, 420, 550, Colour::HighlightText, "CHYBA !");
-      ok = false;
-      failures += (failures.empty() ? "" : "; ") + Describe(file);
-      WaitTenths(world, platform, 20);
-    }
-    ClearStatusLine(world);
-    PumpMessages(world, platform);
+    const std::string failure = CheckListedFile(world, platform, n, expected);
+    if (!failure.empty()) failures += (failures.empty() ? "" : "; ") + failure;
   }
+  const bool ok = failures.empty();  // the title picture's result does not count
 
   if (!ok) {
     Write(world, 310, 570, Colour::Error, "PROGRAM NELZE SPUSTIT");

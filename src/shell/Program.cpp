@@ -79,7 +79,7 @@ bool InitialiseRun(World& world, Platform& platform) {
   ReadSettingsFile(world);
   PumpMessages(world, platform);
   TraceStep(world, "LoadTopology");
-  if (const Result loaded = LoadTopology(world); !loaded) {
+  if (const Result loaded = LoadRunnableTopology(world); !loaded) {
     StopForBadArea(world, platform, loaded.Message());
     return false;
   }

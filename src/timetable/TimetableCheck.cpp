@@ -24,35 +24,6 @@ bool ValidHhmm(std::string_view t) {
   return (t[0] - '0') * 10 + (t[1] - '0') < 24 && (t[2] - '0') * 10 + (t[3] - '0') < 60;
 }
 
-std::string Quoted(std::string_view s) {
-  return '"' + std::string(s) + '"';
-}
-
-std::string FaultText(const TimetableFault& f) {
-  const std::string column = "column " + std::to_string(f.column);
-  switch (f.kind) {
-    case TimetableFaultKind::Framing:
-      return "is not 145 characters followed by CR LF (later records are not checked)";
-    case TimetableFaultKind::TooManyRecords:
-      return "the file has more than 65535 records";
-    case TimetableFaultKind::BadTime:
-      return "time " + Quoted(f.value) + " in " + column + " is neither hhmm nor 9999";
-    case TimetableFaultKind::BadLetter:
-      return column + " holds " + Quoted(f.value) + ", not a station letter A..Z";
-    case TimetableFaultKind::UnknownStation:
-      return column + " names station " + f.value + ", which the topology does not have";
-    case TimetableFaultKind::BadRouteNumber:
-      return "route time " + Quoted(f.value) + " in " + column + " is not a number 0..255";
-    case TimetableFaultKind::NotTimedTrain:
-      return "is not a timed train, but timed trains follow it (the timed trains must come first)";
-    case TimetableFaultKind::TimedAfterUntimed:
-      return "is a timed train after the first record without a time or start station";
-    case TimetableFaultKind::TooManyTimed:
-      return "is timed train 1002; the index holds 1001";
-  }
-  return "fault";
-}
-
 bool HasStation(const LayoutState& g, char letter) {
   return IsStationLetter(letter) && g.Stations.Has(StationIndex(letter));
 }
@@ -180,7 +151,7 @@ Result CheckTimetableText(const LayoutState& layout, std::string_view fileName, 
                  std::string(fileName));
   };
   for (const TimetableFault& f : FindTimetableFaults(layout, bytes)) {
-    report(f.record, FaultText(f));
+    report(f.record, TimetableFaultText(f));
     if (f.kind == TimetableFaultKind::Framing || f.kind == TimetableFaultKind::TooManyRecords)
       return problems;
   }

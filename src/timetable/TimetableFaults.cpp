@@ -149,4 +149,29 @@ std::string TimetableFaultMessage(std::string_view fileName, const TimetableFaul
   return m;
 }
 
+std::string TimetableFaultText(const TimetableFault& f) {
+  const std::string column = "column " + std::to_string(f.column);
+  switch (f.kind) {
+    case TimetableFaultKind::Framing:
+      return "is not 145 characters followed by CR LF (later records are not checked)";
+    case TimetableFaultKind::TooManyRecords:
+      return "the file has more than 65535 records";
+    case TimetableFaultKind::BadTime:
+      return "time " + Quoted(f.value) + " in " + column + " is neither hhmm nor 9999";
+    case TimetableFaultKind::BadLetter:
+      return column + " holds " + Quoted(f.value) + ", not a station letter A..Z";
+    case TimetableFaultKind::UnknownStation:
+      return column + " names station " + f.value + ", which the topology does not have";
+    case TimetableFaultKind::BadRouteNumber:
+      return "route time " + Quoted(f.value) + " in " + column + " is not a number 0..255";
+    case TimetableFaultKind::NotTimedTrain:
+      return "is not a timed train, but timed trains follow it (the timed trains must come first)";
+    case TimetableFaultKind::TimedAfterUntimed:
+      return "is a timed train after the first record without a time or start station";
+    case TimetableFaultKind::TooManyTimed:
+      return "is timed train 1002; the index holds 1001";
+  }
+  return "fault";
+}
+
 }  // namespace verno

@@ -39,4 +39,8 @@ std::vector<TimetableFault> FindTimetableFaults(const LayoutState& layout, std::
 // The loader's message: file, record and what is wrong, in Czech (Windows-1250).
 std::string TimetableFaultMessage(std::string_view fileName, const TimetableFault& fault);
 
+// What is wrong with the record, in English, for areatool and stderr ("time "2460" in column 7
+// is neither hhmm nor 9999").
+std::string TimetableFaultText(const TimetableFault& fault);
+
 }  // namespace verno

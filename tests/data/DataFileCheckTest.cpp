@@ -241,52 +241,11 @@ TEST(DataFileCheck, AMaintenanceCodeAcceptsTimetableSituationAndScheduleOnly) {
     EXPECT_EQ(f.ok, accepted[n - 1]) << n;
     EXPECT_EQ(f.result, FileCheck::Result::Changed) << n;
   }
-  // The timetable was padded in place.
-  EXPECT_EQ(ReadFile(a.area.path / "GVD_Q7.DAT"),
-            "short line " + std::string(133, ' ') + "X\r\n" + AreaBench::Line145('3'));
+  // The check screen pads the timetable (TimetablePaddingTest); the check itself changes nothing.
+  EXPECT_EQ(ReadFile(a.area.path / "GVD_Q7.DAT"), "short line X\r\n" + AreaBench::Line145('3'));
 
   std::filesystem::remove(a.area.path / "situQ7.txt");
   EXPECT_FALSE(a.Check(4, "6").ok) << "a missing file is refused even with the month code";
-}
-
-TEST(PadTimetable, MakesEveryLine145CharactersKeepingTheLastCharacterLast) {
-  TempDir dir;
-  const auto file = dir.path / "GVD_Q7.DAT";
-  const std::string full(145, 'a');
-  const std::string longer(150, 'b');
-  WriteFile(file, "AB\r\n" + full + "\n" + longer + "\r\n\r\nlast");
-  std::string error;
-  ASSERT_TRUE(PadTimetable(file, error)) << error;
-  EXPECT_TRUE(error.empty());
-  EXPECT_EQ(ReadFile(file), "A" + std::string(143, ' ') + "B\r\n" + full + "\r\n" + longer + "\r\n" +
-                                std::string(145, ' ') + "\r\n" + "las" + std::string(141, ' ') + "t\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path / "GVD_Q7.tmp"));
-}
-
-TEST(PadTimetable, AFileWithoutShortLinesIsLeftAlone) {
-  TempDir dir;
-  const auto file = dir.path / "GVD_Q7.DAT";
-  const std::string text = std::string(145, 'a') + "\n" + std::string(146, 'b') + "\n";
-  WriteFile(file, text);
-  std::string error;
-  EXPECT_TRUE(PadTimetable(file, error));
-  EXPECT_EQ(ReadFile(file), text) << "not even its line ends change";
-}
-
-TEST(PadTimetable, AFailureKeepsTheOldFileWhole) {
-  TempDir dir;
-  const auto file = dir.path / "GVD_Q7.DAT";
-  const std::string text = "short\r\n";
-  WriteFile(file, text);
-  std::filesystem::create_directory(dir.path / "GVD_Q7.tmp");  // nothing can be written there
-  std::string error;
-  EXPECT_FALSE(PadTimetable(file, error));
-  EXPECT_NE(error.find("GVD_Q7.DAT"), std::string::npos) << error;
-  EXPECT_EQ(ReadFile(file), text);
-
-  error.clear();
-  EXPECT_FALSE(PadTimetable(dir.path / "missing.DAT", error));
-  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

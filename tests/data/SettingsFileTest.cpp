@@ -94,5 +94,70 @@ TEST_F(SettingsFileTest, MissingFileKeepsTheDefaults) {
   EXPECT_EQ(world_.settings.Speed, 2);
 }
 
+// A file that is no settings file: the defaults, one word in the journal, the file set aside as
+// NastQ7.txt.bad, and the run's end writing the defaults. When it cannot be set aside it stays,
+// and the run's end writes nothing over it.
+TEST_F(SettingsFileTest, JunkIsSaidOnceAndKeptBeside) {
+  struct Case {
+    const char* what;
+    std::string file;
+    bool badIsAFolder;  // nothing can be renamed to NastQ7.txt.bad
+    const char* journal;
+  };
+  const Case cases[] = {
+      {"no line of a key", "speed=3\r\nRY=3\r\n", false,
+       "Soubor nastavení NastQ7.txt neobsahuje žádné nastavení: platí výchozí, soubor je teď NastQ7.txt.bad"},
+      {"empty", "", false,
+       "Soubor nastavení NastQ7.txt neobsahuje žádné nastavení: platí výchozí, soubor je teď NastQ7.txt.bad"},
+      {"a key past the limit", std::string(kSettingsFileLimit, '#') + "\nry=3\r\n", false,
+       "Soubor nastavení NastQ7.txt je větší než 4096 B: platí výchozí, soubor je teď NastQ7.txt.bad"},
+      {"cannot be set aside", "\x01\x02\x03", true,
+       "Soubor nastavení NastQ7.txt neobsahuje žádné nastavení: platí výchozí, soubor zůstává a neukládá se"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    if (c.badIsAFolder) std::filesystem::create_directories(dir_ / "NastQ7.txt.bad" / "x");
+    world_.settings = RunSettings{};
+    world_.settings.Speed = 2;  // stands for the defaults
+    WriteFile(c.file);
+    ReadSettingsFile(world_);
+    EXPECT_EQ(world_.settings.Speed, 2) << c.what;
+    WriteSettingsFile(world_);
+    CloseJournal(world_);
+    const std::string journal = ReadWholeFile(dir_ / "denik.txt").value_or("");
+    EXPECT_NE(journal.find(std::string(c.journal) + "\n"), std::string::npos) << c.what << "\n" << journal;
+    const auto settings = ReadWholeFile(dir_ / "NastQ7.txt");
+    if (c.badIsAFolder) {
+      EXPECT_EQ(settings, c.file) << c.what << ": left as it was";
+    } else {
+      EXPECT_EQ(ReadWholeFile(dir_ / "NastQ7.txt.bad"), c.file) << c.what;
+      EXPECT_EQ(settings.value_or("").substr(0, 6), "ry=2\r\n") << c.what << ": the run's settings are saved";
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, AFolderOfTheNameIsLeftAlone) {
+  std::filesystem::create_directories(dir_ / "NastQ7.txt");
+  OpenJournal(world_);
+  world_.settings.Speed = 2;
+  ReadSettingsFile(world_);
+  WriteSettingsFile(world_);
+  CloseJournal(world_);
+  EXPECT_EQ(world_.settings.Speed, 2);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "NastQ7.txt")) << "nothing written into it";
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "NastQ7.txt.bad"));
+  EXPECT_NE(ReadWholeFile(dir_ / "denik.txt")
+                .value_or("")
+                .find("Nastavení NastQ7.txt je složka: platí výchozí, nastavení se neukládá\n"),
+            std::string::npos);
+
+  // The next run in the same program finds it again and writes nothing either.
+  OpenJournal(world_);
+  ReadSettingsFile(world_);
+  WriteSettingsFile(world_);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "NastQ7.txt"));
+}
+
 }  // namespace
 }  // namespace verno

@@ -530,5 +530,35 @@ TEST_F(TopologyFolder, ErrorsNameThePathOfTheFile) {
                 ", řádek 1, pole 6 (ClosingTime): hodnota 70000 je mimo rozsah 0..65535");
 }
 
+// What the run and areatool render refuse besides the loader's own faults; the layout is then
+// left empty.
+TEST_F(TopologyFolder, TheRunRefusesAnEmptyOrIncompleteTopology) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* message;  // after "Soubor <path> "; empty when the run takes it
+  } cases[] = {
+      {"nothing at all", "", "neobsahuje žádný prvek kolejiště"},
+      {"comments and labels only", " ; a comment\n T001,1,1,label\n", "neobsahuje žádný prvek kolejiště"},
+      {"a neighbour the file lacks, twice",
+       " 4001,1,1,D05,0,0,0,A1,0,0,0,0\n 4002,1,1,D05,0,0,0,A2,0,0,4007,0\n V001,9,1\n",
+       "není úplný: řádek 2 odkazuje na prvek, který v souboru není (takových odkazů: 2, vypíše je areatool "
+       "check)"},
+      // Links not walked back are the author's concern (areatool check), not the run's.
+      {"complete", " 4001,1,1,D05,0,0,0,A1,0,0,4002,0\n 4002,1,1,D05,0,0,0,A2,0,0,0,0\n", ""},
+  };
+  auto world = std::make_unique<World>();
+  world->paths.areaDir = dir_;
+  for (const auto& c : cases) {
+    Write("topoQ7.dat", c.text);
+    const Result r = LoadRunnableTopology(*world);
+    const std::string expected =
+        *c.message ? "Soubor " + (dir_ / "topoQ7.dat").string() + " " + c.message : std::string();
+    EXPECT_EQ(Cp1250ToUtf8(r.Message()), expected) << c.what;
+    EXPECT_EQ(world->layout.TrackSectionCount(), *c.message ? 0 : 2) << c.what;
+    EXPECT_TRUE(LoadTopology(*world)) << c.what << ": the loader itself takes it, for areatool check";
+  }
+}
+
 }  // namespace
 }  // namespace verno

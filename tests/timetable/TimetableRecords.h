@@ -43,4 +43,23 @@ inline std::string File(std::initializer_list<Rec> records) {
   return bytes;
 }
 
+// The file's lines without the blanks in front of their last character, as an editor that strips
+// trailing blanks leaves them: padding every line to 145 characters gives back the file.
+inline std::string WithoutPadding(std::string_view file) {
+  std::string out;
+  while (!file.empty()) {
+    const std::size_t end = file.find("\r\n");
+    std::string line(file.substr(0, end));
+    file.remove_prefix(end == std::string_view::npos ? file.size() : end + 2);
+    if (!line.empty()) {
+      const char last = line.back();
+      line.pop_back();
+      line.erase(line.find_last_not_of(' ') + 1);
+      line += last;
+    }
+    out += line + "\r\n";
+  }
+  return out;
+}
+
 }  // namespace verno::testing

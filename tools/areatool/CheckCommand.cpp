@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -10,7 +11,8 @@
 
 namespace verno::areatool {
 
-// Prints "FILE:LINE: problem" for every problem, then the number of records of each kind.
+// Prints why a run would refuse the topology, if it would, then "FILE:LINE: problem" for every
+// problem, then the number of records of each kind.
 int CheckCommand(const Args& args, std::ostream& out, std::ostream&) {
   auto world = std::make_unique<World>();
   world->paths.areaDir = args[0];
@@ -20,13 +22,19 @@ int CheckCommand(const Args& args, std::ostream& out, std::ostream&) {
     out << Cp1250ToUtf8(loaded.Message()) << '\n';
     return 1;
   }
-  const std::string file = FindTopologyFile(world->paths.areaDir).filename().string();
+  const std::filesystem::path path = FindTopologyFile(world->paths.areaDir);
+  // First whether a run would take it at all, in the loader's words.
+  const Result usable = CheckTopologyUsable(world->layout, source, Utf8ToCp1250(path.string()));
+  if (!usable) out << Cp1250ToUtf8(usable.Message()) << '\n';
+  const std::string file = path.filename().string();
   Result problems = CheckTopology(world->layout, source);
   for (Fault& p : problems.faults) p.file = file;
   problems.Append(CheckTimetableFiles(world->layout, world->paths.areaDir));
   for (const Fault& p : problems.faults)
     out << p.file << ':' << p.line << ": " << Cp1250ToUtf8(p.text) << '\n';
-  const std::size_t total = problems.faults.size();
+  // An empty topology is a problem of its own; the references of an incomplete one are listed.
+  const bool empty = !HasDiagramElements(world->layout);
+  const std::size_t total = problems.faults.size() + (empty ? 1 : 0);
   out << (total == 0 ? "no problems" : std::to_string(total) + " problem(s)") << '\n';
   for (const auto& [name, count] : LayoutCounts(world->layout, source))
     out << "  " << name << ' ' << count << '\n';

@@ -176,7 +176,7 @@ int RenderCommand(const Args& args, std::ostream& out, std::ostream& err) {
   auto world = std::make_unique<World>();
   world->paths.areaDir = options->area;
   world->paths.assetDir = BundledDir(ProgramDir(), "assets");
-  const Result loaded = LoadTopology(*world);
+  const Result loaded = LoadRunnableTopology(*world);
   if (!loaded) {
     err << "areatool render: " << Cp1250ToUtf8(loaded.Message()) << '\n';
     return 1;
