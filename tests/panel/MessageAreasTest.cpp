@@ -1,0 +1,501 @@
+#include "panel/MessageAreas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PanelFixture.h"
+#include "core/Cp1250.h"
+#include "panel/RecordFields.h"
+#include "panel/StationAreas.h"
+#include "screen/Draw.h"
+#include "screen/Text.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+using testing::operator+;
+using testing::Line;
+using testing::Pixel;
+using testing::PixelSet;
+using testing::PixelsOf;
+using testing::RecordingPlatform;
+using testing::WorldWith;
+
+// One station "A" at (200, 200), controlled; one request box at (500, 300).
+constexpr std::string_view kArea =
+    " 9001,200,200,LHO,1,0,A01\n"
+    " D001,500,300,1,1,L\n";
+
+// The pixels of a text in a colour, drawn alone (on a ground of another colour, so that black
+// text shows too).
+PixelSet TextPixels(std::string_view text, int x, int y, int colour, std::string_view font = "spec8") {
+  auto world = WorldWith("");
+  FilledBox(*world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, Colour::Magenta);
+  TextOut(*world, x, y, colour, text, font, false);
+  return PixelsOf(*world, colour);
+}
+
+PixelSet Rectangle(int x1, int y1, int x2, int y2) {
+  PixelSet pixels;
+  for (int y = y1; y <= y2; ++y) pixels = pixels + Line(x1, y, x2, y);
+  return pixels;
+}
+
+PixelSet Minus(PixelSet a, const PixelSet& b) {
+  for (const Pixel& p : b) a.erase(p);
+  return a;
+}
+
+PixelSet Within(const PixelSet& pixels, int x1, int y1, int x2, int y2) {
+  PixelSet inside;
+  for (const auto& [x, y] : pixels)
+    if (x >= x1 && x <= x2 && y >= y1 && y <= y2) inside.insert({x, y});
+  return inside;
+}
+
+// ---- Message log -----------------------------------------------------------------------------
+
+const PixelSet kLog = Rectangle(400, 566, 799, 599);
+
+TEST(MessageLog, TheFourthMessageScrollsTheFirstOff) {
+  auto world = WorldWith("");
+  for (const char* text : {"PRVNI", "DRUHA", "TRETI", "CTVRTA"}) WriteMessage(*world, text);
+  EXPECT_EQ(world->panel.MessageLines, 3);
+
+  // The same as the last three written into a fresh log, and nothing outside the log.
+  auto fresh = WorldWith("");
+  for (const char* text : {"DRUHA", "TRETI", "CTVRTA"}) WriteMessage(*fresh, text);
+  EXPECT_EQ(world->screen.surface.IndexPlane(), fresh->screen.surface.IndexPlane());
+  EXPECT_EQ(PixelsOf(*world), kLog);
+  EXPECT_EQ(PixelsOf(*world, Colour::MessageText), TextPixels("DRUHA", 410, 568, Colour::MessageText) +
+                                                       TextPixels("TRETI", 410, 578, Colour::MessageText) +
+                                                       TextPixels("CTVRTA", 410, 588, Colour::MessageText));
+}
+
+TEST(MessageLog, SomethingOverTheTopRightPixelStartsAFreshLog) {
+  auto world = WorldWith("");
+  WriteMessage(*world, "PRVNI");
+  PutPixel(*world, 799, 566, Colour::Occupied);
+  WriteMessage(*world, "DRUHA");
+  // The area is filled again; the line count goes on, so the text is on the second line.
+  const PixelSet text = TextPixels("DRUHA", 410, 578, Colour::MessageText);
+  EXPECT_EQ(PixelsOf(*world, Colour::MessageText), text);
+  EXPECT_EQ(PixelsOf(*world, Colour::MessageLogBackground), Minus(kLog, text));
+}
+
+TEST(MessageLog, ClearingBlanksTheAreaAndTheNextLineIsTheFirst) {
+  auto world = WorldWith("");
+  WriteMessage(*world, "PRVNI");
+  WriteMessage(*world, "DRUHA");
+  ClearMessageLog(*world);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+  WriteMessage(*world, "TRETI");
+  EXPECT_EQ(PixelsOf(*world, Colour::MessageText), TextPixels("TRETI", 410, 568, Colour::MessageText));
+}
+
+// ---- Prompt line ---------------------------------------------------------------------------------
+
+TEST(PromptLine, BackgroundByMenuClassAndTheLabelWithoutItsFirstTilde) {
+  auto world = WorldWith("");
+  world->routes.composing.CommandLabel = "VL.CESTA ~L1 ~S2 ";
+  ShowPrompt(*world, true);
+  const PixelSet text = TextPixels("VL.CESTA L1 ~S2 ", 10, 590, Colour::Background);
+  EXPECT_EQ(PixelsOf(*world, Colour::ClockText), Minus(Rectangle(0, 589, 399, 599), text));
+  world->panel.OpenMenuClass = 2;
+  ShowPrompt(*world, true);
+  EXPECT_EQ(PixelsOf(*world, Colour::Label), Minus(Rectangle(0, 589, 399, 599), text));
+  ShowPrompt(*world, false);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+}
+
+// ---- Info box ------------------------------------------------------------------------------------
+
+TEST(InfoBox, SplitRulesOfTheThreeStyles) {
+  const std::string fiftyFive = std::string(40, 'A') + ",BBBBBBBB,CCCCC";         // commas at 41 and 50
+  const std::string sixty = std::string(49, 'A') + ",BBBBBBBBBB";                 // comma at 50
+  const std::string slash = std::string(47, 'A') + "/B,CCCCCCCC";                 // "/" at 48
+  const std::string seventy = std::string(30, 'A') + "," + std::string(39, 'B');  // comma at 31
+  const std::string noSeparator(70, 'A');
+  struct Case {
+    std::string text;
+    InfoStyle style;
+    std::size_t firstLength;  // characters on line 1
+  };
+  const Case cases[] = {
+      {fiftyFive, InfoStyle::SplitAtComma, 55},  // under 56 characters: one line, commas or not
+      {sixty, InfoStyle::SplitAtComma, 50},      // line 1 ends with the comma
+      {slash, InfoStyle::SplitAtComma, 48},      // a "/" from position 48 splits too
+      {std::string(40, 'A') + "," + std::string(19, 'B'), InfoStyle::SplitAtComma, 60},  // comma before 48
+      {noSeparator, InfoStyle::SplitAtComma, 70},
+      {sixty, InfoStyle::SplitAtSixty, 60},    // not longer than 60: one line
+      {seventy, InfoStyle::SplitAtSixty, 31},  // cut after the last comma of the first 60
+      {noSeparator, InfoStyle::SplitAtSixty, 60},
+      {noSeparator, InfoStyle::OneLine, 70},
+  };
+  for (const Case& c : cases) {
+    const InfoLines lines = SplitInfoText(c.text, c.style);
+    EXPECT_EQ(lines.first, c.text.substr(0, c.firstLength)) << c.text;
+    EXPECT_EQ(lines.second, c.text.substr(c.firstLength)) << c.text;
+  }
+}
+
+TEST(InfoBox, AStyleOneTextOf55StaysOnOneLineAndOneOf60SplitsAtItsComma) {
+  const std::string fiftyFive = std::string(40, 'A') + ",BBBBBBBB,CCCCC";
+  auto world = WorldWith("");
+  ShowInfo(*world, fiftyFive, InfoStyle::SplitAtComma);
+  EXPECT_EQ(PixelsOf(*world, Colour::InfoText), TextPixels(fiftyFive, 5, 567, Colour::InfoText));
+
+  const std::string sixty = std::string(49, 'A') + ",BBBBBBBBBB";
+  ShowInfo(*world, sixty, InfoStyle::SplitAtComma);
+  EXPECT_EQ(PixelsOf(*world, Colour::InfoText), TextPixels(sixty.substr(0, 50), 5, 567, Colour::InfoText) +
+                                                    TextPixels("BBBBBBBBBB", 5, 577, Colour::InfoText));
+  const PixelSet text = PixelsOf(*world, Colour::InfoText);
+  EXPECT_EQ(PixelsOf(*world, Colour::InfoBackground), Minus(Rectangle(0, 566, 399, 587), text));
+}
+
+TEST(InfoBox, StyleTwoOnGreyAndTheDeadline) {
+  auto world = WorldWith("");
+  world->clock.SimTime = 1000;
+  ShowInfo(*world, "TEXT", InfoStyle::SplitAtSixty);
+  EXPECT_FALSE(PixelsOf(*world, Colour::InfoBackground2).empty());
+  EXPECT_TRUE(PixelsOf(*world, Colour::InfoBackground).empty());
+  EXPECT_EQ(world->panel.InfoBoxHideTime, 1600);
+}
+
+// ---- Score ---------------------------------------------------------------------------------------
+
+TEST(Score, PercentageText) {
+  struct Case {
+    std::int32_t obtained, possible;
+    const char* text;
+  };
+  const Case cases[] = {
+      {9876, 10000, "98,76%"},
+      {5, 10000, "0,05%"},
+      {100, 10000, "1,00%"},
+      {0, 0, "0,00%"},
+      {55, 0, "0,00%"},
+      {10000, 10000, "100,00%"},
+      {2, 3, "66,66%"},
+      {1, 3, "33,33%"},
+      {300000, 300000, "100,00%"},  // no overflow of the product
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScorePercentText(c.obtained, c.possible), c.text) << c.obtained;
+}
+
+TEST(Score, PointsPercentageAndMinutesInTheirColours) {
+  auto world = WorldWith("");
+  FilledBox(*world, 0, 30, 61, 60, Colour::Occupied);  // an old score is cleared
+  world->trains.ScoreObtained = 120;
+  world->trains.ScorePossible = 0;
+  world->clock.RunMinutes = 7;
+  DrawScore(*world);
+  EXPECT_EQ(PixelsOf(*world, Colour::ClockText), TextPixels("120", 0, 29, Colour::ClockText));
+  EXPECT_EQ(PixelsOf(*world, Colour::Label), TextPixels("0,00%", 0, 38, Colour::Label));
+  EXPECT_EQ(PixelsOf(*world, Colour::InfoText), TextPixels("7", 0, 47, Colour::InfoText));
+  EXPECT_TRUE(PixelsOf(*world, Colour::Occupied).empty());
+}
+
+// ---- Run indicators ------------------------------------------------------------------------------
+
+TEST(RunIndicators, SpeedBarsAndFrequencyMarksLitUpToTheSetting) {
+  auto world = WorldWith("");
+  world->settings.Speed = 2;
+  world->settings.ExtraTrainFrequency = 5;
+  DrawSpeedBars(*world);
+  EXPECT_EQ(PixelsOf(*world, Colour::Mark), Rectangle(9, 17, 23, 19) + Rectangle(25, 17, 39, 19));
+  EXPECT_EQ(PixelsOf(*world, Colour::UnlitMark), Rectangle(41, 17, 55, 19));
+  auto marks = WorldWith("");
+  marks->settings.ExtraTrainFrequency = 5;
+  DrawFrequencyMarks(*marks);
+  PixelSet lit, unlit;
+  for (int i = 1; i <= 8; ++i)
+    for (const int y : {20, 21, 22})
+      (i <= 5 ? lit : unlit) = (i <= 5 ? lit : unlit) + TextPixels("-", 6 * i + 3, y, i <= 5 ? 2 : 7);
+  EXPECT_EQ(PixelsOf(*marks, Colour::ClockText), lit);
+  EXPECT_EQ(PixelsOf(*marks, Colour::UnlitMark), unlit);
+}
+
+TEST(RunIndicators, CornerButton) {
+  auto world = WorldWith("");
+  DrawCornerMarks(*world);
+  EXPECT_EQ(Within(PixelsOf(*world, Colour::Background), 0, 61, 12, 73), Line(3, 71, 9, 71));
+  EXPECT_EQ(Within(PixelsOf(*world, Colour::UnlitMark), 0, 61, 12, 73),
+            Line(12, 61, 12, 73) + Line(0, 73, 12, 73));
+}
+
+// ---- Station label -------------------------------------------------------------------------------
+
+TEST(StationLabel, ColourByClassAttentionAndProgress) {
+  struct Case {
+    std::uint8_t routeClass, attention;
+    int colour;
+  };
+  const Case cases[] = {
+      {kTrainRoute, 0, Colour::TrainRoute},
+      {kShuntFromMainSignal, 0, Colour::MessageText},
+      {kShuntFromShuntSignal, 0, Colour::MessageText},
+      {0, 0, Colour::MessageText},
+      {kTrainRoute | kCommandHeld, 0, Colour::TrainRoute},  // only the low four bits name the kind
+      {kTrainRoute, kAttentionYellow, Colour::HighlightText},
+      {kShuntFromMainSignal, kAttentionYellowAgain, Colour::HighlightText},
+      {kTrainRoute, kAttentionBrown, Colour::Mark},
+      {kTrainRoute | kCommandInProgress, 0, Colour::Label},
+      {kShuntFromMainSignal | kCommandInProgress, kAttentionYellow, Colour::Label},
+  };
+  for (const Case& c : cases) {
+    auto world = WorldWith(kArea);
+    Station& a = world->layout.Stations[1];
+    a.Stack.Entries[1].RouteClass = c.routeClass;
+    a.Stack.Entries[1].Label = "L1 S2 123456789";
+    StationAttention(a) = c.attention;
+    EXPECT_EQ(StationLabelColour(a), c.colour) << int(c.routeClass) << " " << int(c.attention);
+    DrawStationLabel(*world, 'A');
+    // The first nine characters of the label in the colour (the mode tag "VZ" is grey too).
+    const PixelSet label = TextPixels("L1 S2 123", 200, 203, c.colour);
+    EXPECT_EQ(Within(PixelsOf(*world, c.colour), 200, 203, 266, 212), label) << int(c.routeClass);
+  }
+}
+
+TEST(StationLabel, AnEmptyStackShowsItsModeTagAndNoCount) {
+  auto world = WorldWith(kArea);
+  FilledBox(*world, 150, 190, 280, 215, Colour::Occupied);
+  DrawStationLabel(*world, 'A');
+  // The label area is cleared; an empty label, "VZ" in grey and a black star.
+  EXPECT_EQ(Within(PixelsOf(*world), 184, 203, 266, 212), TextPixels("VZ", 184, 203, Colour::Label));
+  EXPECT_TRUE(Within(PixelsOf(*world, Colour::InfoText), 150, 190, 280, 215).empty());
+
+  struct Case {
+    char mode;
+    const char* tag;
+    int colour;
+  };
+  for (const Case& c : {Case{'K', "K ", Colour::MessageText}, Case{'P', "PV", Colour::InfoText}}) {
+    auto other = WorldWith(kArea);
+    Station& a = other->layout.Stations[1];
+    a.Stack.Mode = c.mode;
+    a.Stack.Count = 2;
+    a.StationFlags |= kStationStarShown;
+    DrawStationLabel(*other, 'A');
+    EXPECT_EQ(PixelsOf(*other), TextPixels(c.tag, 184, 203, c.colour) +
+                                    TextPixels("2", 260, 203, Colour::InfoText) +
+                                    TextPixels("*", 184, 193, Colour::InfoText));
+  }
+}
+
+TEST(StationLabel, NothingForAStationThatIsNotControlled) {
+  auto world = WorldWith(kArea);
+  world->layout.Stations[1].Number = -1;
+  DrawStationLabel(*world, 'A');
+  DrawStackRows(*world, 'A');
+  world->layout.Stations[1].ReleaseDue[1] = 5000;
+  DrawReleaseBars(*world, 'A');
+  EXPECT_TRUE(PixelsOf(*world).empty());
+  DrawStationLabel(*world, 'Q');  // no such station
+  EXPECT_TRUE(PixelsOf(*world).empty());
+}
+
+// ---- Stack window --------------------------------------------------------------------------------
+
+TEST(StackWindow, RowsWithPrefixesAndMarks) {
+  auto world = WorldWith(kArea);
+  RecordingPlatform platform;
+  Station& a = world->layout.Stations[1];
+  a.Stack.Entries[1] = {"L1 3K", {}, kTrainRoute};
+  a.Stack.Entries[2] = {"S2 5K", {}, kShuntFromShuntSignal};
+  world->panel.StackMarks[2] = 1;
+  OpenStackWindow(*world, platform, 'A');
+  EXPECT_EQ(world->panel.StackMarks[2], 0);  // opening forgets the marks
+  EXPECT_EQ(Within(PixelsOf(*world, Colour::Background), 72, 13, 233, 23),
+            TextPixels("VC L1 3K", 72, 13, Colour::Background, "Terminal"));
+  EXPECT_EQ(Within(PixelsOf(*world, Colour::Background), 72, 24, 233, 34),
+            TextPixels("PC S2 5K", 72, 24, Colour::Background, "Terminal"));
+  world->panel.StackMarks[1] = 1;
+  DrawStackRows(*world, 'A');
+  EXPECT_FALSE(Within(PixelsOf(*world, Colour::Mark), 72, 13, 233, 23).empty());
+  EXPECT_TRUE(Within(PixelsOf(*world, Colour::Mark), 72, 24, 233, 34).empty());
+  CloseStackWindow(*world, platform);
+  EXPECT_TRUE(Within(PixelsOf(*world), 67, 0, 238, 82).empty());
+}
+
+TEST(StackWindow, RowPrefixByRouteKind) {
+  EXPECT_EQ(StackRowPrefix(kTrainRoute | kCommandInProgress), "VC ");
+  EXPECT_EQ(StackRowPrefix(kShuntFromMainSignal), "PC ");
+  EXPECT_EQ(StackRowPrefix(kShuntFromShuntSignal), "PC ");
+  for (const std::uint8_t kind : {0, 4, int{kLocalAreaCommand}}) EXPECT_EQ(StackRowPrefix(kind), "");
+}
+
+// ---- Delayed-release bars ------------------------------------------------------------------------
+
+TEST(ReleaseBars, RedForTheTimeToWaitWhiteForTheRestBlackWhenDue) {
+  struct Case {
+    std::size_t slot;
+    std::int32_t dueIn;  // tenths from now
+    int red;             // red pixels from the left; -1: the bar is erased
+  };
+  // Slot i lies at x 190 + 22 (i - 1), y 215; full scales 50, 600 and 1800 tenths.
+  const Case cases[] = {
+      {1, 49, 15}, {1, 25, 8},   {1, 1, 1},   {1, 0, -1}, {1, -5, -1},
+      {2, 300, 8}, {2, 599, 15}, {3, 120, 2}, {3, 1, 1},  {3, 1799, 15},
+  };
+  for (const Case& c : cases) {
+    auto world = WorldWith(kArea);
+    world->clock.SimTime = 10000;
+    world->layout.Stations[1].ReleaseDue[c.slot] = 10000 + c.dueIn;
+    FilledBox(*world, 150, 215, 280, 215, Colour::Occupied);
+    DrawReleaseBars(*world, 'A');
+    const int x0 = 190 + 22 * static_cast<int>(c.slot - 1);
+    const PixelSet row = Within(PixelsOf(*world), x0, 215, x0 + 15, 215);
+    if (c.red < 0) {
+      EXPECT_TRUE(row.empty()) << c.slot << " " << c.dueIn;
+      continue;
+    }
+    EXPECT_EQ(Within(PixelsOf(*world, Colour::Occupied), x0, 215, x0 + 14, 215),
+              Line(x0, 215, x0 + c.red - 1, 215))
+        << c.slot << " " << c.dueIn;
+    const PixelSet white = Within(PixelsOf(*world, Colour::MessageText), x0, 215, x0 + 15, 215);
+    EXPECT_EQ(white, c.red >= 15 ? PixelSet{} : Line(x0 + c.red, 215, x0 + 14, 215))
+        << c.slot << " " << c.dueIn;
+  }
+}
+
+TEST(ReleaseBars, ASlotWithNoReleaseIsLeftAlone) {
+  auto world = WorldWith(kArea);
+  FilledBox(*world, 150, 215, 280, 215, Colour::Occupied);
+  const PixelSet before = PixelsOf(*world);
+  DrawReleaseBars(*world, 'A');
+  EXPECT_EQ(PixelsOf(*world), before);
+}
+
+// ---- Request boxes -------------------------------------------------------------------------------
+
+TEST(RequestBoxes, OfferColourFromTheMarker) {
+  const std::string plain(40, ' ');
+  auto with = [&](std::size_t column, char c) {
+    std::string s = plain;
+    s[column - 1] = c;
+    return s;
+  };
+  EXPECT_EQ(OfferColour(plain), Colour::InfoText);
+  EXPECT_EQ(OfferColour(with(22, 'B')), Colour::Occupied);
+  EXPECT_EQ(OfferColour(with(22, '!')), Colour::HighlightText);
+  EXPECT_EQ(OfferColour(with(22, 'b')), Colour::InfoText + 3);
+  EXPECT_EQ(OfferColour(with(38, 'o')), Colour::InfoText + 3);
+}
+
+TEST(RequestBoxes, NoOfferIsShownUntilTheOffersCheckTheLine) {
+  auto world = WorldWith(kArea);
+  RecordingPlatform platform;
+  world->layout.RequestBoxes[1].Requests[1] = "12345";
+  world->layout.RequestBoxes[1].RequestTime = 0;
+  DrawRequestBoxes(*world, platform);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+}
+
+TEST(RequestBoxes, ARestoredOfferIsShownAndRefusedOneCleared) {
+  auto world = WorldWith(kArea);
+  RecordingPlatform platform;
+  RequestBox& box = world->layout.RequestBoxes[1];
+  box.Requests[1] = "12345";
+  box.Flags |= kRequestOffered;
+  box.RequestTime = world->clock.SimTime;
+  world->panel.RestoringState = true;
+  DrawRequestBoxes(*world, platform);
+  EXPECT_EQ(PixelsOf(*world), TextPixels("12345", 500, 300, Colour::InfoText) +
+                                  TextPixels("A", 536, 300, Colour::TrainRoute) +
+                                  TextPixels("N", 550, 300, Colour::Occupied));
+  // Unanswered for more than 115 seconds: refused, cleared, offered again 40 seconds later.
+  world->panel.RestoringState = false;
+  world->clock.SimTime += 1151;
+  DrawRequestBoxes(*world, platform);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+  EXPECT_EQ(box.Flags & (kRequestOffered | kRequestRefused), 0);
+  EXPECT_EQ(box.RequestTime, world->clock.SimTime + 400);
+}
+
+// ---- Expiry --------------------------------------------------------------------------------------
+
+TEST(Expiry, EachAreaClearsAtItsDeadline) {
+  auto world = WorldWith("");
+  world->clock.SimTime = 1000;
+  ShowInfo(*world, "INFO", InfoStyle::OneLine);
+  ShowDepartures(*world, 'A');  // an empty timetable: the window with nothing listed
+  FilledBox(*world, 320, 0, 395, 80, Colour::Sky);
+  world->panel.CloseUpHideTime = 1300;
+  const auto region = [&](int x1, int y1, int x2, int y2) {
+    return Within(PixelsOf(*world), x1, y1, x2, y2);
+  };
+  const auto expireAll = [&] {
+    ExpireInfoBox(*world);
+    ExpireTrainWindow(*world);
+    ExpireCloseUp(*world);
+    ExpireCommandLine(*world);
+    ExpireDeparturesList(*world);
+  };
+  world->clock.SimTime = 1299;
+  expireAll();
+  EXPECT_FALSE(region(0, 566, 399, 587).empty());
+  EXPECT_FALSE(region(186, 0, 318, 76).empty());
+  EXPECT_FALSE(region(320, 0, 395, 80).empty());
+  world->clock.SimTime = 1300;
+  expireAll();
+  EXPECT_TRUE(region(320, 0, 395, 80).empty());
+  EXPECT_EQ(world->panel.CloseUpHideTime, kNever);
+  world->clock.SimTime = 1599;
+  expireAll();
+  EXPECT_FALSE(region(0, 566, 399, 587).empty());
+  EXPECT_FALSE(region(186, 0, 318, 76).empty());
+  world->clock.SimTime = 1600;
+  expireAll();
+  EXPECT_TRUE(PixelsOf(*world).empty());
+  EXPECT_EQ(world->panel.InfoBoxHideTime, kNever);
+  EXPECT_EQ(world->panel.DeparturesHideTime, kNever);
+}
+
+TEST(Expiry, TheCommandLineClearsOnlyWhenNoCommandIsComposed) {
+  auto world = WorldWith("");
+  world->routes.composing.CommandLabel = "P.CESTA LHO ";
+  ShowPrompt(*world, true);
+  world->panel.ViaPointsHideTime = 500;
+  world->clock.SimTime = 800;
+  ExpireCommandLine(*world);
+  EXPECT_FALSE(PixelsOf(*world).empty());  // a new command is being composed
+  world->routes.composing.CommandLabel = "";
+  ExpireCommandLine(*world);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+  EXPECT_EQ(world->panel.ViaPointsHideTime, kNever);
+}
+
+TEST(Expiry, TrainInformationUsesTheTrainWindowDeadline) {
+  auto world = WorldWith("");
+  OpenTrainWindow(*world);
+  world->panel.TrainWindowHideTime = 900;
+  world->clock.SimTime = 899;
+  ExpireDeparturesList(*world);
+  ExpireTrainWindow(*world);
+  EXPECT_FALSE(PixelsOf(*world).empty());
+  world->clock.SimTime = 900;
+  ExpireTrainWindow(*world);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+  EXPECT_EQ(world->panel.TrainWindowHideTime, kNever);
+}
+
+// ---- Pause ---------------------------------------------------------------------------------------
+
+TEST(Pause, ThePauseMessageAndTheRedrawAfterIt) {
+  auto world = WorldWith(kArea);
+  RecordingPlatform platform;
+  world->shell.Paused = true;
+  ShowPause(*world, platform);
+  EXPECT_EQ(PixelsOf(*world, Colour::MessageText),
+            TextPixels("PAUZA, F10=POKRAČOVÁNÍ, ENTER=KONEC"_cz, 410, 568, Colour::MessageText));
+  world->shell.Paused = false;
+  ShowPause(*world, platform);
+  EXPECT_TRUE(Within(PixelsOf(*world), 400, 566, 799, 599).empty());
+  EXPECT_EQ(world->panel.MessageLines, 0);
+}
+
+}  // namespace
+}  // namespace verno
