@@ -193,7 +193,9 @@ void ShowDepartures(World& world, char letter) {
   std::uint32_t n = FindRecordAtTime(world, world.clock.SimTimeText.View());
   int day = world.settings.DayOfWeek;
   int row = 0;
-  for (std::uint32_t read = 0; read < kDepartureRecordsRead && size > 0 && row < kDepartureRows; ++read) {
+  // Once round the file at most: a short timetable does not list its trains twice.
+  const std::uint32_t records = std::min(kDepartureRecordsRead, size);
+  for (std::uint32_t read = 0; read < records && row < kDepartureRows; ++read) {
     if (n >= size) {
       n = 0;
       day = day >= 7 ? 1 : day + 1;

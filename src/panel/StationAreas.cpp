@@ -51,7 +51,10 @@ constexpr std::array<std::int32_t, 3> kReleaseFullScale = {50, 600, 1800};  // t
 constexpr int kBarSpacing = 22, kBarLeft = -10, kBarY = 15, kBarLength = 15;
 
 // --- request boxes, relative to the box's position ---
-constexpr int kAcceptX = 36, kRefuseX = 50, kQuestionX = 42, kQuestionProbeY = 2;
+constexpr int kAcceptX = 36, kRefuseX = 50, kQuestionX = 42;
+// A pixel that the "?" of spec8 lights (row 2, column 4): read before the mark is drawn, it
+// tells whether the mark turns visible.
+constexpr int kQuestionProbeX = kQuestionX + 4, kQuestionProbeY = 2;
 constexpr int kBoxRight = 55, kBoxBottom = 8;
 constexpr std::int32_t kOfferWaits = 1150;      // tenths an offer waits for the answer
 constexpr std::int32_t kOfferComesAgain = 400;  // tenths after an unanswered offer
@@ -193,7 +196,8 @@ void DrawRequestBoxes(World& world, Platform& platform) {
     if ((box.Flags & kRequestOffered) && !(box.Flags & kRequestAccepted)) {
       if (clock.SecondPulse) {
         const bool visible = clock.SimSecond % 2 == 1;
-        if (visible && PixelColourIndex(world, x + kQuestionX, y + kQuestionProbeY) == Colour::Background)
+        if (visible &&
+            PixelColourIndex(world, x + kQuestionProbeX, y + kQuestionProbeY) == Colour::Background)
           blinkSound = true;
         TextOutSpec8(world, x + kQuestionX, y, visible ? Colour::InfoText : Colour::Background, "?");
       }

@@ -10,6 +10,8 @@
 #include "panel/StationAreas.h"
 #include "screen/Draw.h"
 #include "screen/Text.h"
+#include "timetable/Timetable.h"
+#include "timetable/TimetableRecords.h"
 #include "world/World.h"
 
 namespace verno {
@@ -23,9 +25,10 @@ using testing::PixelsOf;
 using testing::RecordingPlatform;
 using testing::WorldWith;
 
-// One station "A" at (200, 200), controlled; one request box at (500, 300).
+// Station "A" at (200, 200) and "B" at (400, 200), controlled; one request box at (500, 300).
 constexpr std::string_view kArea =
     " 9001,200,200,LHO,1,0,A01\n"
+    " 9002,400,200,BOR,2,0,A02\n"
     " D001,500,300,1,1,L\n";
 
 // The pixels of a text in a colour, drawn alone (on a ground of another colour, so that black
@@ -162,6 +165,99 @@ TEST(InfoBox, StyleTwoOnGreyAndTheDeadline) {
   EXPECT_FALSE(PixelsOf(*world, Colour::InfoBackground2).empty());
   EXPECT_TRUE(PixelsOf(*world, Colour::InfoBackground).empty());
   EXPECT_EQ(world->panel.InfoBoxHideTime, 1600);
+}
+
+// ---- Departures ----------------------------------------------------------------------------------
+
+using testing::Rec;
+
+Rec Departure(std::string_view number, std::string_view time, char station, char day = ' ') {
+  return Rec().Number(number).Time(time).Category("Os ").Start(station).Day(day).Direction('A').Route(
+      "B0002");
+}
+
+struct DeparturesWorld {
+  std::unique_ptr<World> world = WorldWith(kArea);
+  RecordingPlatform platform;
+
+  explicit DeparturesWorld(std::initializer_list<Rec> records) {
+    world->settings.DayOfWeek = 1;  // Monday
+    world->clock.StartTimeText = "0800";
+    world->clock.SimTimeText = "08:00:00";
+    world->clock.SimTime = 5000;
+    const Result loaded = LoadTimetableBytes(*world, platform, "GVD_Q7.DAT", testing::File(records));
+    EXPECT_TRUE(loaded) << loaded.Message();
+    for (TimedTrain& t : world->timetable.TimedTrains) t.Delay = 0;
+  }
+  void SetDelay(std::string_view number, std::uint8_t minutes) {
+    world->timetable.TimedTrains[static_cast<std::size_t>(FindTimedTrain(*world, number))].Delay = minutes;
+  }
+  PixelSet Rows(std::initializer_list<std::string_view> rows) const {
+    PixelSet pixels;
+    int y = 4;
+    for (const std::string_view row : rows) {
+      pixels = pixels + TextPixels(row, 192, y, Colour::InfoText);
+      y += 10;
+    }
+    return pixels;
+  }
+};
+
+TEST(Departures, TheStationsTrainsRunningTodayWithinTwelveHours) {
+  DeparturesWorld d({
+      Departure("1001", "0750", 'A'),       // gone: not listed, the list goes on
+      Departure("1002", "0805", 'A'),       // listed, with its delay
+      Departure("1003", "0810", 'B'),       // another station
+      Departure("1004", "0820", 'A', '6'),  // Saturdays only
+      Departure("1005", "0830", 'A', 'P'),  // on demand, not in the train table
+      Departure("1006", "1015", 'A'),       // listed; too far ahead to show a delay
+  });
+  d.SetDelay("1002", 5);
+  d.SetDelay("1006", 12);
+  ShowDepartures(*d.world, 'A');
+  EXPECT_EQ(PixelsOf(*d.world, Colour::InfoText),
+            d.Rows({"Os   1002  8.05", "Os   1006 10.15"}) + TextPixels(" +5", 290, 4, Colour::InfoText));
+  EXPECT_EQ(d.world->panel.DeparturesHideTime, 5600);
+  EXPECT_EQ(d.world->panel.TrainWindowHideTime, kNever);
+  EXPECT_FALSE(PixelsOf(*d.world, Colour::InfoBackground).empty());
+}
+
+TEST(Departures, AnOnDemandTrainInTheTrainTableIsListed) {
+  DeparturesWorld d({Departure("1005", "0830", 'A', 'P')});
+  d.world->trains.TrainTable.Allocate(1);
+  d.world->trains.TrainTable[1].Line = Departure("1005", "0830", 'A', 'P').text;
+  ShowDepartures(*d.world, 'A');
+  EXPECT_EQ(PixelsOf(*d.world, Colour::InfoText), d.Rows({"Os   1005  8.30"}));
+}
+
+TEST(Departures, AtMostSevenRowsAndARecordLongGoneEndsTheList) {
+  DeparturesWorld d({
+      Departure("2001", "0801", 'A'),
+      Departure("2002", "0802", 'A'),
+      Departure("2003", "0803", 'A'),
+      Departure("2004", "0804", 'A'),
+      Departure("2005", "0805", 'A'),
+      Departure("2006", "0806", 'A'),
+      Departure("2007", "0807", 'A'),
+      Departure("2008", "0808", 'A'),
+  });
+  ShowDepartures(*d.world, 'A');
+  EXPECT_EQ(PixelsOf(*d.world, Colour::InfoText),
+            d.Rows({"Os   2001  8.01", "Os   2002  8.02", "Os   2003  8.03", "Os   2004  8.04",
+                    "Os   2005  8.05", "Os   2006  8.06", "Os   2007  8.07"}));
+
+  // No record from 08:00 on: the scan starts at the first, which lies more than an hour back.
+  DeparturesWorld late({Departure("3001", "0630", 'A'), Departure("3002", "0700", 'A')});
+  ShowDepartures(*late.world, 'A');
+  EXPECT_TRUE(PixelsOf(*late.world, Colour::InfoText).empty());
+}
+
+TEST(Departures, AfterTheLastRecordTheScanGoesOnWithTheNextDay) {
+  // Record 0 runs on Tuesdays only; read after the wrap on a Monday evening, it is tomorrow's.
+  DeparturesWorld d({Departure("4001", "0010", 'A', '2'), Departure("4002", "2340", 'A')});
+  d.world->clock.SimTimeText = "23:30:00";
+  ShowDepartures(*d.world, 'A');
+  EXPECT_EQ(PixelsOf(*d.world, Colour::InfoText), d.Rows({"Os   4002 23.40", "Os   4001  0.10"}));
 }
 
 // ---- Score ---------------------------------------------------------------------------------------
@@ -413,6 +509,44 @@ TEST(RequestBoxes, ARestoredOfferIsShownAndRefusedOneCleared) {
   EXPECT_TRUE(PixelsOf(*world).empty());
   EXPECT_EQ(box.Flags & (kRequestOffered | kRequestRefused), 0);
   EXPECT_EQ(box.RequestTime, world->clock.SimTime + 400);
+}
+
+TEST(RequestBoxes, TheQuestionMarkBlinksOnSecondPulsesWithOneSoundForAllBoxes) {
+  auto world = WorldWith(std::string(kArea) + " D002,500,400,1,1,\n");
+  RecordingPlatform platform;
+  for (RequestBox& box : world->layout.RequestBoxes) {
+    box.Requests[1] = "12345";
+    box.Flags |= kRequestOffered;
+    box.RequestTime = world->clock.SimTime;
+  }
+  const PixelSet marks =
+      TextPixels("?", 542, 300, Colour::InfoText) + TextPixels("?", 542, 400, Colour::InfoText);
+  world->clock.SimSecond = 7;
+  DrawRequestBoxes(*world, platform);  // no second pulse: nothing
+  EXPECT_TRUE(PixelsOf(*world).empty());
+  world->clock.SecondPulse = true;
+  DrawRequestBoxes(*world, platform);
+  EXPECT_EQ(PixelsOf(*world), marks);
+  EXPECT_EQ(platform.waves.size(), 1u);
+  DrawRequestBoxes(*world, platform);  // already visible: no second sound
+  EXPECT_EQ(platform.waves.size(), 1u);
+  world->clock.SimSecond = 8;
+  DrawRequestBoxes(*world, platform);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+}
+
+TEST(RequestBoxes, AnAcceptedBoxIsClearedUnlessAcceptedEarly) {
+  auto world = WorldWith(kArea);
+  RecordingPlatform platform;
+  RequestBox& box = world->layout.RequestBoxes[1];
+  FilledBox(*world, 500, 300, 555, 308, Colour::Occupied);
+  box.Flags |= kRequestAccepted | kRequestAcceptedEarly;
+  DrawRequestBoxes(*world, platform);
+  EXPECT_FALSE(PixelsOf(*world).empty());
+  box.Flags &= static_cast<std::uint16_t>(~kRequestAcceptedEarly);
+  DrawRequestBoxes(*world, platform);
+  EXPECT_TRUE(PixelsOf(*world).empty());
+  EXPECT_EQ(box.Flags & kRequestAccepted, 0);
 }
 
 // ---- Expiry --------------------------------------------------------------------------------------
