@@ -631,5 +631,22 @@ TEST(Pause, ThePauseMessageAndTheRedrawAfterIt) {
   EXPECT_EQ(world->panel.MessageLines, 0);
 }
 
+TEST(Pause, PointMovementsDueWithinFiftySecondsEndFirst) {
+  auto world = testing::WorldWithFixture("points.dat");
+  RecordingPlatform platform;
+  world->clock.SimTime = 2000;
+  Point& soon = world->layout.Points[1];
+  soon.Position = kPointMoving | kPointTargetMinus;
+  soon.MoveTime = 2499;
+  Point& late = world->layout.Points[2];
+  late.Position = kPointMoving | kPointTargetMinus;
+  late.MoveTime = 2500;
+  world->shell.Paused = true;
+  ShowPause(*world, platform);
+  EXPECT_EQ(soon.Position & kPointPositionBits, kPointMinus);
+  EXPECT_EQ(late.Position & kPointPositionBits, kPointMoving);
+  EXPECT_EQ(world->clock.SimTime, 2000);
+}
+
 }  // namespace
 }  // namespace verno
