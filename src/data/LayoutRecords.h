@@ -205,11 +205,13 @@ struct ViaPoint {
   PString<9> Name;
 };
 
-// Station::StationFlags, from the marks after the short name in the file.
-inline constexpr std::uint8_t kStationMarkV = 0x04;   // "v" fourth
-inline constexpr std::uint8_t kStationMarkX = 0x08;   // "x" fifth: not offered as a destination
-inline constexpr std::uint8_t kStationMarkAt = 0x10;  // "@" fourth: used by the turn rules
-inline constexpr std::uint8_t kStationMarkN = 0x20;   // "N" fourth: a track without platform is not reported
+// Station::StationFlags, from the marks after the short name in the file, and one mark set at
+// run time.
+inline constexpr std::uint8_t kStationStarShown = 0x01;  // a star is shown beside its label
+inline constexpr std::uint8_t kStationMarkV = 0x04;      // "v" fourth
+inline constexpr std::uint8_t kStationMarkX = 0x08;      // "x" fifth: not offered as a destination
+inline constexpr std::uint8_t kStationMarkAt = 0x10;     // "@" fourth: used by the turn rules
+inline constexpr std::uint8_t kStationMarkN = 0x20;  // "N" fourth: a track without platform is not reported
 
 struct Station {
   std::uint16_t X = 0, Y = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SimTime.h"
+#include "data/CommandStack.h"
 
 namespace verno {
 
@@ -38,6 +39,21 @@ struct PanelState {
 
   bool HaltMarksOn = true;                  // halt marks of the block sections, toggled by a key
   std::int32_t ViaPointsHideTime = kNever;  // SimTime at which shown via points are hidden
+
+  // The text areas: lines written into the message log since it was cleared (0..3), and the
+  // SimTime at which each transient area clears itself. The train window has two: one for
+  // train information, one for the departures list, whichever filled it last.
+  std::uint16_t MessageLines = 0;
+  std::int32_t InfoBoxHideTime = kNever;
+  std::int32_t TrainWindowHideTime = kNever;
+  std::int32_t DeparturesHideTime = kNever;
+  std::int32_t CloseUpHideTime = kNever;
+
+  // Selection class of the element whose menu is open (0 = none); the prompt line's background
+  // follows it. The element menu sets it.
+  std::uint8_t OpenMenuClass = 0;
+  // Entries of the open stack window marked by the dispatcher (0 = not marked, 1 = marked).
+  SlotArray<std::uint8_t, kCommandStackSize> StackMarks{};
 };
 
 }  // namespace verno

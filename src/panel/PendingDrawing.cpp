@@ -8,14 +8,9 @@ void DrawLineTrackFirstTrain(World& /*world*/, std::uint16_t /*n*/, int /*colour
 void DrawStationTrackName(World& /*world*/, std::uint16_t /*n*/) {}
 void DrawNumberBox(World& /*world*/, std::uint16_t /*n*/, int /*foreground*/, int /*background*/) {}
 
-void DrawStationLabel(World& /*world*/, char /*letter*/) {}
-void DrawRequestBoxes(World& /*world*/, Platform& /*platform*/) {}
-void ClearMessageLog(World& /*world*/) {}
-void WriteMessage(World& /*world*/, std::string_view /*text*/) {}
-void DrawScore(World& /*world*/) {}
-void DrawFrequencyMarks(World& /*world*/) {}
-void DrawSpeedBars(World& /*world*/) {}
-void DrawCornerMarks(World& /*world*/) {}
+bool LineReady(const World& /*world*/, std::uint16_t /*box*/) {
+  return false;
+}
 
 void DrawInfoPanel(World& /*world*/) {}
 void PutBoardEntry(World& /*world*/, std::string_view /*entry*/) {}

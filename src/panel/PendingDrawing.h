@@ -1,11 +1,17 @@
 #pragma once
 // Drawing steps of the full redraw and of the element redraws that belong to panel areas not
-// built yet: number boxes and line-track fields, the text and status areas, the info panel,
-// the close-up view and the element box. Each is called in its place and draws nothing for now;
-// the area that owns it replaces it with the real operation of the same name.
+// built yet: number boxes and line-track fields, the info panel, the close-up view and the
+// element box; and the offers' line check the request boxes ask. Each is called in its place
+// and does nothing for now; the area that owns it replaces it with the real operation of the
+// same name.
 
 #include <cstdint>
 #include <string_view>
+
+// The text and status areas were stand-ins here; the shell's clock and tick table still find
+// them through this header.
+#include "panel/MessageAreas.h"
+#include "panel/StationAreas.h"
 
 namespace verno {
 
@@ -19,15 +25,10 @@ void DrawLineTrackFirstTrain(World& world, std::uint16_t n, int colour);  // fir
 void DrawStationTrackName(World& world, std::uint16_t n);                 // station track's name in its box
 void DrawNumberBox(World& world, std::uint16_t n, int foreground, int background);  // train number box
 
-// --- text and status areas ---
-void DrawStationLabel(World& world, char letter);         // station's command-stack label
-void DrawRequestBoxes(World& world, Platform& platform);  // request boxes of the neighbouring areas
-void ClearMessageLog(World& world);                       // message log cleared to black
-void WriteMessage(World& world, std::string_view text);   // a line into the message log
-void DrawScore(World& world);                             // points, percentage, minutes of duty
-void DrawFrequencyMarks(World& world);                    // the extra-train frequency marks
-void DrawSpeedBars(World& world);                         // the simulation speed bars
-void DrawCornerMarks(World& world);                       // corner brackets and the corner button
+// --- train offers ---
+// Whether the line of request box b is ready for its offered train; "not ready" until the
+// offers are built, so no offer is shown.
+bool LineReady(const World& world, std::uint16_t box);
 
 // --- info panel ---
 void DrawInfoPanel(World& world);                          // tabbed info panel at the top right

@@ -25,4 +25,16 @@ inline std::uint8_t& CrossingColour(LevelCrossing& c) {
   return c.Pad1;
 }
 
+// Station: the attention byte of its label (1 or 3 yellow, 2 brown), set by the stack work; the
+// last byte of the record.
+inline constexpr std::uint8_t kAttentionYellow = 1;
+inline constexpr std::uint8_t kAttentionBrown = 2;
+inline constexpr std::uint8_t kAttentionYellowAgain = 3;
+inline std::uint8_t StationAttention(const Station& s) {
+  return s.Spare2;
+}
+inline std::uint8_t& StationAttention(Station& s) {
+  return s.Spare2;
+}
+
 }  // namespace verno

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "world/World.h"
@@ -111,6 +112,29 @@ void FilledBox(World& world, int x1, int y1, int x2, int y2, int colour) {
 
 void FilledBoxRgb(World& world, int x1, int y1, int x2, int y2, Rgb rgb) {
   FillRect(world.screen.surface, x1, y1, x2, y2, rgb & 0xFFFFFF, kDirectColour);
+}
+
+void CopyRect(World& world, int x1, int y1, int x2, int y2, int dx, int dy) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  // Clip the source so that it and its destination both lie on the surface.
+  x1 = std::max({x1, 0, -dx});
+  y1 = std::max({y1, 0, -dy});
+  x2 = std::min({x2, kScreenWidth - 1, kScreenWidth - 1 - dx});
+  y2 = std::min({y2, kScreenHeight - 1, kScreenHeight - 1 - dy});
+  if (x1 > x2 || y1 > y2) return;
+  Surface& surface = world.screen.surface;
+  Rgb* rgbPlane = surface.MutableRgbPlane().data();
+  std::uint8_t* indexPlane = surface.MutableIndexPlane().data();
+  const int width = x2 - x1 + 1;
+  // Rows in the order that never reads a row already overwritten.
+  const int first = dy > 0 ? y2 : y1, last = dy > 0 ? y1 : y2, step = dy > 0 ? -1 : 1;
+  for (int y = first;; y += step) {
+    const int from = y * kScreenWidth + x1, to = (y + dy) * kScreenWidth + x1 + dx;
+    std::memmove(rgbPlane + to, rgbPlane + from, sizeof(Rgb) * static_cast<std::size_t>(width));
+    std::memmove(indexPlane + to, indexPlane + from, static_cast<std::size_t>(width));
+    if (y == last) break;
+  }
 }
 
 void PutPixel(World& world, int x, int y, int colour) {

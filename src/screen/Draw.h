@@ -22,6 +22,11 @@ void Frame(World& world, int x1, int y1, int x2, int y2, int colour);
 void FilledBox(World& world, int x1, int y1, int x2, int y2, int colour);
 void FilledBoxRgb(World& world, int x1, int y1, int x2, int y2, Rgb rgb);
 
+// Copies the pixels of x1..x2, y1..y2 (inclusive) to the rectangle moved by (dx, dy), palette
+// indices and colours alike; the rectangles may overlap. Pixels that fall outside the surface
+// are left out, on either side.
+void CopyRect(World& world, int x1, int y1, int x2, int y2, int dx, int dy);
+
 // Nothing for a colour above 21.
 void PutPixel(World& world, int x, int y, int colour);
 void PutPixelRgb(World& world, int x, int y, Rgb rgb);

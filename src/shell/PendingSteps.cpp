@@ -45,9 +45,6 @@ void LoadLocoSchedule(World& world, Platform& /*platform*/) {
 void SkipLocoSchedule(World& world) {
   TraceStep(world, "SkipLocoSchedule");
 }
-void DrawCommandStacks(World& world) {
-  TraceStep(world, "DrawCommandStacks");
-}
 void CreateRunningTrains(World& world, Platform& /*platform*/) {
   TraceStep(world, "CreateRunningTrains");
 }
@@ -59,9 +56,6 @@ void ClearPendingCommand(World& world) {
 }
 void ResetCommandInput(World& world) {
   TraceStep(world, "ResetCommandInput");
-}
-void ShowPause(World& world, Platform& /*platform*/) {
-  TraceStep(world, "ShowPause");
 }
 void SelectInfoTab(World& world, int tab) {
   TraceStep(world, "SelectInfoTab " + std::to_string(tab));

@@ -26,18 +26,16 @@ void DrawMapTabs(World& world);                                       // the map
 void LoadLocoSchedule(World& world, Platform& platform);              // locomotive schedule file
 void SkipLocoSchedule(World& world);                                  // schedule entries up to the start time
 void LoadState(World& world, Platform& platform, char slot);          // saved state of a lettered slot
-void DrawCommandStacks(World& world);                                 // the command-stack area
 void LoadSituation(World& world, Platform& platform, int startHour);  // initial situation file
 void CreateRunningTrains(World& world, Platform& platform);           // trains already under way at the start
 void InitialDelayReports(World& world, Platform& platform);           // delay reports at a fresh start
 void ClearPendingCommand(World& world);                               // the pending-command flag
 void ResetCommandInput(World& world);                                 // the command input area
-void ShowPause(World& world, Platform& platform);  // the pause toggled: points, pause message or full redraw
-void ClearPendingMessage(World& world);            // the pending-message flag
-void SaveState(World& world, Platform& platform, bool automatic);  // saved state (automatic or at the end)
-void CloseTextWindows(World& world);                               // frees the train list and help windows
-void SelectInfoTab(World& world, int tab);                         // the info panel's selected tab
-inline constexpr int kInfoBoardTab = 1;                            // the tab of the train information board
+void ClearPendingMessage(World& world);                               // the pending-message flag
+void SaveState(World& world, Platform& platform, bool automatic);     // saved state (automatic or at the end)
+void CloseTextWindows(World& world);                                  // frees the train list and help windows
+void SelectInfoTab(World& world, int tab);                            // the info panel's selected tab
+inline constexpr int kInfoBoardTab = 1;  // the tab of the train information board
 
 // --- input handed to the commands ---
 void OnMouseDown(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y);

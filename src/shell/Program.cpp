@@ -9,8 +9,9 @@
 #include "data/SettingsFile.h"
 #include "data/Topology.h"
 #include "panel/DiagramMarks.h"
+#include "panel/MessageAreas.h"
 #include "panel/Panel.h"
-#include "panel/PendingDrawing.h"
+#include "panel/StationAreas.h"
 #include "routes/RouteModel.h"
 #include "screen/Draw.h"
 #include "screen/Fonts.h"
@@ -141,7 +142,8 @@ void StartFromSavedState(World& world, Platform& platform) {
   pending::LoadState(world, platform, world.shell.RecordSlot);
   TraceStep(world, "DrawFrequencyMarks");
   DrawFrequencyMarks(world);
-  pending::DrawCommandStacks(world);
+  TraceStep(world, "DrawCommandStacks");
+  DrawCommandStacks(world);
   TraceStep(world, "UpdateSkyColour");
   UpdateSkyColour(world);
 }

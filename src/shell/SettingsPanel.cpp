@@ -10,6 +10,7 @@
 #include "core/TextFields.h"
 #include "data/Journal.h"
 #include "data/SlotFiles.h"
+#include "panel/MessageAreas.h"
 #include "panel/PendingDrawing.h"
 #include "platform/Platform.h"
 #include "platform/ScenarioScript.h"
@@ -607,12 +608,16 @@ void TogglePause(World& world, Platform& platform) {
   Trace(world, "TogglePause");
   ShellState& s = world.shell;
   s.Paused = !s.Paused;
+  // Into the pause the points end their movements before the journal closes; out of it the
+  // journal is open again before the panel is redrawn.
+  TraceStep(world, "ShowPause");
   if (s.Paused) {
+    ShowPause(world, platform);
     PauseJournal(world);
   } else {
     ResumeJournal(world);
+    ShowPause(world, platform);
   }
-  pending::ShowPause(world, platform);
   if (s.Panel1.shown) {
     PanelItem(world, Control::Button3).enabled = !s.FreshStart && !s.Paused;
     Sync(world, platform);

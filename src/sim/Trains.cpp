@@ -6,6 +6,7 @@
 #include "core/ElementCode.h"
 #include "core/Minutes.h"
 #include "core/TextFields.h"
+#include "panel/MessageAreas.h"
 #include "panel/PendingDrawing.h"
 #include "timetable/Timetable.h"
 #include "timetable/TimetableLine.h"

@@ -6,6 +6,7 @@
 
 #include "PanelFixture.h"
 #include "panel/DiagramMarks.h"
+#include "panel/MessageAreas.h"
 #include "panel/TrackDrawing.h"
 #include "screen/Draw.h"
 #include "world/World.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::operator+;
 using testing::Line;
+using testing::Pixel;
 using testing::PixelSet;
 using testing::PixelsOf;
 using testing::RecordingPlatform;
@@ -166,32 +168,52 @@ TEST(FullRedraw, TheLegThePointLiesTowardsIsDrawnOverTheIndicator) {
   EXPECT_EQ(PixelColourIndex(*world, 62, 150), Colour::Background);
 }
 
-TEST(FullRedraw, ClockAndRequestBoxMarks) {
-  auto world = WorldWith(" D001,300,300,1,1,L\n D002,340,300,1,1,\n");
+// What the score, the run indicators and the corner button draw on a black panel, in one colour
+// (any but black for -1).
+PixelSet StatusAreaPixels(std::string_view topology, int colour = -1) {
+  auto world = WorldWith(topology);
+  DrawScore(*world);
+  DrawFrequencyMarks(*world);
+  DrawSpeedBars(*world);
+  DrawCornerMarks(*world);
+  return PixelsOf(*world, colour);
+}
+
+TEST(FullRedraw, ClockRequestBoxMarksAndStatusAreas) {
+  constexpr std::string_view kBoxes = " D001,300,300,1,1,L\n D002,340,300,1,1,\n";
+  auto world = WorldWith(kBoxes);
   RecordingPlatform platform;
   world->clock.SimTimeText = "12:34:56";
   world->layout.RequestBoxes[1].Flags |= kRequestLineHeld;
   RedrawPanel(*world, platform);
-  const PixelSet clock = PixelsOf(*world, Colour::ClockText);
-  ASSERT_FALSE(clock.empty());
-  for (const auto& [x, y] : clock) {  // eight characters of 8 pixels from the top left corner
+  const PixelSet status = StatusAreaPixels(kBoxes);
+  ASSERT_FALSE(status.empty());
+  for (const auto& [x, y] : status) {  // the status block below the clock, left of the stack window
     EXPECT_LE(x, 63);
-    EXPECT_LT(y, 16);
+    EXPECT_GE(y, 14);
+    EXPECT_LE(y, 75);
   }
+  PixelSet clock;
+  for (const Pixel& p : PixelsOf(*world, Colour::ClockText))
+    if (p.second < 14) clock.insert(p);
+  ASSERT_FALSE(clock.empty());
+  for (const auto& [x, y] : clock) EXPECT_LE(x, 63);  // eight characters of 8 pixels from the top left corner
   const PixelSet marks = PixelsOf(*world, Colour::RequestMark);
   ASSERT_FALSE(marks.empty());
   for (const auto& [x, y] : marks) {
     EXPECT_GE(x, 300);
     EXPECT_LT(x, 340);
   }
-  EXPECT_EQ(PixelsOf(*world), clock + marks);
+  EXPECT_EQ(PixelsOf(*world), clock + marks + status);
 }
 
 TEST(FullRedraw, SegmentsOfNoElementAreDrawnInTheColourTheFileGives) {
   auto world = WorldWithFixture("chain.dat");
   RecordingPlatform platform;
   RedrawPanel(*world, platform);
-  EXPECT_EQ(PixelsOf(*world, Colour::Mark), Line(20, 165, 60, 165));
+  // Besides the segment, the speed bars are drawn in that colour.
+  EXPECT_EQ(PixelsOf(*world, Colour::Mark),
+            Line(20, 165, 60, 165) + StatusAreaPixels(testing::ReadFixture("chain.dat"), Colour::Mark));
 }
 
 }  // namespace

@@ -107,6 +107,41 @@ TEST(FilledBox, CornersInAnyOrderAndClippedAtTheEdges) {
             (PixelSet{{0, 597}, {1, 597}, {0, 598}, {1, 598}, {0, 599}, {1, 599}}));
 }
 
+// A pattern where every pixel of a small block differs: colour 1 + (x + 3 y) mod 20.
+void DrawPattern(World& world, int x0, int y0, int size) {
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) PutPixel(world, x0 + x, y0 + y, 1 + (x + 3 * y) % 20);
+}
+
+TEST(CopyRect, OverlappingCopiesInEveryDirectionMoveThePixelsUnchanged) {
+  for (auto [dx, dy] : {std::array{0, -2}, std::array{0, 2}, std::array{3, 0}, std::array{-3, 0},
+                        std::array{2, 2}, std::array{-2, -1}}) {
+    World world, expected;
+    DrawPattern(world, 100, 100, 6);
+    DrawPattern(expected, 100, 100, 6);
+    DrawPattern(expected, 100 + dx, 100 + dy, 6);
+    CopyRect(world, 100, 100, 105, 105, dx, dy);
+    EXPECT_EQ(world.screen.surface.IndexPlane(), expected.screen.surface.IndexPlane()) << dx << "," << dy;
+    EXPECT_EQ(world.screen.surface.RgbPlane(), expected.screen.surface.RgbPlane()) << dx << "," << dy;
+  }
+}
+
+TEST(CopyRect, PixelsOutsideTheSurfaceAreLeftOutOnEitherSide) {
+  World world;
+  FilledBox(world, 0, 0, 4, 4, 6);
+  CopyRect(world, 0, 0, 4, 4, -2, 597);  // lands partly below and left of the surface
+  PixelSet expected;
+  for (int y = 0; y <= 4; ++y)
+    for (int x = 0; x <= 4; ++x) expected.insert({x, y});
+  for (int y = 597; y <= 599; ++y)
+    for (int x = 0; x <= 2; ++x) expected.insert({x, y});
+  EXPECT_EQ(LitPixels(world.screen.surface), expected);
+
+  World outside;
+  CopyRect(outside, -20, -20, -1, -1, 50, 50);  // a source off the surface copies nothing
+  EXPECT_TRUE(LitPixels(outside.screen.surface).empty());
+}
+
 TEST(PixelColourIndex, ReturnsTheIndexDrawnNotAColourMatch) {
   World world;
   PutPixel(world, 1, 1, 12);

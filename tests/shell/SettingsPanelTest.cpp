@@ -11,8 +11,10 @@
 #include "ShellFixture.h"
 #include "core/Cp1250.h"
 #include "core/Files.h"
+#include "data/Journal.h"
 #include "data/SlotFiles.h"
 #include "platform/ScenarioScript.h"
+#include "screen/Draw.h"
 #include "screen/Fonts.h"
 #include "shell/PanelSketch.h"
 
@@ -244,6 +246,37 @@ TEST(SettingsPanel, PauseFromTheRunPanelAndClosingThePanelEndsIt) {
   p.Press("Storno");
   EXPECT_FALSE(p.shell().Paused) << "closing the panel ends the pause";
   EXPECT_FALSE(p.shell().PanelOpen);
+}
+
+TEST(SettingsPanel, ThePauseClosesTheJournalAndShowsItsMessageAndContinuingReopensAndRedraws) {
+  HeadlessRun run;
+  World& world = *run.world;
+  InstallPanelFonts(world);
+  OpenJournal(world);
+  ASSERT_TRUE(world.journal.journal);
+  JournalWrite(world, "PRED PAUZOU", false);
+  FilledBox(world, 300, 300, 310, 310, Colour::Occupied);  // something the full redraw does not draw
+
+  TogglePause(world, *run.platform);
+  EXPECT_TRUE(world.shell.Paused);
+  EXPECT_FALSE(world.journal.journal) << "flushed and closed";
+  EXPECT_EQ(world.panel.MessageLines, 1);
+  EXPECT_EQ(PixelColourIndex(world, 799, 566), Colour::MessageLogBackground);
+  JournalWrite(world, "V PAUZE", false);  // dropped
+
+  TogglePause(world, *run.platform);
+  EXPECT_FALSE(world.shell.Paused);
+  ASSERT_TRUE(world.journal.journal) << "open again for appending";
+  JournalWrite(world, "PO PAUZE", false);
+  EXPECT_EQ(world.panel.MessageLines, 0);
+  EXPECT_EQ(PixelColourIndex(world, 799, 566), Colour::Background);
+  EXPECT_EQ(PixelColourIndex(world, 305, 305), Colour::Background) << "the panel is drawn again";
+
+  CloseJournal(world);
+  const std::string journal = ReadWholeFile(world.paths.workDir / "denik.txt").value_or("");
+  EXPECT_NE(journal.find("PRED PAUZOU"), std::string::npos);
+  EXPECT_EQ(journal.find("V PAUZE"), std::string::npos);
+  EXPECT_NE(journal.find("PO PAUZE"), std::string::npos);
 }
 
 TEST(SettingsPanel, NewStartAndEndOfProgramEndTheRun) {
