@@ -28,6 +28,48 @@ bool LayoutState::HasElement(ElementCode code) const {
   }
 }
 
+namespace {
+
+// Calls f with the record of an element of kinds 1..8; returns fallback when there is none.
+template <class R, class F>
+R WithRecord(const LayoutState& g, ElementCode code, R fallback, F f) {
+  const auto [kind, index] = SplitCode(code);
+  const auto pick = [&](const auto& array) { return array.Has(index) ? f(array[index]) : fallback; };
+  switch (kind) {
+    case kMainSignalKind:
+      return pick(g.MainSignals);
+    case kShuntSignalKind:
+      return pick(g.ShuntSignals);
+    case kBlockSectionKind:
+      return pick(g.BlockSections);
+    case kTrackSectionKind:
+      return pick(g.TrackSections);
+    case kStationTrackKind:
+      return pick(g.StationTracks);
+    case kLineTrackKind:
+      return pick(g.LineTracks);
+    case kBoundaryTrackKind:
+      return pick(g.BoundaryTracks);
+    case kViaPointKind:
+      return pick(g.ViaPoints);
+    default:
+      return fallback;
+  }
+}
+
+}  // namespace
+
+const Neighbours4* LinksOf(const LayoutState& layout, ElementCode code) {
+  return WithRecord(layout, code, static_cast<const Neighbours4*>(nullptr),
+                    [](const auto& record) { return &record.Neighbours; });
+}
+
+ScreenPoint PositionOf(const LayoutState& layout, ElementCode code) {
+  return WithRecord(layout, code, ScreenPoint{}, [](const auto& record) {
+    return ScreenPoint{record.X, record.Y};
+  });
+}
+
 std::size_t NeighbourSlot(const LayoutState& layout, std::uint16_t signal, int kind, int which) {
   const std::uint16_t flags =
       kind == kShuntSignalKind ? layout.ShuntSignals[signal].Flags : layout.MainSignals[signal].Flags;

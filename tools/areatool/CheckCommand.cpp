@@ -5,6 +5,7 @@
 #include "core/Cp1250.h"
 #include "data/Topology.h"
 #include "data/TopologyCheck.h"
+#include "routes/RouteProof.h"
 #include "timetable/TimetableCheck.h"
 #include "world/World.h"
 
@@ -24,6 +25,7 @@ int CheckCommand(const Args& args, std::ostream& out, std::ostream&) {
   Result problems = CheckTopology(world->layout, source);
   for (Fault& p : problems.faults) p.file = file;
   problems.Append(CheckTimetableFiles(world->layout, world->paths.areaDir));
+  problems.Append(CheckRoutesFile(world->layout, world->paths.areaDir));
   for (const Fault& p : problems.faults)
     out << p.file << ':' << p.line << ": " << Cp1250ToUtf8(p.text) << '\n';
   const std::size_t total = problems.faults.size();
