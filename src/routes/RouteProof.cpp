@@ -101,14 +101,14 @@ Result ParseExpectedRoutes(std::string_view utf8Text, std::vector<ExpectedRoute>
     line = Trim(line);
     if (line.empty() || line.front() == '#') continue;
     std::vector<std::string> words;
-    for (std::size_t at = 0; at < line.size();) {
-      const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
-      if (end > at) words.push_back(Utf8ToCp1250(line.substr(at, end - at)));
-      at = end + 1;
+    for (std::size_t at = 0; at <= line.size();) {
+      const std::size_t comma = std::min(line.find(',', at), line.size());
+      words.push_back(Utf8ToCp1250(Trim(line.substr(at, comma - at))));
+      at = comma + 1;
     }
     const bool kindOk = words.size() >= 3 && (words[2] == "V" || words[2] == "P");
     if (words.size() < 3 || words.size() > 4 || !kindOk) {
-      result.Add(number, "expected: SIGNAL TRACK V|P [VIA]");
+      result.Add(number, "expected: SIGNAL,TRACK,V|P[,VIA]");
       continue;
     }
     routes.push_back({number, words[0], words[1], words.size() == 4 ? words[3] : std::string{}, words[2][0]});
@@ -184,22 +184,25 @@ FoundRoute SearchExpected(const LayoutState& g, const ExpectedRoute& expected, s
   FoundRoute route;
   route.start = StartByName(g, expected.signal, expected.kind);
   const ElementCode track = TrackByName(g, expected.track);
-  if (!expected.via.empty()) {
-    const auto via = IndexByName(g.ViaPoints, expected.via, [](const auto& r) { return r.Name.View(); });
-    route.via = via != 0 ? MakeCode(kViaPointKind, via) : ElementCode{0};
-  }
+  // Via points need not have names of their own ("4K" in two stations): each of the name is tried.
+  std::vector<ElementCode> vias;
+  for (std::uint16_t i = 1; i <= g.ViaPointCount(); ++i)
+    if (g.ViaPoints[i].Name.View() == expected.via) vias.push_back(MakeCode(kViaPointKind, i));
+  if (expected.via.empty()) vias = {0};
   if (route.start == 0)
     fault = "no signal " + expected.signal + " that starts a route of kind " + expected.kind;
   else if (track == 0)
     fault = "no track " + expected.track;
-  else if (!expected.via.empty() && route.via == 0)
+  else if (vias.empty())
     fault = "no via point " + expected.via;
   if (!fault.empty()) return route;
-  for (const ElementCode end : EndElements(g)) {
-    if (TrackOfEnd(g, end) != track) continue;
-    if (std::optional<RoutePath> path = SearchRoute(g, route.start, end, route.via)) {
-      route.end = end, route.path = *path;
-      return route;
+  for (const ElementCode via : vias) {
+    for (const ElementCode end : EndElements(g)) {
+      if (TrackOfEnd(g, end) != track) continue;
+      if (std::optional<RoutePath> path = SearchRoute(g, route.start, end, via)) {
+        route.end = end, route.via = via, route.path = *path;
+        return route;
+      }
     }
   }
   fault = "not found by the route search";

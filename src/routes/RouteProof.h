@@ -2,11 +2,11 @@
 // Route proofs for area authors: every route the route search finds between a start signal and
 // the end of a track, the routes an area expects (its routes file), and what does not agree.
 //
-// The routes file of an area (kRoutesFileName, UTF-8) lists one expected route a
-// line: the start signal's name, the name of the track the route ends on (station track,
-// boundary track, or the line track's code), the kind "V" (train route) or "P" (shunting route),
-// and optionally the name of the via point clicked between them. Blank lines and lines
-// beginning with "#" are skipped.
+// The routes file of an area (kRoutesFileName, UTF-8) lists one expected route a line, its
+// fields separated by commas: the start signal's name, the name of the track the route ends on
+// (station track, boundary track, or the line track's code), the kind "V" (train route) or "P"
+// (shunting route), and optionally the name of the via point clicked between them. Blank lines
+// and lines beginning with "#" are skipped.
 
 #include <cstdint>
 #include <filesystem>

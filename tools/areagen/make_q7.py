@@ -7,6 +7,7 @@ and, where they are missing, a minimal timetable, initial situation and locomoti
     tools/areagen/make_q7.py --check          # only the checks: pixels, and the timetable of area/Q7
     tools/areagen/make_q7.py --minimal-data   # also replaces timetable, situation and schedule
     tools/areagen/make_q7.py --panel FILE     # pictures from the program's renderer (areatool render)
+    tools/areagen/make_q7.py --routes         # only the expected routes (routesQ7.txt) and their README part
 
 The timetable and the locomotive schedule of the area are written by tools/ttgen/make_timetable.py;
 this script writes its minimal versions only when they are missing (or with --minimal-data). After
@@ -31,6 +32,7 @@ sys.path.insert(0, HERE)
 
 import areagen as ag  # noqa: E402
 import check  # noqa: E402
+import expectedroutes  # noqa: E402
 import q7  # noqa: E402
 import timetablecheck  # noqa: E402
 
@@ -322,9 +324,13 @@ def main():
     print("pixel checks: no problems")
     if only_check:
         return timetablecheck.main(["timetablecheck", OUT])
+    if "--routes" in sys.argv:
+        write_routes()
+        return 0
     ag.assign_chains(a)
     os.makedirs(OUT, exist_ok=True)
     data, ranges = write_topology(a, os.path.join(OUT, "topoQ7.dat"))
+    write_routes()
     # The timetable, the situation and the locomotive schedule belong to their own generators
     # (tools/ttgen for the timetable and the schedule); the minimal versions here only start an
     # area that has none, or replace them with --minimal-data.
@@ -353,6 +359,25 @@ def main():
     update_readme(a, ranges)
     print("wrote", OUT)
     return timetablecheck.main(["timetablecheck", OUT])
+
+
+def write_routes():
+    """The expected routes of the area, from the topology just written, and their README part."""
+    count = expectedroutes.write(os.path.join(OUT, "topoQ7.dat"), os.path.join(OUT, "routesQ7.txt"))
+    print("expected routes:", count)
+    replace_readme_part("routes", expectedroutes.README_TEXT)
+
+
+def replace_readme_part(mark, content):
+    """Replaces what stands between <!-- mark --> and <!-- /mark --> in the area's README."""
+    path = os.path.join(OUT, "README.md")
+    if not os.path.exists(path):
+        return
+    text = open(path, encoding="utf-8").read()
+    text = re.sub(r"(<!-- %s -->\n).*?(<!-- /%s -->)" % (mark, mark), lambda m: m.group(1) + content + "\n" + m.group(2),
+                  text, flags=re.S)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def update_readme(a, ranges):

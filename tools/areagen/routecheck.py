@@ -82,6 +82,8 @@ class Topology:
                 e["flags"] = parse_number(fields[15])
             elif kind == 5 or kind == 7:
                 e["name"] = fields[3]
+            elif kind == 6:
+                e["name"] = fields[8]  # the line track's code
             elif kind == 8:
                 e["nb"] = [0] + [parse_number(f) for f in fields[5:9]]
                 e["name"] = fields[4]
