@@ -374,16 +374,13 @@ def replace_readme_part(mark, content):
     if not os.path.exists(path):
         return
     text = open(path, encoding="utf-8").read()
-    text = re.sub(r"(<!-- %s -->\n).*?(<!-- /%s -->)" % (mark, mark), lambda m: m.group(1) + content + "\n" + m.group(2),
-                  text, flags=re.S)
+    text = re.sub(r"(<!-- %s -->\n).*?(<!-- /%s -->)" % (mark, mark),
+                  lambda m: m.group(1) + content + "\n" + m.group(2), text, flags=re.S)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
 
 def update_readme(a, ranges):
-    path = os.path.join(OUT, "README.md")
-    if not os.path.exists(path):
-        return
     kinds = {"9": "stations", "1": "main signals", "2": "shunting signals", "3": "block sections",
              "4": "track sections", "5": "station tracks", "6": "line tracks", "7": "boundary tracks",
              "8": "via points", "R": "points", "V": "point ends", "X": "level crossings", "L": "segments",
@@ -401,10 +398,7 @@ def update_readme(a, ranges):
             what = ""
         text = kinds[typ] + (": " + what if what else "")
         rows.append("| %d-%d | %s | %s |" % (first, last, typ, text))
-    table = "\n".join(rows)
-    text = open(path, encoding="utf-8").read()
-    text = re.sub(r"(<!-- lines -->\n).*?(<!-- /lines -->)", lambda m: m.group(1) + table + "\n" + m.group(2),
-                  text, flags=re.S)
+    replace_readme_part("lines", "\n".join(rows))
     counts = [("stations (A-E in the area, F-H outside)", len(a.stations)), ("main signals", len(a.main_signals)),
               ("shunting signals", len(a.shunt_signals)), ("block sections", len(a.blocks)),
               ("track sections", len(a.sections)), ("station tracks", len(a.station_tracks)),
@@ -413,11 +407,7 @@ def update_readme(a, ranges):
               ("level crossings", len(a.crossings)), ("segments", len(a.segments)),
               ("request boxes", len(a.request_boxes)), ("local posts", len(a.posts)),
               ("vehicle spots", len(a.spots)), ("labels", len(a.labels)), ("help lines", len(a.help))]
-    ctable = "\n".join(["| records | count |", "|---|---|"] + ["| %s | %d |" % c for c in counts])
-    text = re.sub(r"(<!-- counts -->\n).*?(<!-- /counts -->)", lambda m: m.group(1) + ctable + "\n" + m.group(2),
-                  text, flags=re.S)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    replace_readme_part("counts", "\n".join(["| records | count |", "|---|---|"] + ["| %s | %d |" % c for c in counts]))
 
 
 if __name__ == "__main__":
