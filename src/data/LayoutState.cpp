@@ -2,32 +2,6 @@
 
 namespace verno {
 
-bool LayoutState::HasElement(ElementCode code) const {
-  const auto [kind, index] = SplitCode(code);
-  switch (kind) {
-    case kMainSignalKind:
-      return MainSignals.Has(index);
-    case kShuntSignalKind:
-      return ShuntSignals.Has(index);
-    case kBlockSectionKind:
-      return BlockSections.Has(index);
-    case kTrackSectionKind:
-      return TrackSections.Has(index);
-    case kStationTrackKind:
-      return StationTracks.Has(index);
-    case kLineTrackKind:
-      return LineTracks.Has(index);
-    case kBoundaryTrackKind:
-      return BoundaryTracks.Has(index);
-    case kViaPointKind:
-      return ViaPoints.Has(index);
-    case kStationKind:
-      return Stations.Has(index);
-    default:
-      return false;
-  }
-}
-
 namespace {
 
 // Calls f with the record of an element of kinds 1..8; returns fallback when there is none.
@@ -58,6 +32,12 @@ R WithRecord(const LayoutState& g, ElementCode code, R fallback, F f) {
 }
 
 }  // namespace
+
+bool LayoutState::HasElement(ElementCode code) const {
+  const auto [kind, index] = SplitCode(code);
+  if (kind == kStationKind) return Stations.Has(index);
+  return WithRecord(*this, code, false, [](const auto&) { return true; });
+}
 
 const Neighbours4* LinksOf(const LayoutState& layout, ElementCode code) {
   return WithRecord(layout, code, static_cast<const Neighbours4*>(nullptr),

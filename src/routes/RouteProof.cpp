@@ -98,6 +98,7 @@ Result ParseExpectedRoutes(std::string_view utf8Text, std::vector<ExpectedRoute>
     std::string_view line = utf8Text.substr(0, eol);
     utf8Text = eol == std::string_view::npos ? std::string_view{} : utf8Text.substr(eol + 1);
     ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF lines too
     line = Trim(line);
     if (line.empty() || line.front() == '#') continue;
     std::vector<std::string> words;

@@ -305,5 +305,65 @@ TEST_F(BundledRoutes, RoutesOfTheBundledArea) {
   }
 }
 
+// ---- Route proofs ----------------------------------------------------------------------------
+
+TEST(RouteProof, ReadsTheRoutesFileLineByLine) {
+  std::vector<ExpectedRoute> routes;
+  const Result result = ParseExpectedRoutes(
+      "# comment\n"
+      "CL5,CVÝTAH,P,VÝT\r\n"
+      "\n"
+      "BS1, D B ,V\n"
+      "A1S,A3\n"
+      "A1S,A3,X\n"
+      "A1S,A3,V,4K,more\n",
+      routes);
+  ASSERT_EQ(routes.size(), 2u);
+  EXPECT_EQ(routes[0].line, 2u);
+  EXPECT_EQ(routes[0].track, Utf8ToCp1250("CVÝTAH")) << "names are read into Windows-1250";
+  EXPECT_EQ(routes[0].via, Utf8ToCp1250("VÝT"));
+  EXPECT_EQ(routes[0].kind, 'P');
+  EXPECT_EQ(routes[1].track, "D B") << "a blank inside a name stays";
+  EXPECT_EQ(routes[1].via, "");
+  std::vector<std::uint32_t> lines;
+  for (const Fault& f : result.faults) lines.push_back(f.line);
+  EXPECT_EQ(lines, (std::vector<std::uint32_t>{5, 6, 7}));
+}
+
+TEST(RouteProof, ReportsEveryExpectedRouteTheSearchDoesNotFind) {
+  const auto world = Load(DetourAboveTheBand());
+  std::vector<ExpectedRoute> expected;
+  ASSERT_TRUE(ParseExpectedRoutes(
+      "AS1,A1,V\nAS1,A1,P\nAS1,A1,P,V1\nAS9,A1,V\nAS1,A1B,V\nAS1,A1,V,V7\nAS1,B1,V\n", expected));
+  std::vector<std::pair<std::uint32_t, std::string>> faults;
+  for (const Fault& f : CheckRoutes(world->layout, expected).faults) faults.emplace_back(f.line, f.text);
+  const std::vector<std::pair<std::uint32_t, std::string>> want = {
+      {2, "P AS1 -> A1: not found by the route search"},
+      {4, "V AS9 -> A1: no signal AS9 that starts a route of kind V"},
+      {5, "V AS1 -> A1B: not found by the route search"},  // the line lies behind the signal
+      {6, "V AS1 -> A1 via V7: no via point V7"},
+      {7, "V AS1 -> B1: no track B1"},
+  };
+  EXPECT_EQ(faults, want);
+}
+
+TEST(RouteProof, APathMakesNoSenseWhenItPassesAnElementTwiceOrEndsOnAnotherTrack) {
+  const auto world = Load(DetourAboveTheBand());
+  const struct {
+    std::string path;
+    ElementCode end;
+    const char* fault;
+  } cases[] = {
+      {Codes({1001, 4001, 4002, 4004, 4007, 4009, 4010, 4011, 5001}, 1), kEnd, ""},
+      {Codes({1001, 4001, 4002, 4004, 4001, 4009, 4010, 4011, 5001}, 1), kEnd, "passes 4001 twice"},
+      {Codes({1001, 4001, 4002, 4003, 4011, 6001}, 1), kEnd, "ends on A1B, not on the track of its end (A1)"},
+      {Codes({1001, 4001, 4002, 4003, 5001}, 1), 4003, "ends on A1, not on the track of its end (0000)"},
+  };
+  for (const auto& c : cases) {
+    const FoundRoute route{kTrainFrom1001, c.end, 0, RoutePath(c.path)};
+    EXPECT_EQ(PathFault(world->layout, route), c.fault) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace verno

@@ -81,14 +81,7 @@ def expected_routes(path):
     search = rc.RouteSearch(topo)
     train_vias = sorted(c for c, e in topo.el.items() if e["kind"] == 8 and e.get("vkind") == "V")
     rows = []
-    for code in sorted(topo.el):
-        e = topo.el[code]
-        if e["kind"] == 1:
-            starts = [code] + ([code + 1000] if e["flags"] & 0x40 else [])
-        elif e["kind"] == 2:
-            starts = [code + 1000]
-        else:
-            continue
+    for e, starts in rc.route_starts(topo):
         for start in starts:
             shunting = start > 2000
             kind = "P" if shunting else "V"

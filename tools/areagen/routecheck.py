@@ -306,14 +306,7 @@ def main(argv):
     problems = 0
     tested = 0
     with_via = []
-    for code in sorted(topo.el):
-        e = topo.el[code]
-        if e["kind"] == 1:
-            starts = [code] + ([code + 1000] if e["flags"] & 0x40 else [])
-        elif e["kind"] == 2:
-            starts = [code + 1000]
-        else:
-            continue
+    for e, starts in route_starts(topo):
         for start in starts:
             search_start = start - 1000 if start > 2000 else start
             shunting = start > 2000
@@ -343,6 +336,18 @@ def main(argv):
     print("%d routes tested, %d not found; deepest branch explored: %d codes (the search gives up at 41)" % (
         tested, problems, rs.deepest))
     return 1 if problems else 0
+
+
+def route_starts(topo):
+    """Every signal with the start codes of the routes it starts: 1000 + index for a train route,
+    2000 + index for a shunting route from a main signal that gives them, 3000 + index for a
+    shunting signal."""
+    for code in sorted(topo.el):
+        e = topo.el[code]
+        if e["kind"] == 1:
+            yield e, [code] + ([code + 1000] if e["flags"] & 0x40 else [])
+        elif e["kind"] == 2:
+            yield e, [code + 1000]
 
 
 def describe(topo, code):
