@@ -7,9 +7,11 @@ namespace {
 // Calls f with the record of an element of kinds 1..8; returns fallback when there is none.
 template <class R, class F>
 R WithRecord(const LayoutState& g, ElementCode code, R fallback, F f) {
-  const auto [kind, index] = SplitCode(code);
-  const auto pick = [&](const auto& array) { return array.Has(index) ? f(array[index]) : fallback; };
-  switch (kind) {
+  const SplitElement element = SplitCode(code);
+  const auto pick = [&](const auto& array) {
+    return array.Has(element.index) ? f(array[element.index]) : fallback;
+  };
+  switch (element.kind) {
     case kMainSignalKind:
       return pick(g.MainSignals);
     case kShuntSignalKind:

@@ -80,7 +80,7 @@ ElementCode StartByName(const LayoutState& g, std::string_view name, char kind) 
 
 std::string Describe(const LayoutState& g, const FoundRoute& r) {
   std::string text = std::string(1, KindOfStart(r.start)) + " " + StartName(g, r.start) + " -> " +
-                     TrackName(g, TrackOfEnd(g, r.end)) + " (" + ZeroPadded(r.end, 4) + ")";
+                     TrackName(g, TrackOfEnd(g, r.end)) + " (" + CodeText(r.end) + ")";
   return text;
 }
 
@@ -137,35 +137,35 @@ char KindOfStart(ElementCode start) {
   return start > MakeCode(kShuntSignalKind, 0) ? kShuntRouteLetter : kTrainRouteLetter;
 }
 
-std::string StartName(const LayoutState& g, ElementCode start) {
+std::string StartName(const LayoutState& layout, ElementCode start) {
   const auto [kind, index] = SplitCode(start);
-  if (kind == kMainSignalKind || kind == kShuntSignalKind) return g.MainSignals[index].Name.Str();
-  return g.ShuntSignals[index].Name.Str();
+  if (kind == kMainSignalKind || kind == kShuntSignalKind) return layout.MainSignals[index].Name.Str();
+  return layout.ShuntSignals[index].Name.Str();
 }
 
-std::string TrackName(const LayoutState& g, ElementCode track) {
+std::string TrackName(const LayoutState& layout, ElementCode track) {
   const auto [kind, index] = SplitCode(track);
   switch (kind) {
     case kStationTrackKind:
-      return g.StationTracks[index].Name.Str();
+      return layout.StationTracks[index].Name.Str();
     case kLineTrackKind:
-      return g.LineTracks[index].TrackCode.Str();
+      return layout.LineTracks[index].TrackCode.Str();
     case kBoundaryTrackKind:
-      return g.BoundaryTracks[index].Name.Str();
+      return layout.BoundaryTracks[index].Name.Str();
     default:
-      return ZeroPadded(track, 4);
+      return CodeText(track);
   }
 }
 
-ElementCode TrackOfEnd(const LayoutState& g, ElementCode end) {
+ElementCode TrackOfEnd(const LayoutState& layout, ElementCode end) {
   const auto [kind, index] = SplitCode(end);
-  if (kind == kBlockSectionKind && g.BlockSections.Has(index))
-    return g.BlockSections[index].Neighbours[kLineTrackSlot];
+  if (kind == kBlockSectionKind && layout.BlockSections.Has(index))
+    return layout.BlockSections[index].Neighbours[kLineTrackSlot];
   if (kind != kTrackSectionKind) return 0;
-  for (std::uint16_t i = 1; i <= g.StationTrackCount(); ++i)
-    if (g.StationTracks[i].Neighbours[kTrackSectionSlot] == end) return MakeCode(kStationTrackKind, i);
-  for (std::uint16_t i = 1; i <= g.BoundaryTrackCount(); ++i)
-    if (g.BoundaryTracks[i].Neighbours[kTrackSectionSlot] == end) return MakeCode(kBoundaryTrackKind, i);
+  for (std::uint16_t i = 1; i <= layout.StationTrackCount(); ++i)
+    if (layout.StationTracks[i].Neighbours[kTrackSectionSlot] == end) return MakeCode(kStationTrackKind, i);
+  for (std::uint16_t i = 1; i <= layout.BoundaryTrackCount(); ++i)
+    if (layout.BoundaryTracks[i].Neighbours[kTrackSectionSlot] == end) return MakeCode(kBoundaryTrackKind, i);
   return 0;
 }
 
@@ -181,14 +181,14 @@ std::vector<FoundRoute> FindAllRoutes(const LayoutState& layout) {
   return found;
 }
 
-FoundRoute SearchExpected(const LayoutState& g, const ExpectedRoute& expected, std::string& fault) {
+FoundRoute SearchExpected(const LayoutState& layout, const ExpectedRoute& expected, std::string& fault) {
   FoundRoute route;
-  route.start = StartByName(g, expected.signal, expected.kind);
-  const ElementCode track = TrackByName(g, expected.track);
+  route.start = StartByName(layout, expected.signal, expected.kind);
+  const ElementCode track = TrackByName(layout, expected.track);
   // Via points need not have names of their own ("4K" in two stations): each of the name is tried.
   std::vector<ElementCode> vias;
-  for (std::uint16_t i = 1; i <= g.ViaPointCount(); ++i)
-    if (g.ViaPoints[i].Name.View() == expected.via) vias.push_back(MakeCode(kViaPointKind, i));
+  for (std::uint16_t i = 1; i <= layout.ViaPointCount(); ++i)
+    if (layout.ViaPoints[i].Name.View() == expected.via) vias.push_back(MakeCode(kViaPointKind, i));
   if (expected.via.empty()) vias = {0};
   if (route.start == 0)
     fault = "no signal " + expected.signal + " that starts a route of kind " + expected.kind;
@@ -198,9 +198,9 @@ FoundRoute SearchExpected(const LayoutState& g, const ExpectedRoute& expected, s
     fault = "no via point " + expected.via;
   if (!fault.empty()) return route;
   for (const ElementCode via : vias) {
-    for (const ElementCode end : EndElements(g)) {
-      if (TrackOfEnd(g, end) != track) continue;
-      if (std::optional<RoutePath> path = SearchRoute(g, route.start, end, via)) {
+    for (const ElementCode end : EndElements(layout)) {
+      if (TrackOfEnd(layout, end) != track) continue;
+      if (std::optional<RoutePath> path = SearchRoute(layout, route.start, end, via)) {
         route.end = end, route.via = via, route.path = *path;
         return route;
       }
@@ -210,17 +210,18 @@ FoundRoute SearchExpected(const LayoutState& g, const ExpectedRoute& expected, s
   return route;
 }
 
-std::string PathFault(const LayoutState& g, const FoundRoute& route) {
+std::string PathFault(const LayoutState& layout, const FoundRoute& route) {
   const std::size_t codes = CodeCount(route.path);
   for (std::size_t i = 1; i <= codes; ++i) {
     for (std::size_t j = i + 1; j <= codes; ++j)
       if (CodeAt(route.path, i) == CodeAt(route.path, j))
-        return "passes " + ZeroPadded(CodeAt(route.path, i), 4) + " twice";
+        return "passes " + CodeText(CodeAt(route.path, i)) + " twice";
   }
   const ElementCode last = CodeAt(route.path, codes);
-  const ElementCode track = TrackOfEnd(g, route.end);
+  const ElementCode track = TrackOfEnd(layout, route.end);
   if (track == 0 || last != track)
-    return "ends on " + TrackName(g, last) + ", not on the track of its end (" + TrackName(g, track) + ")";
+    return "ends on " + TrackName(layout, last) + ", not on the track of its end (" +
+           TrackName(layout, track) + ")";
   return {};
 }
 

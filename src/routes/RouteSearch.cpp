@@ -15,7 +15,6 @@
 namespace verno {
 namespace {
 
-constexpr std::size_t kCodeDigits = 4;
 // The walk gives up on a branch once its text would reach this many characters.
 constexpr std::size_t kGiveUpLength = kRoutePathLimit + 1;
 
@@ -61,6 +60,11 @@ constexpr ShapeBits kShapeSetB = Shapes({1, 4, 10, 11, 18, 20, 21, 23});
 constexpr ShapeBits kShapeSetC = Shapes({6, 7, 13, 16, 19, 20, 21, 22});
 constexpr ShapeBits kShapeSetD = Shapes({5, 8, 14, 15, 17, 18, 23, 24});
 constexpr int kLastShape = 24;
+
+// A path of this many codes has reached the give-up length: the pass cannot succeed any more.
+constexpr bool TooLong(std::size_t codes) {
+  return codes * kCodeDigits >= kGiveUpLength;
+}
 
 enum class Heading : std::uint8_t { Level, Up, Down };
 enum class Leg : std::uint8_t { Through, Branch };
@@ -165,8 +169,6 @@ class RouteWalk {
     if (via_ != 0 && path_.back() == via_) --viaInPath_;
     path_.pop_back();
   }
-  // The text of the path reaches the give-up length: the pass cannot succeed any more.
-  bool TooLong(std::size_t codes) const { return codes * kCodeDigits >= kGiveUpLength; }
 
   const LayoutState& g_;
   ElementCode start_ = 0, end_ = 0, via_ = 0;
@@ -358,7 +360,7 @@ void RouteWalk::Step(ElementCode e, int side) {
 RoutePath RouteWalk::Finished() const {
   std::string text;
   for (const ElementCode code : path_) {
-    if (KindOf(code) != kViaPointKind) text += ZeroPadded(code, kCodeDigits);
+    if (KindOf(code) != kViaPointKind) text += CodeText(code);
   }
   text += static_cast<char>(SplitCode(start_).index);
   return RoutePath(text);

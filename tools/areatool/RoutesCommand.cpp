@@ -18,11 +18,11 @@ void PrintRoute(const World& world, const FoundRoute& route, std::ostream& out) 
   const LayoutState& g = world.layout;
   const int routeClass = SplitCode(route.start).kind;
   out << KindOfStart(route.start) << ' ' << PadLeft(Cp1250ToUtf8(StartName(g, route.start)), 7) << " -> "
-      << Cp1250ToUtf8(TrackName(g, TrackOfEnd(g, route.end))) << " (" << ZeroPadded(route.end, 4) << ')';
+      << Cp1250ToUtf8(TrackName(g, TrackOfEnd(g, route.end))) << " (" << CodeText(route.end) << ')';
   if (route.via != 0) out << " via " << Cp1250ToUtf8(g.ViaPoints[SplitCode(route.via).index].Name.View());
   out << "  " << RouteLength(world, route.path) << " m  " << RouteSpeedKmh(world, route.path, routeClass)
       << " km/h ";
-  for (std::size_t i = 1; i <= CodeCount(route.path); ++i) out << ' ' << ZeroPadded(CodeAt(route.path, i), 4);
+  for (std::size_t i = 1; i <= CodeCount(route.path); ++i) out << ' ' << CodeText(CodeAt(route.path, i));
   out << '\n';
 }
 
@@ -30,7 +30,7 @@ void PrintRoute(const World& world, const FoundRoute& route, std::ostream& out) 
 
 // Every route the search finds from every signal without a via, then the routes of the routes
 // file that need their via; one line each with its path, and the count.
-int RoutesCommand(const Args& args, std::ostream& out, std::ostream&) {
+int RoutesCommand(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   auto world = std::make_unique<World>();
   world->paths.areaDir = args[0];
   const Result loaded = LoadTopology(*world);
