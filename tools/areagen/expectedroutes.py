@@ -56,24 +56,7 @@ def signal_name(e):
 
 def through_lines_over(topo, start, via):
     """Lines a train route from start reaches in the track graph over the via point."""
-    t = topo
-    sig = t.el[start]
-    side = 2 if not (sig["flags"] & 0x80) else 0
-    lines = set()
-    stack = [(sig["nb"][side + 1], side, (start,))]
-    while stack:
-        e, s, path = stack.pop()
-        if not e or e in path or not t.is_walk(e) or len(path) > 40:
-            continue
-        if t.swaps(e):
-            s = (s + 2) % 4
-        through, branch = t.el[e]["nb"][s + 1], t.el[e]["nb"][s + 2]
-        if branch and t.kind(branch) == 6 and t.kind(through) == 3 and via in path + (e,):
-            lines.add(branch)
-        for nxt in (through, branch):
-            if nxt and t.is_walk(nxt):
-                stack.append((nxt, s, path + (e,)))
-    return sorted(lines)
+    return sorted(path[-1] for path in rc.targets_for(topo, start, False, via).values() if topo.kind(path[-1]) == 6)
 
 
 def expected_routes(path):

@@ -357,9 +357,10 @@ def describe(topo, code):
     return "%04d %s" % (code, e.get("name", ""))
 
 
-def targets_for(topo, start, shunting):
+def targets_for(topo, start, shunting, via=0):
     """What a plain search of the track graph reaches from a signal in its direction: every line
-    (train routes), station track with a signal at its far end, and boundary track (shunting)."""
+    (train routes), station track with a signal at its far end, and boundary track (shunting);
+    with a via point, only what it reaches over the via point."""
     t = topo
     sig = t.el[start]
     side = 2 if not (sig["flags"] & 0x80) else 0
@@ -377,12 +378,12 @@ def targets_for(topo, start, shunting):
         kb = t.kind(branch) if branch else 0
         if kb in (5, 6, 7) and through:
             tr = t.el[branch]
+            record = not via or via in path + (e,)
             far = t.kind(tr["nb"][link]) if kb != 6 else 0
-            if kb == 6 and t.kind(through) == 3 and not shunting:
-                found.setdefault(through, path + (e, through, branch))
-            elif kb == 5 and (far == 1 or (far == 2 and shunting)):
-                found.setdefault(through, path + (e, through, branch))
-            elif kb == 7 and shunting and far in (0, 2):
+            ends = ((kb == 6 and t.kind(through) == 3 and not shunting)
+                    or (kb == 5 and (far == 1 or (far == 2 and shunting)))
+                    or (kb == 7 and shunting and far in (0, 2)))
+            if ends and record:
                 found.setdefault(through, path + (e, through, branch))
             if kb in (5, 7) and shunting:
                 continue  # a shunting route ends at the first track it reaches
