@@ -113,7 +113,7 @@ class RouteWalk {
   void Step(ElementCode e, int side);
   void DropDeadEnds(ElementCode& t, ElementCode& b, int side) const;
   bool Completes(ElementCode t, ElementCode b, int side) const;
-  Heading HeadingAt(ElementCode e, int side, int targetY) const;
+  Heading HeadingAt(ElementCode e, int targetY) const;
   ElementCode Choose(ElementCode e, ElementCode t, ElementCode b, int side, int targetY) const;
   ElementCode ChooseSteered(const SteeringRow& row, ElementCode t, ElementCode b, int targetY) const;
   ElementCode ChooseLevel(ElementCode t, ElementCode b) const;
@@ -276,13 +276,13 @@ bool RouteWalk::Completes(ElementCode t, ElementCode b, int side) const {
   }
 }
 
-Heading RouteWalk::HeadingAt(ElementCode e, int side, int targetY) const {
+// The target at e's own height is level on either side, so up and down need no side.
+Heading RouteWalk::HeadingAt(ElementCode e, int targetY) const {
   const ScreenPoint p = PositionOf(g_, e);
   const int dy = targetY - p.y;
   const int dx = std::abs(target_.x - p.x);
   if (dy == 0 || (target_.y == p.y && dx > kLevelReachX)) return Heading::Level;
-  const bool up = side == kSideA ? dy <= 0 : dy < 0;
-  return up ? Heading::Up : Heading::Down;
+  return dy < 0 ? Heading::Up : Heading::Down;
 }
 
 ElementCode RouteWalk::ChooseSteered(const SteeringRow& row, ElementCode t, ElementCode b,
@@ -315,7 +315,7 @@ ElementCode RouteWalk::ChooseLevel(ElementCode t, ElementCode b) const {
 
 ElementCode RouteWalk::Choose(ElementCode e, ElementCode t, ElementCode b, int side, int targetY) const {
   if (Walkable(t) && !Walkable(b)) return t;
-  const Heading heading = HeadingAt(e, side, targetY);
+  const Heading heading = HeadingAt(e, targetY);
   if (heading == Heading::Level) return ChooseLevel(t, b);
   for (const SteeringRow& row : kSteering) {
     if (row.heading == heading && row.side == side) return ChooseSteered(row, t, b, targetY);

@@ -109,6 +109,61 @@ TEST(RouteSearch, LevelPointChoosesTheThroughLineOrTheBranchByItsShape) {
   }
 }
 
+// A diamond: point 4002 at y 100 splits into the through leg 4003 and the branch 4004, which
+// meet again at 4005 beside station track 5001 at the end's height. Drawn left to right; facing
+// left, the drawing is mirrored and the slot pairs swap.
+std::string Diamond(bool facesLeft, int endY, int throughY, const std::string& throughShape, int branchY,
+                    const std::string& branchShape) {
+  const auto x = [&](int v) { return facesLeft ? 100 - v : v; };
+  const auto links = [&](std::vector<int> l) {
+    l.resize(4);
+    return facesLeft ? std::vector<int>{l[2], l[3], l[0], l[1]} : l;
+  };
+  const auto signal = [&](int code, int sx, int y, const std::string& name, std::vector<int> l) {
+    l = links(std::move(l));
+    return " " + std::to_string(code) + "," + std::to_string(x(sx)) + "," + std::to_string(y) + "," +
+           (facesLeft ? "L" : "S") + ",S--," + name + "," + std::to_string(l[0]) + "," +
+           std::to_string(l[1]) + "," + std::to_string(l[2]) + "," + std::to_string(l[3]) + ",0\n";
+  };
+  return signal(1001, 10, 100, "AS1", {3001, 0, 4001}) +
+         signal(1002, 70, endY + 5, "AS2", {5001, 4006, 4007}) + " 5001," + std::to_string(x(65)) + "," +
+         std::to_string(endY - 5) + ",A1,1,,,\n" + Section(4001, x(20), 100, "R05", links({0, 0, 4002})) +
+         Section(4002, x(30), 100, "R05", links({4001, 0, 4003, 4004})) +
+         Section(4003, x(40), throughY, throughShape, links({4002, 0, 4005})) +
+         Section(4004, x(40), branchY, branchShape, links({4002, 0, 4005})) +
+         Section(4005, x(50), endY, "R05", links({4003, 4004, 4006, 5001})) +
+         Section(4006, x(60), endY, "R20", links({4005, 0, 4007})) +
+         Section(4007, x(80), endY, "R05", links({4006}));
+}
+
+TEST(RouteSearch, APointAboveOrBelowTheTargetSteersByTheSteeringTable) {
+  const struct {
+    bool facesLeft;
+    int endY, throughY;
+    const char* throughShape;
+    int branchY;
+    const char* branchShape;
+    int leg;
+    const char* why;
+  } cases[] = {
+      {false, 117, 100, "R05", 117, "R05", 4004, "right, down: the branch at or above the target"},
+      {false, 83, 83, "R05", 100, "R05", 4003, "right, up: the through leg at or below the target"},
+      {true, 117, 117, "R05", 100, "R05", 4003, "left, down: the through leg at or above the target"},
+      {true, 83, 100, "R05", 83, "R05", 4004, "left, up: the branch at or below the target"},
+      {false, 117, 110, "002", 117, "R05", 4003, "right, down: a through leg of set A near the target"},
+      {false, 83, 83, "R05", 90, "010", 4004, "right, up: a branch of set B near the target"},
+      {true, 117, 117, "R05", 112, "006", 4004, "left, down: a branch of set C near the target"},
+      {true, 83, 88, "005", 83, "R05", 4003, "left, up: a through leg of set D near the target"},
+  };
+  for (const auto& c : cases) {
+    const auto world =
+        Load(Diamond(c.facesLeft, c.endY, c.throughY, c.throughShape, c.branchY, c.branchShape));
+    const auto path = SearchRoute(world->layout, kTrainFrom1001, 4006);
+    ASSERT_TRUE(path) << c.why;
+    EXPECT_EQ(path->View(), Codes({1001, 4001, 4002, c.leg, 4005, 4006, 5001}, 1)) << c.why;
+  }
+}
+
 // Two ways to via point 8001 below the line: a branch above the line (out of any band but pass
 // 2's) and a way through the band that the via's height widens.
 std::string ViaBelowTheLine() {
