@@ -223,6 +223,40 @@ TEST(RouteSearch, SecondPassAcceptsCandidatesOnlyForTrainRoutesAndRoutesWithAVia
   }
 }
 
+// Three tracks one after the other from 1001: station track A1 (4003, main signal 1002 at its
+// end), station track A2 (4005, shunting signal 2001 at its end) and boundary track CDEPO (4007).
+const std::string kTracksInARow =
+    " 1001,10,100,S,S--,AS1,3001,0,4001,0,0\n"
+    " 1002,45,105,S,S--,AS2,5001,4003,4004,0,0\n"
+    " 2001,65,105,S,A1,5002,4005,4006,0\n"
+    " 5001,35,95,A1,1,,,\n"
+    " 5002,55,95,A2,1,,,\n"
+    " 7001,75,95,CDEPO\n" +
+    Section(4001, 20, 100, "R05", {0, 0, 4002}) + Section(4002, 30, 100, "R05", {4001, 0, 4003, 5001}) +
+    Section(4003, 40, 100, "R05", {4002, 0, 4004}) + Section(4004, 50, 100, "R05", {4003, 0, 4005, 5002}) +
+    Section(4005, 60, 100, "R05", {4004, 0, 4006}) + Section(4006, 70, 100, "R05", {4005, 0, 4007, 7001}) +
+    Section(4007, 80, 100, "R05", {4006, 0, 4008}) + Section(4008, 90, 100, "R05", {4007});
+
+TEST(RouteSearch, RoutesEndOnTracksTheirKindMayUse) {
+  const auto world = Load(kTracksInARow);
+  const struct {
+    ElementCode start, end;
+    bool found;
+    const char* why;
+  } cases[] = {
+      {kTrainFrom1001, 4003, true, "a train route into a track with a main signal at its end"},
+      {kTrainFrom1001, 4005, false, "a train route never ends before a shunting signal"},
+      {kTrainFrom1001, 4007, false, "nor on a boundary track"},
+      {kShuntFrom1001, 4003, true, "a shunting route into the first track"},
+      {kShuntFrom1001, 4005, false, "a shunting route does not run through a station track"},
+      {kShuntFrom1001, 4007, false, "... nor on to a boundary track behind it"},
+      {3001, 4007, true, "from shunting signal 2001 onto the boundary track with no signal at its end"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SearchRoute(world->layout, c.start, c.end).has_value(), c.found) << c.why;
+  EXPECT_EQ(SearchRoute(world->layout, kTrainFrom1001, 4003)->View(), Codes({1001, 4001, 4002, 4003, 5001}, 1));
+  EXPECT_EQ(SearchRoute(world->layout, 3001, 4007)->View(), Codes({2001, 4006, 4007, 7001}, 1));
+}
+
 // A line of 4001 and `sections` more plain sections from 1001 to the one that holds the station
 // track.
 std::string LineOf(int sections) {
