@@ -164,6 +164,42 @@ TEST(RouteSearch, APointAboveOrBelowTheTargetSteersByTheSteeringTable) {
   }
 }
 
+// The end's walk-back sets the height steered to: 4006 is the end at y 100, the track beyond it
+// falls to 4007 at y 117, linked on from 4006 or only back from 4007 (then it must be the only
+// section linking back), unless 4006 branches there. A point at y 100 before the end then heads
+// down onto its branch 4004.
+std::string EndWithTrackBeyond(int forward, int branch, std::vector<int> linkingBack) {
+  std::string text = " 1001,10,100,S,S--,AS1,3001,0,4001,0,0\n 1002,70,105,S,S--,AS2,5001,4006,4007,0,0\n"
+                     " 5001,65,95,A1,1,,,\n" +
+                     Section(4001, 20, 100, "R05", {0, 0, 4002}) +
+                     Section(4002, 30, 100, "R05", {4001, 0, 4003, 4004}) +
+                     Section(4003, 40, 100, "R05", {4002, 0, 4005}) + Section(4004, 40, 117, "002", {4002, 0, 4005}) +
+                     Section(4005, 50, 100, "R05", {4003, 4004, 4006, 5001}) +
+                     Section(4006, 60, 100, "R20", {4005, 0, forward, branch});
+  for (const int code : linkingBack) text += Section(code, 80, 117, "R05", {4006});
+  return text;
+}
+
+TEST(RouteSearch, TheTargetHeightIsWhereTheEndsTrackLeads) {
+  const struct {
+    int forward, branch;
+    std::vector<int> linkingBack;
+    int leg;
+    const char* why;
+  } cases[] = {
+      {4007, 0, {4007}, 4004, "the track beyond the end falls: the point heads down"},
+      {0, 0, {4007}, 4004, "the one section linking back continues the chain"},
+      {0, 0, {4007, 4008}, 4003, "two sections linking back end the chain at the end's height"},
+      {4007, 4008, {4007, 4008}, 4003, "a point at the end ends the chain there"},
+  };
+  for (const auto& c : cases) {
+    const auto world = Load(EndWithTrackBeyond(c.forward, c.branch, c.linkingBack));
+    const auto path = SearchRoute(world->layout, kTrainFrom1001, 4006);
+    ASSERT_TRUE(path) << c.why;
+    EXPECT_EQ(path->View(), Codes({1001, 4001, 4002, c.leg, 4005, 4006, 5001}, 1)) << c.why;
+  }
+}
+
 // Two ways to via point 8001 below the line: a branch above the line (out of any band but pass
 // 2's) and a way through the band that the via's height widens.
 std::string ViaBelowTheLine() {
