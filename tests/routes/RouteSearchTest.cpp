@@ -169,13 +169,13 @@ TEST(RouteSearch, APointAboveOrBelowTheTargetSteersByTheSteeringTable) {
 // section linking back), unless 4006 branches there. A point at y 100 before the end then heads
 // down onto its branch 4004.
 std::string EndWithTrackBeyond(int forward, int branch, std::vector<int> linkingBack) {
-  std::string text = " 1001,10,100,S,S--,AS1,3001,0,4001,0,0\n 1002,70,105,S,S--,AS2,5001,4006,4007,0,0\n"
-                     " 5001,65,95,A1,1,,,\n" +
-                     Section(4001, 20, 100, "R05", {0, 0, 4002}) +
-                     Section(4002, 30, 100, "R05", {4001, 0, 4003, 4004}) +
-                     Section(4003, 40, 100, "R05", {4002, 0, 4005}) + Section(4004, 40, 117, "002", {4002, 0, 4005}) +
-                     Section(4005, 50, 100, "R05", {4003, 4004, 4006, 5001}) +
-                     Section(4006, 60, 100, "R20", {4005, 0, forward, branch});
+  std::string text =
+      " 1001,10,100,S,S--,AS1,3001,0,4001,0,0\n 1002,70,105,S,S--,AS2,5001,4006,4007,0,0\n"
+      " 5001,65,95,A1,1,,,\n" +
+      Section(4001, 20, 100, "R05", {0, 0, 4002}) + Section(4002, 30, 100, "R05", {4001, 0, 4003, 4004}) +
+      Section(4003, 40, 100, "R05", {4002, 0, 4005}) + Section(4004, 40, 117, "002", {4002, 0, 4005}) +
+      Section(4005, 50, 100, "R05", {4003, 4004, 4006, 5001}) +
+      Section(4006, 60, 100, "R20", {4005, 0, forward, branch});
   for (const int code : linkingBack) text += Section(code, 80, 117, "R05", {4006});
   return text;
 }
@@ -224,6 +224,21 @@ TEST(RouteSearch, ViaBelowTheLineWidensTheBandOfTheFirstPassAndLeavesThePath) {
   ASSERT_TRUE(direct);
   EXPECT_EQ(direct->View(), Codes({1001, 4001, 4002, 4003, 4005, 4007, 4010, 4011, 5001}, 1))
       << "without the via";
+}
+
+// Both legs of point 4002 lead to via point 8001 above the line: the branch 4004 at the via's
+// height is taken while the via is still ahead, though the through leg would do by default. The
+// point stands within 10 pixels in x of the end's walk-back, so the end's height does not make
+// it level.
+TEST(RouteSearch, AViaStillAheadDrawsTheWalkOntoTheLegAtItsHeight) {
+  const auto world = Load(
+      kSignalsAndTrack + " 8001,47,83,V,V1,4005,0,4009,0\n" + Section(4001, 20, 100, "R05", {0, 0, 4002}) +
+      Section(4002, 75, 100, "R05", {4001, 0, 4003, 4004}) + Section(4003, 40, 100, "R05", {4002, 0, 4005}) +
+      Section(4004, 40, 83, "R05", {4002, 0, 4005}) + Section(4005, 45, 83, "R05", {4003, 4004, 8001}) +
+      Section(4009, 48, 83, "R05", {8001, 0, 4010}) + EndOfTrack({4009}));
+  const auto path = SearchRoute(world->layout, kTrainFrom1001, kEnd, 8001);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->View(), Codes({1001, 4001, 4002, 4004, 4005, 4009, 4010, 4011, 5001}, 1));
 }
 
 // The through leg of point 4002 ends dead; its branch climbs to point 4004 at y 83, whose
@@ -288,8 +303,10 @@ TEST(RouteSearch, RoutesEndOnTracksTheirKindMayUse) {
       {kShuntFrom1001, 4007, false, "... nor on to a boundary track behind it"},
       {3001, 4007, true, "from shunting signal 2001 onto the boundary track with no signal at its end"},
   };
-  for (const auto& c : cases) EXPECT_EQ(SearchRoute(world->layout, c.start, c.end).has_value(), c.found) << c.why;
-  EXPECT_EQ(SearchRoute(world->layout, kTrainFrom1001, 4003)->View(), Codes({1001, 4001, 4002, 4003, 5001}, 1));
+  for (const auto& c : cases)
+    EXPECT_EQ(SearchRoute(world->layout, c.start, c.end).has_value(), c.found) << c.why;
+  EXPECT_EQ(SearchRoute(world->layout, kTrainFrom1001, 4003)->View(),
+            Codes({1001, 4001, 4002, 4003, 5001}, 1));
   EXPECT_EQ(SearchRoute(world->layout, 3001, 4007)->View(), Codes({2001, 4006, 4007, 7001}, 1));
 }
 
