@@ -2,30 +2,54 @@
 
 namespace verno {
 
+namespace {
+
+// Calls f with the record of an element of kinds 1..8; returns fallback when there is none.
+template <class R, class F>
+R WithRecord(const LayoutState& g, ElementCode code, R fallback, F f) {
+  const SplitElement element = SplitCode(code);
+  const auto pick = [&](const auto& array) {
+    return array.Has(element.index) ? f(array[element.index]) : fallback;
+  };
+  switch (element.kind) {
+    case kMainSignalKind:
+      return pick(g.MainSignals);
+    case kShuntSignalKind:
+      return pick(g.ShuntSignals);
+    case kBlockSectionKind:
+      return pick(g.BlockSections);
+    case kTrackSectionKind:
+      return pick(g.TrackSections);
+    case kStationTrackKind:
+      return pick(g.StationTracks);
+    case kLineTrackKind:
+      return pick(g.LineTracks);
+    case kBoundaryTrackKind:
+      return pick(g.BoundaryTracks);
+    case kViaPointKind:
+      return pick(g.ViaPoints);
+    default:
+      return fallback;
+  }
+}
+
+}  // namespace
+
 bool LayoutState::HasElement(ElementCode code) const {
   const auto [kind, index] = SplitCode(code);
-  switch (kind) {
-    case kMainSignalKind:
-      return MainSignals.Has(index);
-    case kShuntSignalKind:
-      return ShuntSignals.Has(index);
-    case kBlockSectionKind:
-      return BlockSections.Has(index);
-    case kTrackSectionKind:
-      return TrackSections.Has(index);
-    case kStationTrackKind:
-      return StationTracks.Has(index);
-    case kLineTrackKind:
-      return LineTracks.Has(index);
-    case kBoundaryTrackKind:
-      return BoundaryTracks.Has(index);
-    case kViaPointKind:
-      return ViaPoints.Has(index);
-    case kStationKind:
-      return Stations.Has(index);
-    default:
-      return false;
-  }
+  if (kind == kStationKind) return Stations.Has(index);
+  return WithRecord(*this, code, false, [](const auto&) { return true; });
+}
+
+const Neighbours4* LinksOf(const LayoutState& layout, ElementCode code) {
+  return WithRecord(layout, code, static_cast<const Neighbours4*>(nullptr),
+                    [](const auto& record) { return &record.Neighbours; });
+}
+
+ScreenPoint PositionOf(const LayoutState& layout, ElementCode code) {
+  return WithRecord(layout, code, ScreenPoint{}, [](const auto& record) {
+    return ScreenPoint{record.X, record.Y};
+  });
 }
 
 std::size_t NeighbourSlot(const LayoutState& layout, std::uint16_t signal, int kind, int which) {

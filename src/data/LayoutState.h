@@ -74,6 +74,15 @@ struct LayoutState {
   bool HasElement(ElementCode code) const;
 };
 
+// The four neighbour links of an element of kinds 1..8, nothing for another code or a missing element.
+const Neighbours4* LinksOf(const LayoutState& layout, ElementCode code);
+
+// Screen position of an element of kinds 1..8; (0, 0) for any other code or a missing element.
+struct ScreenPoint {
+  int x = 0, y = 0;
+};
+ScreenPoint PositionOf(const LayoutState& layout, ElementCode code);
+
 // NeighbourSlot (signal index, kMainSignalKind or kShuntSignalKind, kPairFirst or kPairSecond)
 // -> slot 1..4 of the signal's pair.
 std::size_t NeighbourSlot(const LayoutState& layout, std::uint16_t signal, int kind, int which);

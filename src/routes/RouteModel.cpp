@@ -65,17 +65,21 @@ RouteWalk Walk(const LayoutState& layout, std::string_view path) {
 
 }  // namespace
 
+std::string CodeText(ElementCode code) {
+  return ZeroPadded(code, kCodeDigits);
+}
+
 ElementCode CodeAt(std::string_view text, std::size_t n) {
   if (n < 1) return 0;
-  const std::size_t at = 4 * (n - 1);
+  const std::size_t at = kCodeDigits * (n - 1);
   if (at >= text.size()) return 0;
-  const auto value = TryParseNumber(text.substr(at, 4));
+  const auto value = TryParseNumber(text.substr(at, kCodeDigits));
   if (!value || *value < 0 || *value > 65535) return 0;
   return static_cast<ElementCode>(*value);
 }
 
 std::size_t CodeCount(std::string_view text) {
-  return text.size() / 4;
+  return text.size() / kCodeDigits;
 }
 
 std::size_t TableSlots(char table) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/ElementCode.h"
@@ -16,6 +17,11 @@ namespace verno {
 
 struct World;
 struct RouteState;
+
+// Characters of one element code in a route text.
+inline constexpr std::size_t kCodeDigits = 4;
+// The code as a route text writes it: four digits, kind digit first.
+std::string CodeText(ElementCode code);
 
 // The route search gives up on a path whose text reaches kRoutePathLimit + 1 characters.
 inline constexpr std::size_t kRoutePathLimit = 161;

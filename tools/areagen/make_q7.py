@@ -7,6 +7,7 @@ and, where they are missing, a minimal timetable, initial situation and locomoti
     tools/areagen/make_q7.py --check          # only the checks: pixels, and the timetable of area/Q7
     tools/areagen/make_q7.py --minimal-data   # also replaces timetable, situation and schedule
     tools/areagen/make_q7.py --panel FILE     # pictures from the program's renderer (areatool render)
+    tools/areagen/make_q7.py --routes         # only the expected routes (routesQ7.txt) and their README part
 
 The timetable and the locomotive schedule of the area are written by tools/ttgen/make_timetable.py;
 this script writes its minimal versions only when they are missing (or with --minimal-data). After
@@ -31,6 +32,7 @@ sys.path.insert(0, HERE)
 
 import areagen as ag  # noqa: E402
 import check  # noqa: E402
+import expectedroutes  # noqa: E402
 import q7  # noqa: E402
 import timetablecheck  # noqa: E402
 
@@ -322,9 +324,13 @@ def main():
     print("pixel checks: no problems")
     if only_check:
         return timetablecheck.main(["timetablecheck", OUT])
+    if "--routes" in sys.argv:
+        write_routes()
+        return 0
     ag.assign_chains(a)
     os.makedirs(OUT, exist_ok=True)
     data, ranges = write_topology(a, os.path.join(OUT, "topoQ7.dat"))
+    write_routes()
     # The timetable, the situation and the locomotive schedule belong to their own generators
     # (tools/ttgen for the timetable and the schedule); the minimal versions here only start an
     # area that has none, or replace them with --minimal-data.
@@ -355,10 +361,26 @@ def main():
     return timetablecheck.main(["timetablecheck", OUT])
 
 
-def update_readme(a, ranges):
+def write_routes():
+    """The expected routes of the area, from the topology just written, and their README part."""
+    count = expectedroutes.write(os.path.join(OUT, "topoQ7.dat"), os.path.join(OUT, "routesQ7.txt"))
+    print("expected routes:", count)
+    replace_readme_part("routes", expectedroutes.README_TEXT)
+
+
+def replace_readme_part(mark, content):
+    """Replaces what stands between <!-- mark --> and <!-- /mark --> in the area's README."""
     path = os.path.join(OUT, "README.md")
     if not os.path.exists(path):
         return
+    text = open(path, encoding="utf-8").read()
+    text = re.sub(r"(<!-- %s -->\n).*?(<!-- /%s -->)" % (mark, mark),
+                  lambda m: m.group(1) + content + "\n" + m.group(2), text, flags=re.S)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def update_readme(a, ranges):
     kinds = {"9": "stations", "1": "main signals", "2": "shunting signals", "3": "block sections",
              "4": "track sections", "5": "station tracks", "6": "line tracks", "7": "boundary tracks",
              "8": "via points", "R": "points", "V": "point ends", "X": "level crossings", "L": "segments",
@@ -376,10 +398,7 @@ def update_readme(a, ranges):
             what = ""
         text = kinds[typ] + (": " + what if what else "")
         rows.append("| %d-%d | %s | %s |" % (first, last, typ, text))
-    table = "\n".join(rows)
-    text = open(path, encoding="utf-8").read()
-    text = re.sub(r"(<!-- lines -->\n).*?(<!-- /lines -->)", lambda m: m.group(1) + table + "\n" + m.group(2),
-                  text, flags=re.S)
+    replace_readme_part("lines", "\n".join(rows))
     counts = [("stations (A-E in the area, F-H outside)", len(a.stations)), ("main signals", len(a.main_signals)),
               ("shunting signals", len(a.shunt_signals)), ("block sections", len(a.blocks)),
               ("track sections", len(a.sections)), ("station tracks", len(a.station_tracks)),
@@ -388,11 +407,7 @@ def update_readme(a, ranges):
               ("level crossings", len(a.crossings)), ("segments", len(a.segments)),
               ("request boxes", len(a.request_boxes)), ("local posts", len(a.posts)),
               ("vehicle spots", len(a.spots)), ("labels", len(a.labels)), ("help lines", len(a.help))]
-    ctable = "\n".join(["| records | count |", "|---|---|"] + ["| %s | %d |" % c for c in counts])
-    text = re.sub(r"(<!-- counts -->\n).*?(<!-- /counts -->)", lambda m: m.group(1) + ctable + "\n" + m.group(2),
-                  text, flags=re.S)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    replace_readme_part("counts", "\n".join(["| records | count |", "|---|---|"] + ["| %s | %d |" % c for c in counts]))
 
 
 if __name__ == "__main__":

@@ -82,6 +82,8 @@ class Topology:
                 e["flags"] = parse_number(fields[15])
             elif kind == 5 or kind == 7:
                 e["name"] = fields[3]
+            elif kind == 6:
+                e["name"] = fields[8]  # the line track's code
             elif kind == 8:
                 e["nb"] = [0] + [parse_number(f) for f in fields[5:9]]
                 e["name"] = fields[4]
@@ -304,14 +306,7 @@ def main(argv):
     problems = 0
     tested = 0
     with_via = []
-    for code in sorted(topo.el):
-        e = topo.el[code]
-        if e["kind"] == 1:
-            starts = [code] + ([code + 1000] if e["flags"] & 0x40 else [])
-        elif e["kind"] == 2:
-            starts = [code + 1000]
-        else:
-            continue
+    for e, starts in route_starts(topo):
         for start in starts:
             search_start = start - 1000 if start > 2000 else start
             shunting = start > 2000
@@ -343,6 +338,18 @@ def main(argv):
     return 1 if problems else 0
 
 
+def route_starts(topo):
+    """Every signal with the start codes of the routes it starts: 1000 + index for a train route,
+    2000 + index for a shunting route from a main signal that gives them, 3000 + index for a
+    shunting signal."""
+    for code in sorted(topo.el):
+        e = topo.el[code]
+        if e["kind"] == 1:
+            yield e, [code] + ([code + 1000] if e["flags"] & 0x40 else [])
+        elif e["kind"] == 2:
+            yield e, [code + 1000]
+
+
 def describe(topo, code):
     e = topo.el.get(code)
     if not e:
@@ -350,9 +357,10 @@ def describe(topo, code):
     return "%04d %s" % (code, e.get("name", ""))
 
 
-def targets_for(topo, start, shunting):
+def targets_for(topo, start, shunting, via=0):
     """What a plain search of the track graph reaches from a signal in its direction: every line
-    (train routes), station track with a signal at its far end, and boundary track (shunting)."""
+    (train routes), station track with a signal at its far end, and boundary track (shunting);
+    with a via point, only what it reaches over the via point."""
     t = topo
     sig = t.el[start]
     side = 2 if not (sig["flags"] & 0x80) else 0
@@ -370,12 +378,12 @@ def targets_for(topo, start, shunting):
         kb = t.kind(branch) if branch else 0
         if kb in (5, 6, 7) and through:
             tr = t.el[branch]
+            record = not via or via in path + (e,)
             far = t.kind(tr["nb"][link]) if kb != 6 else 0
-            if kb == 6 and t.kind(through) == 3 and not shunting:
-                found.setdefault(through, path + (e, through, branch))
-            elif kb == 5 and (far == 1 or (far == 2 and shunting)):
-                found.setdefault(through, path + (e, through, branch))
-            elif kb == 7 and shunting and far in (0, 2):
+            ends = ((kb == 6 and t.kind(through) == 3 and not shunting)
+                    or (kb == 5 and (far == 1 or (far == 2 and shunting)))
+                    or (kb == 7 and shunting and far in (0, 2)))
+            if ends and record:
                 found.setdefault(through, path + (e, through, branch))
             if kb in (5, 7) and shunting:
                 continue  # a shunting route ends at the first track it reaches

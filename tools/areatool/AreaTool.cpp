@@ -22,6 +22,9 @@ constexpr std::array kCommands = {
     Command{"render", "DIR -o FILE [--time HH:MM] [--scale N]",
             "draws the panel of area folder DIR at its initial state into FILE (.bmp or .png)", kOwnArguments,
             RenderCommand},
+    Command{"routes", "DIR",
+            "lists every route the route search finds in area folder DIR (kind, length, speed)", 1,
+            RoutesCommand},
 };
 
 void Usage(std::ostream& err) {

@@ -6,6 +6,7 @@
 #include "core/Cp1250.h"
 #include "data/Topology.h"
 #include "data/TopologyCheck.h"
+#include "routes/RouteProof.h"
 #include "timetable/TimetableCheck.h"
 #include "world/World.h"
 
@@ -30,6 +31,8 @@ int CheckCommand(const Args& args, std::ostream& out, std::ostream&) {
   Result problems = CheckTopology(world->layout, source);
   for (Fault& p : problems.faults) p.file = file;
   problems.Append(CheckTimetableFiles(world->layout, world->paths.areaDir));
+  // The route search follows every link, so it runs only where they all lead somewhere.
+  if (usable) problems.Append(CheckRoutesFile(world->layout, world->paths.areaDir));
   for (const Fault& p : problems.faults)
     out << p.file << ':' << p.line << ": " << Cp1250ToUtf8(p.text) << '\n';
   // An empty topology is a problem of its own; the references of an incomplete one are listed.

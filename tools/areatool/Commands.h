@@ -32,6 +32,7 @@ enum class ScrambleDirection : unsigned char { Scramble, Unscramble };
 int ScrambleCommand(ScrambleDirection direction, const Args& args, std::ostream& err);
 int CheckCommand(const Args& args, std::ostream& out, std::ostream& err);
 int RenderCommand(const Args& args, std::ostream& out, std::ostream& err);
+int RoutesCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 std::span<const Command> Commands();
 
