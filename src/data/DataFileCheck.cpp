@@ -1,5 +1,6 @@
 #include "data/DataFileCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,11 +15,7 @@ namespace verno {
 namespace {
 
 bool FourDigits(std::string_view s) {
-  if (s.size() != 4) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return s.size() == 4 && std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string_view TrimBlanks(std::string_view s) {

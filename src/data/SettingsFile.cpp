@@ -116,7 +116,9 @@ void SetAside(World& world, const Junk& junk) {
   std::filesystem::path bad = file;
   bad += ".bad";
   const std::string name = file.filename().string();
-  const std::string head = std::string("Soubor nastavení "_cz) + name + " " + junk.czech;
+  std::string head =
+      "Soubor nastavení "_cz;  // assigned, not constructed: clang-tidy 14 crashes on the other form
+  head += name + " " + junk.czech;
   std::error_code ec;
   std::filesystem::rename(file, bad, ec);
   if (!ec) {

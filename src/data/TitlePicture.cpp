@@ -71,7 +71,7 @@ bool Decode(const unsigned char* data, unsigned long size, int maxWidth, int max
     jpeg_read_scanlines(&info, row, 1);
     Rgb* line = out->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     for (int x = 0; x < width; ++x) {
-      const JSAMPLE* p = row[0] + 3 * x;
+      const JSAMPLE* p = row[0] + static_cast<std::ptrdiff_t>(3) * x;
       line[x] = MakeRgb(p[0], p[1], p[2]);
     }
   }

@@ -577,7 +577,7 @@ template <auto Array>
 void AllocateArray(LayoutState& g, std::size_t count) {
   (g.*Array).Allocate(count);
 }
-void AllocateVehicleSpots(LayoutState& g, std::size_t) {
+void AllocateVehicleSpots(LayoutState& g, std::size_t /*count*/) {
   g.VehicleSpots.Allocate(kVehicleSpotCount);
 }
 void AllocateHelpLines(LayoutState& g, std::size_t count) {
@@ -638,18 +638,17 @@ constexpr RecordType kRecordTypes[] = {
     Records<&LayoutState::OverviewItems, kOverviewItemRules>('O', 300),
 };
 
-// kRecordTypes by line type; -1 for types that are skipped.
-constexpr std::array<std::int8_t, 256> kRecordTypeIndex = [] {
-  std::array<std::int8_t, 256> index{};
-  index.fill(-1);
+// kRecordTypes by line type: the record type's position + 1; 0 for types that are skipped.
+constexpr std::array<std::uint8_t, 256> kRecordTypeIndex = [] {
+  std::array<std::uint8_t, 256> index{};
   for (std::size_t i = 0; i < std::size(kRecordTypes); ++i)
-    index[static_cast<unsigned char>(kRecordTypes[i].type)] = static_cast<std::int8_t>(i);
+    index[static_cast<unsigned char>(kRecordTypes[i].type)] = static_cast<std::uint8_t>(i + 1);
   return index;
 }();
 
 const RecordType* RecordTypeOf(char type) {
-  const std::int8_t i = kRecordTypeIndex[static_cast<unsigned char>(type)];
-  return i < 0 ? nullptr : &kRecordTypes[static_cast<std::size_t>(i)];
+  const std::size_t position = kRecordTypeIndex[static_cast<unsigned char>(type)];
+  return position == 0 ? nullptr : &kRecordTypes[position - 1];
 }
 
 // ---- Linking ------------------------------------------------------------------------------------

@@ -117,7 +117,7 @@ class Checker {
   bool Swaps(ElementCode code) const {
     const auto [kind, index] = SplitCode(code);
     return kind == kTrackSectionKind && g_.TrackSections.Has(index) &&
-           (g_.TrackSections[index].Flags & kSectionSwapsSides);
+           (g_.TrackSections[index].Flags & kSectionSwapsSides) != 0;
   }
 
   // Every link from the file must name an element. A walk that goes from x to y on one of
@@ -219,7 +219,7 @@ class Checker {
         chain.push_back(s);
         s = g_.Segments[s].Next;
       }
-      if (s == 0 || !g_.Segments.Has(s) || !seen.count(s)) continue;
+      if (s == 0 || !g_.Segments.Has(s) || !seen.contains(s)) continue;
       // s closes a loop: report the loop once, at its lowest segment.
       const auto loopStart = std::find(chain.begin(), chain.end(), s);
       const std::uint16_t lowest = *std::min_element(loopStart, chain.end());
@@ -275,7 +275,8 @@ class Checker {
 
   // Indexes that other records hold of block sections, line tracks, sections and signals.
   void CheckOtherReferences() {
-    auto missing = [&](std::uint32_t line, std::string owner, std::string_view what, std::size_t index) {
+    auto missing = [&](std::uint32_t line, const std::string& owner, std::string_view what,
+                       std::size_t index) {
       ReportMissing(line, owner + ": " + std::string(what) + " " + std::to_string(index) + " does not exist");
     };
     for (std::uint16_t i = 1; i <= g_.BlockSectionCount(); ++i) {
@@ -356,36 +357,36 @@ Result CheckTopologyUsable(const LayoutState& layout, const TopologySource& sour
   return Result::Failed(std::move(m), line);
 }
 
-std::vector<std::pair<std::string_view, std::size_t>> LayoutCounts(const LayoutState& g,
+std::vector<std::pair<std::string_view, std::size_t>> LayoutCounts(const LayoutState& layout,
                                                                    const TopologySource& source) {
   const std::size_t spots = source.RecordsOf('G');
   return {
-      {"MainSignals", g.MainSignalCount()},
-      {"ShuntSignals", g.ShuntSignalCount()},
-      {"BlockSections", g.BlockSectionCount()},
-      {"TrackSections", g.TrackSectionCount()},
-      {"StationTracks", g.StationTrackCount()},
-      {"LineTracks", g.LineTrackCount()},
-      {"BoundaryTracks", g.BoundaryTrackCount()},
-      {"ViaPoints", g.ViaPointCount()},
-      {"Stations", g.StationCount()},
-      {"TickMarks", g.TickMarkCount()},
-      {"BoxMarks", g.BoxMarkCount()},
-      {"BarMarks", g.BarMarkCount()},
-      {"RequestBoxes", g.RequestBoxCount()},
-      {"Decorations", g.DecorationCount()},
+      {"MainSignals", layout.MainSignalCount()},
+      {"ShuntSignals", layout.ShuntSignalCount()},
+      {"BlockSections", layout.BlockSectionCount()},
+      {"TrackSections", layout.TrackSectionCount()},
+      {"StationTracks", layout.StationTrackCount()},
+      {"LineTracks", layout.LineTrackCount()},
+      {"BoundaryTracks", layout.BoundaryTrackCount()},
+      {"ViaPoints", layout.ViaPointCount()},
+      {"Stations", layout.StationCount()},
+      {"TickMarks", layout.TickMarkCount()},
+      {"BoxMarks", layout.BoxMarkCount()},
+      {"BarMarks", layout.BarMarkCount()},
+      {"RequestBoxes", layout.RequestBoxCount()},
+      {"Decorations", layout.DecorationCount()},
       {"VehicleSpots", spots},
-      {"HelpLines", g.HelpLineCount},
-      {"AuxPosts", g.AuxPostCount()},
-      {"Segments", g.SegmentCount()},
-      {"MapLabels", g.MapLabelCount()},
-      {"Points", g.PointCount()},
-      {"LegendLines", g.LegendLineCount()},
-      {"Labels", g.LabelCount()},
-      {"PointEnds", g.PointEndCount()},
-      {"LevelCrossings", g.LevelCrossingCount()},
-      {"AreaLocos", g.AreaLocoCount()},
-      {"OverviewItems", g.OverviewItemCount()},
+      {"HelpLines", layout.HelpLineCount},
+      {"AuxPosts", layout.AuxPostCount()},
+      {"Segments", layout.SegmentCount()},
+      {"MapLabels", layout.MapLabelCount()},
+      {"Points", layout.PointCount()},
+      {"LegendLines", layout.LegendLineCount()},
+      {"Labels", layout.LabelCount()},
+      {"PointEnds", layout.PointEndCount()},
+      {"LevelCrossings", layout.LevelCrossingCount()},
+      {"AreaLocos", layout.AreaLocoCount()},
+      {"OverviewItems", layout.OverviewItemCount()},
   };
 }
 

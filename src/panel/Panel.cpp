@@ -40,14 +40,14 @@ int Modulo(int value, int divisor) {
 // point links.
 bool PointsLieTowards(const LayoutState& layout, const TrackSection& section) {
   if (section.EndLinkA == 0) return false;
-  for (const std::int32_t link : {section.EndLinkA, section.EndLinkB}) {
-    if (link == 0) continue;
-    const std::int64_t p = link < 0 ? -std::int64_t{link} : link;
-    if (!layout.Points.Has(static_cast<std::size_t>(p))) return false;
-    const int position = layout.Points[static_cast<std::size_t>(p)].Position & kPointPositionBits;
-    if (position != (link > 0 ? kPointPlus : kPointMinus)) return false;
-  }
-  return true;
+  const auto liesTowards = [&](std::int32_t link) {
+    if (link == 0) return true;
+    const auto p = static_cast<std::size_t>(link < 0 ? -std::int64_t{link} : link);
+    if (!layout.Points.Has(p)) return false;
+    const int position = layout.Points[p].Position & kPointPositionBits;
+    return position == (link > 0 ? kPointPlus : kPointMinus);
+  };
+  return liesTowards(section.EndLinkA) && liesTowards(section.EndLinkB);
 }
 
 // The track section a station track lies beside (its second neighbour), 0 when none.

@@ -45,7 +45,8 @@ class ShapeWalk {
     }
   }
 
-  void Numbered(int code) {
+  // A table of the numbered shapes, one case each.
+  void Numbered(int code) {  // NOLINT(readability-function-size)
     switch (code) {
       // Points and branch points.
       case 1:
@@ -219,7 +220,7 @@ struct DrawSink {
 
 struct ExtentSink {
   SectionExtent extent;
-  void Pixel(int x, int, bool lit) {
+  void Pixel(int x, int /*y*/, bool lit) {
     if (!lit) return;
     if (extent.empty) {
       extent = {false, x, x};
@@ -228,7 +229,7 @@ struct ExtentSink {
       extent.right = std::max(extent.right, x);
     }
   }
-  void Clear(int, int, int, int) {}
+  void Clear(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
 };
 
 bool IsTrackSection(const World& world, ElementCode code, std::uint16_t* index = nullptr) {

@@ -42,7 +42,7 @@ std::span<const Command> Commands() {
 
 int RunAreaTool(const Args& args, std::ostream& out, std::ostream& err) {
   if (!args.empty()) {
-    const auto c =
+    const auto* const c =
         std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return c.name == args[0]; });
     if (c != kCommands.end() && (c->argumentCount == kOwnArguments || args.size() == c->argumentCount + 1))
       return c->run(Args(args.begin() + 1, args.end()), out, err);

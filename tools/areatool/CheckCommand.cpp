@@ -14,7 +14,7 @@ namespace verno::areatool {
 
 // Prints why a run would refuse the topology, if it would, then "FILE:LINE: problem" for every
 // problem, then the number of records of each kind.
-int CheckCommand(const Args& args, std::ostream& out, std::ostream&) {
+int CheckCommand(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   auto world = std::make_unique<World>();
   world->paths.areaDir = args[0];
   TopologySource source;

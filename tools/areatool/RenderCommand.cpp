@@ -117,8 +117,8 @@ std::string ScaledBmp(const Surface& surface, int scale) {
   PutLittle(out, 24, 2), PutLittle(out, 0, 4), PutLittle(out, stride * height, 4);
   PutLittle(out, 2835, 4), PutLittle(out, 2835, 4), PutLittle(out, 0, 4), PutLittle(out, 0, 4);
   for (std::uint32_t y = height; y-- > 0;) {  // bottom row first, blue first
-    const char* row = rows.data() + static_cast<std::size_t>(y) * width * 3;
-    for (std::uint32_t x = 0; x < width; ++x) out.append({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+    const char* row = rows.data() + static_cast<std::size_t>(y) * width * std::size_t{3};
+    for (std::size_t x = 0; x < width; ++x) out.append({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
     out.append(stride - width * 3, '\0');
   }
   return out;
