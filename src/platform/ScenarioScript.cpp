@@ -46,8 +46,15 @@ bool IsPanelControl(std::string_view name) {
   return false;
 }
 
+// Appended piece by piece: "\"" + std::string(s) + "\"" inserts at the front of a temporary,
+// which GCC 12 at -O3 takes for an overlapping copy (-Wrestrict).
 std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted += '"';
+  quoted += s;
+  quoted += '"';
+  return quoted;
 }
 
 class LineParser {

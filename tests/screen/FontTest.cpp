@@ -109,8 +109,10 @@ TEST(InstallFont, FileThatIsNoBitmapFontIsReportedInTheJournal) {
   InstallFont(world, "broken.bdf");
   EXPECT_FALSE(world.screen.FontInstalled);
   const std::string line = "Nezaveden font " + (dir.Path() / "fonts" / "broken.bdf").string();
-  EXPECT_NE(JournalText(world).find("\n" + line.substr(0, kJournalLineLength) + "\n"), std::string::npos)
-      << "journal lines are cut to 100 characters";
+  std::string cutLine(1, '\n');
+  cutLine += line.substr(0, kJournalLineLength);
+  cutLine += '\n';
+  EXPECT_NE(JournalText(world).find(cutLine), std::string::npos) << "journal lines are cut to 100 characters";
   EXPECT_EQ(world.screen.fonts.size(), 1u) << "the good face stays";
 }
 
