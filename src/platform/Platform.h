@@ -53,8 +53,9 @@ class Platform {
   // The handler receives all input from now on; nullptr stops delivery.
   virtual void SetHandler(PlatformHandler* handler) = 0;
 
-  // Local date and time with milliseconds.
-  virtual LocalDateTime ReadClock() = 0;
+  // Local date and time as milliseconds since 1970-01-01 00:00:00.000 of the local calendar, as
+  // MillisecondsOf counts them.
+  virtual std::int64_t ReadLocalMilliseconds() = 0;
 
   // Lets the window handle its pending events once; handlers run inside this call.
   virtual void ProcessPendingEvents() = 0;

@@ -42,11 +42,11 @@ HeadlessOptions At(const char* start) {
 
 TEST(HeadlessPlatform, VirtualClockJumpsToTheNextHundredth) {
   HeadlessPlatform p(At("2026-01-11 23:59:59"));
-  EXPECT_EQ(p.ReadClock().millisecond, 0);
+  EXPECT_EQ(LocalDateTimeOf(p.ReadLocalMilliseconds()).millisecond, 0);
   p.WaitForNextHundredth();
-  EXPECT_EQ(p.ReadClock().millisecond, 10);
+  EXPECT_EQ(LocalDateTimeOf(p.ReadLocalMilliseconds()).millisecond, 10);
   for (int i = 0; i < 99; ++i) p.WaitForNextHundredth();
-  const LocalDateTime t = p.ReadClock();
+  const LocalDateTime t = LocalDateTimeOf(p.ReadLocalMilliseconds());
   EXPECT_EQ(t.day, 12);
   EXPECT_EQ(t.hour, 0);
   EXPECT_EQ(t.second, 0);

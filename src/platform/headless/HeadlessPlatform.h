@@ -26,7 +26,7 @@ class HeadlessPlatform final : public Platform {
   explicit HeadlessPlatform(HeadlessOptions options);
 
   void SetHandler(PlatformHandler* handler) override { handler_ = handler; }
-  LocalDateTime ReadClock() override { return LocalDateTimeOf(now_); }
+  std::int64_t ReadLocalMilliseconds() override { return now_; }
   void ProcessPendingEvents() override;
   void WaitForNextHundredth() override { now_ += 10 - now_ % 10; }
   void ShowSurface(const Surface& surface) override;
