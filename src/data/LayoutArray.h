@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,27 +38,36 @@ struct SlotArray {
   friend bool operator==(const SlotArray&, const SlotArray&) = default;
 };
 
-// A record array allocated once per run with exactly the number of records it needs.
+// A record array allocated once per run with exactly the number of records it needs. The count
+// is kept beside the records: the range check of every access is one comparison.
 template <class T>
 class LayoutArray {
  public:
   LayoutArray() = default;
-  explicit LayoutArray(std::size_t count) : items_(count) {}
+  explicit LayoutArray(std::size_t count) : items_(count), count_(count) {}
 
-  void Allocate(std::size_t count) { items_.assign(count, T{}); }
-  void Free() { std::vector<T>().swap(items_); }
+  void Allocate(std::size_t count) {
+    items_.assign(count, T{});
+    count_ = count;
+  }
+  void Free() {
+    std::vector<T>().swap(items_);
+    count_ = 0;
+  }
 
-  std::uint16_t Count() const { return static_cast<std::uint16_t>(items_.size()); }
-  bool Empty() const { return items_.empty(); }
+  std::uint16_t Count() const { return static_cast<std::uint16_t>(count_); }
+  bool Empty() const { return count_ == 0; }
   // True when index names a record of this array (1..Count).
-  bool Has(std::size_t index) const { return index >= 1 && index <= items_.size(); }
+  bool Has(std::size_t index) const { return index - 1 < count_; }
 
   T& operator[](std::size_t index) {
-    if (!Has(index)) ThrowLayoutIndex(index, items_.size());
+    if (!Has(index)) [[unlikely]]
+      ThrowLayoutIndex(index, count_);
     return items_[index - 1];
   }
   const T& operator[](std::size_t index) const {
-    if (!Has(index)) ThrowLayoutIndex(index, items_.size());
+    if (!Has(index)) [[unlikely]]
+      ThrowLayoutIndex(index, count_);
     return items_[index - 1];
   }
 
@@ -66,8 +76,13 @@ class LayoutArray {
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
+  // The records from 0, unchecked: for loops over indices checked against Count() beforehand.
+  std::span<T> Records() { return items_; }
+  std::span<const T> Records() const { return items_; }
+
  private:
   std::vector<T> items_;
+  std::size_t count_ = 0;  // items_.size()
 };
 
 }  // namespace verno

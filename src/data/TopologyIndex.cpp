@@ -1,5 +1,7 @@
 #include "data/TopologyIndex.h"
 
+#include <stdexcept>
+
 #include "data/LayoutState.h"
 
 namespace verno {
@@ -33,7 +35,18 @@ void IndexTopology(LayoutState& layout) {
   }
   index.stationTrackSections = SectionsBeside(layout, layout.StationTracks);
   index.boundaryTrackSections = SectionsBeside(layout, layout.BoundaryTracks);
+  index.trackSectionCount = layout.TrackSectionCount();
+  index.stationTrackCount = layout.StationTrackCount();
+  index.boundaryTrackCount = layout.BoundaryTrackCount();
   layout.index = std::move(index);
+}
+
+void CheckIndexFits(const LayoutState& layout) {
+  const TopologyIndex& index = layout.index;
+  if (index.trackSectionCount != layout.TrackSectionCount() ||
+      index.stationTrackCount != layout.StationTrackCount() ||
+      index.boundaryTrackCount != layout.BoundaryTrackCount())
+    throw std::logic_error("the topology index was made for other layout arrays");
 }
 
 }  // namespace verno

@@ -2,7 +2,8 @@
 // What the topology fixes once it is loaded, as short lists that the tick walks instead of
 // searching every record: the track sections in front of station tracks, and the section beside
 // each station and boundary track. IndexTopology builds them at the end of the load; a freed
-// layout has an empty index.
+// layout has an empty index. Every index in the lists is checked when they are made, so a loop
+// over them needs only CheckIndexFits once before it.
 
 #include <cstdint>
 #include <vector>
@@ -25,9 +26,15 @@ struct TopologyIndex {
   // Every station track and boundary track whose neighbour 2 (set by linking) is a track section.
   std::vector<TrackAndSection> stationTrackSections;
   std::vector<TrackAndSection> boundaryTrackSections;
+
+  // The sizes of the arrays the lists were made for.
+  std::uint16_t trackSectionCount = 0, stationTrackCount = 0, boundaryTrackCount = 0;
 };
 
 // Builds layout.index from the records and links of a loaded topology.
 void IndexTopology(LayoutState& layout);
+
+// Stops with std::logic_error when layout's arrays are no longer those its index was made for.
+void CheckIndexFits(const LayoutState& layout);
 
 }  // namespace verno

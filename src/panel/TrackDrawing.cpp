@@ -516,14 +516,15 @@ void RedrawPointIndicatorFlash(World& world, std::uint16_t point) {
 }
 
 void AdvancePoints(World& world) {
-  std::uint16_t n = 0;
-  for (Point& point : world.layout.Points) {
-    ++n;
+  const std::span<Point> points = world.layout.Points.Records();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    Point& point = points[i];
     if (point.MoveTime == kMovementEnded) point.MoveTime = kNever;
     // A point without a target is not moving: the common case, tested first.
     if ((point.Position & kPointTargetBits) == 0 || point.MoveTime >= world.clock.SimTime) continue;
     point.Position = static_cast<std::uint8_t>((point.Position & ~kPointMoveMark) >> kPointTargetShift);
     point.MoveTime = kMovementEnded;
+    const auto n = static_cast<std::uint16_t>(i + 1);
     RedrawPointIndicatorFlash(world, n);
     RedrawPointMenu(world, n);
   }
@@ -568,9 +569,16 @@ void UpdatePointLocks(World& world, std::uint16_t s, int colour) {
 void RefreshOccupancyIndication(World& world) {
   LayoutState& layout = world.layout;
   const TopologyIndex& index = layout.index;
+  // The lists hold checked indices into these arrays, which keep their records for the run.
+  CheckIndexFits(layout);
+  const std::span<const TrackSection> sections = layout.TrackSections.Records();
+  const std::span<StationTrack> stationTracks = layout.StationTracks.Records();
+  const std::span<const BoundaryTrack> boundaryTracks = layout.BoundaryTracks.Records();
+  const auto at = [](auto records, std::uint16_t n) -> decltype(auto) { return records[n - 1]; };
+
   // Sections left in the second train-route colour in front of a station track go back to free.
   for (const TrackAndSection& f : index.stationTrackFronts) {
-    const TrackSection& front = layout.TrackSections[f.section];
+    const TrackSection& front = at(sections, f.section);
     if (front.State == Colour::TrainRouteToOccupied &&
         (front.Flags & (kSectionGreenSeen | kSectionGreenKept)) == 0) {
       RedrawTrackSection(world, f.section, Colour::FreeTrack);
@@ -581,19 +589,19 @@ void RefreshOccupancyIndication(World& world) {
   // occupancy text is tested first.
   const auto occupied = [&](std::uint16_t s, const PString<100>& occupants) {
     if (occupants.Empty() || occupants.Length() % 7 != 0) return;
-    const TrackSection& section = layout.TrackSections[s];
+    const TrackSection& section = at(sections, s);
     if (section.State != Colour::Occupied && (section.Flags & (kSectionWhiteTwice | kSectionWhiteOnce)) == 0)
       RedrawTrackSection(world, s, Colour::Occupied);
   };
   for (const TrackAndSection& beside : index.stationTrackSections) {
-    StationTrack& track = layout.StationTracks[beside.track];
+    StationTrack& track = at(stationTracks, beside.track);
     occupied(beside.section, track.Occupants);
     if (track.ExpectedTrain == 0) continue;
-    const std::uint8_t state = layout.TrackSections[beside.section].State;
+    const std::uint8_t state = at(sections, beside.section).State;
     if (state != Colour::Occupied && state != Colour::TrainRoute) track.ExpectedTrain = 0;
   }
   for (const TrackAndSection& beside : index.boundaryTrackSections)
-    occupied(beside.section, layout.BoundaryTracks[beside.track].Occupants);
+    occupied(beside.section, at(boundaryTracks, beside.track).Occupants);
 }
 
 }  // namespace verno

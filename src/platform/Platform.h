@@ -46,9 +46,19 @@ class PlatformHandler {
   virtual ScriptMoment Moment() const = 0;
 };
 
+// What a platform's last ProcessPendingEvents left to deliver.
+enum class PumpOutlook : std::uint8_t {
+  MayDeliver,          // input may be waiting or the clock may move: pump (always so for a window)
+  NothingNow,          // nothing more at this moment of the run; script events fall due as it goes on
+  NothingUntilCalled,  // nothing until the clock moves or the program calls the platform
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
+
+  // Read before every pump, so a plain value: the loop leaves out a pump that cannot do anything.
+  PumpOutlook Outlook() const { return outlook_; }
 
   // The handler receives all input from now on; nullptr stops delivery.
   virtual void SetHandler(PlatformHandler* handler) = 0;
@@ -114,6 +124,9 @@ class Platform {
   virtual bool WriteWindowImage(const Surface& /*surface*/, const std::filesystem::path& /*file*/) {
     return false;
   }
+
+ protected:
+  PumpOutlook outlook_ = PumpOutlook::MayDeliver;  // set by a platform that knows better
 };
 
 }  // namespace verno
