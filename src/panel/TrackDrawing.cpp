@@ -516,18 +516,24 @@ void RedrawPointIndicatorFlash(World& world, std::uint16_t point) {
 }
 
 void AdvancePoints(World& world) {
-  const std::span<Point> points = world.layout.Points.Records();
+  LayoutArray<Point>& all = world.layout.Points;
+  // All points were at rest when last looked at, and none has been written since: nothing moves.
+  if (!all.MayHaveChanged()) return;
+  const std::span<Point> points = all.Records();
+  bool atRest = true;
   for (std::size_t i = 0; i < points.size(); ++i) {
     Point& point = points[i];
     if (point.MoveTime == kMovementEnded) point.MoveTime = kNever;
-    // A point without a target is not moving: the common case, tested first.
-    if ((point.Position & kPointTargetBits) == 0 || point.MoveTime >= world.clock.SimTime) continue;
+    if ((point.Position & kPointTargetBits) == 0) continue;
+    atRest = false;
+    if (point.MoveTime >= world.clock.SimTime) continue;
     point.Position = static_cast<std::uint8_t>((point.Position & ~kPointMoveMark) >> kPointTargetShift);
     point.MoveTime = kMovementEnded;
     const auto n = static_cast<std::uint16_t>(i + 1);
     RedrawPointIndicatorFlash(world, n);
     RedrawPointMenu(world, n);
   }
+  if (atRest) all.Looked();
 }
 
 void ForgetCountedPointEnds(World& world) {

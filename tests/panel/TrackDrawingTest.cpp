@@ -413,6 +413,27 @@ TEST(PointMovement, EndsOnlyWithATargetAndClearsTheMoveMark) {
   EXPECT_EQ(flagged.Position, kPointPlus);
 }
 
+// While every point is at rest the step returns at once; a point thrown after that is still seen,
+// as the throw reaches it through the layout.
+TEST(PointMovement, APointThrownWhileAllWereAtRestStillMoves) {
+  auto world = WorldWithFixture("points.dat");
+  world->clock.SimTime = 2000;
+  AdvancePoints(*world);
+  EXPECT_FALSE(world->layout.Points.MayHaveChanged()) << "all at rest: looked at";
+  AdvancePoints(*world);
+  Point& point = world->layout.Points[2];
+  point.Position = kPointMoveMark | kPointTargetMinus | kPointMoving;
+  point.MoveTime = 2100;
+  world->clock.SimTime = 2101;
+  AdvancePoints(*world);
+  const LayoutArray<Point>& points = world->layout.Points;  // read without counting as a change
+  EXPECT_EQ(points[2].Position, kPointMinus);
+  EXPECT_TRUE(points.MayHaveChanged()) << "its end is reset at the next step";
+  AdvancePoints(*world);
+  EXPECT_EQ(points[2].MoveTime, 2147483647);
+  EXPECT_FALSE(points.MayHaveChanged());
+}
+
 // At the very start (SimTime 650) and while a state is restored the settled indicator is drawn
 // without the block.
 TEST(PointMovement, NoHighlightBeforeTheRunHasStarted) {
