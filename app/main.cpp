@@ -11,7 +11,7 @@
 
 #include "platform/ScenarioScript.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/qt/QtPlatform.h"
+#include "platform/qt/WindowModule.h"
 #include "shell/CommandLine.h"
 #include "shell/ExitStatus.h"
 #include "shell/LeftOverScript.h"
@@ -78,7 +78,12 @@ int main(int argc, char** argv) {
     QtOptions o;
     o.verbose = options.verbose;
     o.script = std::move(script.events);
-    platform = std::make_unique<QtPlatform>(qtArgc, qtArgv, std::move(o));
+    OpenedWindow window = OpenWindowModule(ProgramFile(argv[0]).parent_path(), qtArgc, qtArgv, std::move(o));
+    if (!window.platform) {
+      std::fprintf(stderr, "verno7: the window cannot be opened: %s\n", window.error.c_str());
+      return kExitStopped;
+    }
+    platform = std::move(window.platform);
   }
 
   // Held until the program ends; without it nothing runs and nothing is written.

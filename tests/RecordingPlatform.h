@@ -18,7 +18,7 @@ class RecordingPlatform final : public Platform {
   std::vector<std::pair<int, int>> pointerMoves;
 
   void SetHandler(PlatformHandler*) override {}
-  LocalDateTime ReadClock() override { return {}; }
+  std::int64_t ReadLocalMilliseconds() override { return MillisecondsOf(LocalDateTime{}); }
   void ProcessPendingEvents() override { ++pumps; }
   void WaitForNextHundredth() override {}
   void ShowSurface(const Surface&) override {}

@@ -76,8 +76,15 @@ std::string ZeroPadded(std::int64_t value, std::size_t width) {
   return negative ? "-" + digits : digits;
 }
 
+// Appended piece by piece: '"' + std::string(text) inserts at the front of a temporary, which
+// GCC 12 at -O3 takes for an overlapping copy (-Wrestrict).
 std::string Quoted(std::string_view text) {
-  return '"' + std::string(text) + '"';
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace verno

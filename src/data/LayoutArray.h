@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,37 +38,73 @@ struct SlotArray {
   friend bool operator==(const SlotArray&, const SlotArray&) = default;
 };
 
-// A record array allocated once per run with exactly the number of records it needs.
+// A record array allocated once per run with exactly the number of records it needs. The count
+// is kept beside the records: the range check of every access is one comparison.
+//
+// The array also notes whether its records may have changed since a reader last called Looked():
+// every access that could write (a record, iterator or span of a non-const array) counts, reads
+// of a const array do not. It serves one reader that leaves out its work while nothing changed
+// (the point movement); a reference taken before that reader's Looked() must not be written
+// through after it.
 template <class T>
 class LayoutArray {
  public:
   LayoutArray() = default;
-  explicit LayoutArray(std::size_t count) : items_(count) {}
+  explicit LayoutArray(std::size_t count) : items_(count), count_(count) {}
 
-  void Allocate(std::size_t count) { items_.assign(count, T{}); }
-  void Free() { std::vector<T>().swap(items_); }
+  void Allocate(std::size_t count) {
+    items_.assign(count, T{});
+    count_ = count;
+    mayHaveChanged_ = true;
+  }
+  void Free() {
+    std::vector<T>().swap(items_);
+    count_ = 0;
+    mayHaveChanged_ = true;
+  }
 
-  std::uint16_t Count() const { return static_cast<std::uint16_t>(items_.size()); }
-  bool Empty() const { return items_.empty(); }
+  bool MayHaveChanged() const { return mayHaveChanged_; }
+  void Looked() { mayHaveChanged_ = false; }
+
+  std::uint16_t Count() const { return static_cast<std::uint16_t>(count_); }
+  bool Empty() const { return count_ == 0; }
   // True when index names a record of this array (1..Count).
-  bool Has(std::size_t index) const { return index >= 1 && index <= items_.size(); }
+  bool Has(std::size_t index) const { return index - 1 < count_; }
 
   T& operator[](std::size_t index) {
-    if (!Has(index)) ThrowLayoutIndex(index, items_.size());
+    if (!Has(index)) [[unlikely]]
+      ThrowLayoutIndex(index, count_);
+    mayHaveChanged_ = true;
     return items_[index - 1];
   }
   const T& operator[](std::size_t index) const {
-    if (!Has(index)) ThrowLayoutIndex(index, items_.size());
+    if (!Has(index)) [[unlikely]]
+      ThrowLayoutIndex(index, count_);
     return items_[index - 1];
   }
 
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
+  auto begin() {
+    mayHaveChanged_ = true;
+    return items_.begin();
+  }
+  auto end() {
+    mayHaveChanged_ = true;
+    return items_.end();
+  }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
+  // The records from 0, unchecked: for loops over indices checked against Count() beforehand.
+  std::span<T> Records() {
+    mayHaveChanged_ = true;
+    return items_;
+  }
+  std::span<const T> Records() const { return items_; }
+
  private:
   std::vector<T> items_;
+  std::size_t count_ = 0;       // items_.size()
+  bool mayHaveChanged_ = true;  // since the last Looked()
 };
 
 }  // namespace verno

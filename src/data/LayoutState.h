@@ -7,6 +7,7 @@
 
 #include "data/LayoutArray.h"
 #include "data/LayoutRecords.h"
+#include "data/TopologyIndex.h"
 
 namespace verno {
 
@@ -44,6 +45,8 @@ struct LayoutState {
   std::uint16_t HelpLineCount = 0;   // "H" lines in the file; HelpLines has room for 100
   std::uint16_t TrainSlotCount = 0;  // StationTrackCount + BlockSectionCount: records of the train table
   char LastShownStation = '@';       // letter of the last station shown with its own platforms
+
+  TopologyIndex index;  // built at the end of the load
 
   std::uint16_t MainSignalCount() const { return MainSignals.Count(); }
   std::uint16_t ShuntSignalCount() const { return ShuntSignals.Count(); }

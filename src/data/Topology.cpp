@@ -13,6 +13,7 @@
 #include "core/ScreenSize.h"
 #include "core/TextFields.h"
 #include "data/TopologyCheck.h"
+#include "data/TopologyIndex.h"
 #include "data/TopologyScramble.h"
 #include "screen/Palette.h"
 #include "world/World.h"
@@ -796,6 +797,7 @@ Result LoadTopologyText(World& world, std::string_view fileName, std::string_vie
   if (source != nullptr) source->Clear();
   try {
     Loader(world.layout, fileName, source).Run(bytes);
+    IndexTopology(world.layout);
   } catch (const LoadError& e) {
     FreeTopology(world);
     if (source != nullptr) source->Clear();

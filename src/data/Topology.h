@@ -6,7 +6,7 @@
 // linked to the tracks they guard and stations that share a name are linked. A line that
 // breaks a limit of the model stops the load with one message naming the file, the line,
 // the field and the limit; the layout is then left empty and nothing outside an array has
-// been written.
+// been written. A good load ends with the index the tick walks (data/TopologyIndex.h).
 
 #include <array>
 #include <cstdint>

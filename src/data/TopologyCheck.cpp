@@ -224,11 +224,17 @@ class Checker {
       const auto loopStart = std::find(chain.begin(), chain.end(), s);
       const std::uint16_t lowest = *std::min_element(loopStart, chain.end());
       if (!reported.insert(lowest).second) continue;
+      // Appended piece by piece: "L" + text inserts at the front of a temporary, which GCC 12
+      // at -O3 takes for an overlapping copy (-Wrestrict).
       std::string path;
+      const auto name = [&path](std::uint16_t segment) {
+        path += 'L';
+        path += ZeroPadded(segment, 3);
+      };
       const auto from = std::find(loopStart, chain.end(), lowest);
-      for (auto it = from; it != chain.end(); ++it) path += "L" + ZeroPadded(*it, 3) + " -> ";
-      for (auto it = loopStart; it != from; ++it) path += "L" + ZeroPadded(*it, 3) + " -> ";
-      path += "L" + ZeroPadded(lowest, 3);
+      for (auto it = from; it != chain.end(); ++it) name(*it), path += " -> ";
+      for (auto it = loopStart; it != from; ++it) name(*it), path += " -> ";
+      name(lowest);
       Report(LineOf('L', lowest), "segment chain loops: " + path);
     }
     auto checkStart = [&](ElementCode owner, std::uint16_t chain) {

@@ -517,17 +517,24 @@ void RedrawPointIndicatorFlash(World& world, std::uint16_t point) {
 }
 
 void AdvancePoints(World& world) {
-  LayoutState& layout = world.layout;
-  for (std::uint16_t n = 1; n <= layout.PointCount(); ++n) {
-    Point& point = layout.Points[n];
+  LayoutArray<Point>& all = world.layout.Points;
+  // All points were at rest when last looked at, and none has been written since: nothing moves.
+  if (!all.MayHaveChanged()) return;
+  const std::span<Point> points = all.Records();
+  bool atRest = true;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    Point& point = points[i];
     if (point.MoveTime == kMovementEnded) point.MoveTime = kNever;
-    if (point.MoveTime < world.clock.SimTime && (point.Position & kPointTargetBits) != 0) {
-      point.Position = static_cast<std::uint8_t>((point.Position & ~kPointMoveMark) >> kPointTargetShift);
-      point.MoveTime = kMovementEnded;
-      RedrawPointIndicatorFlash(world, n);
-      RedrawPointMenu(world, n);
-    }
+    if ((point.Position & kPointTargetBits) == 0) continue;
+    atRest = false;
+    if (point.MoveTime >= world.clock.SimTime) continue;
+    point.Position = static_cast<std::uint8_t>((point.Position & ~kPointMoveMark) >> kPointTargetShift);
+    point.MoveTime = kMovementEnded;
+    const auto n = static_cast<std::uint16_t>(i + 1);
+    RedrawPointIndicatorFlash(world, n);
+    RedrawPointMenu(world, n);
   }
+  if (atRest) all.Looked();
 }
 
 void ForgetCountedPointEnds(World& world) {
@@ -568,40 +575,40 @@ void UpdatePointLocks(World& world, std::uint16_t s, int colour) {
 
 void RefreshOccupancyIndication(World& world) {
   LayoutState& layout = world.layout;
+  const TopologyIndex& index = layout.index;
+  // The lists hold checked indices into these arrays, which keep their records for the run.
+  CheckIndexFits(layout);
+  const std::span<const TrackSection> sections = layout.TrackSections.Records();
+  const std::span<StationTrack> stationTracks = layout.StationTracks.Records();
+  const std::span<const BoundaryTrack> boundaryTracks = layout.BoundaryTracks.Records();
+  const auto at = [](auto records, std::uint16_t n) -> decltype(auto) { return records[n - 1]; };
+
   // Sections left in the second train-route colour in front of a station track go back to free.
-  for (TrackSection& section : layout.TrackSections) {
-    std::uint16_t b = 0;
-    const auto [kind, t] = SplitCode(section.Neighbours[4]);
-    if (!IsTrackSection(world, section.Neighbours[3], &b) || kind != kStationTrackKind ||
-        !layout.StationTracks.Has(t))
-      continue;
-    const TrackSection& front = layout.TrackSections[b];
+  for (const TrackAndSection& f : index.stationTrackFronts) {
+    const TrackSection& front = at(sections, f.section);
     if (front.State == Colour::TrainRouteToOccupied &&
         (front.Flags & (kSectionGreenSeen | kSectionGreenKept)) == 0) {
-      RedrawTrackSection(world, b, Colour::FreeTrack);
-      DrawStationTrackName(world, t);
+      RedrawTrackSection(world, f.section, Colour::FreeTrack);
+      DrawStationTrackName(world, f.track);
     }
   }
-  // A track with whole occupancy entries shows its section red.
+  // A track with whole occupancy entries shows its section red. Most tracks hold nothing: the
+  // occupancy text is tested first.
   const auto occupied = [&](std::uint16_t s, const PString<100>& occupants) {
-    TrackSection& section = layout.TrackSections[s];
-    if (section.State != Colour::Occupied &&
-        (section.Flags & (kSectionWhiteTwice | kSectionWhiteOnce)) == 0 && !occupants.Empty() &&
-        occupants.Length() % 7 == 0)
+    if (occupants.Empty() || occupants.Length() % 7 != 0) return;
+    const TrackSection& section = at(sections, s);
+    if (section.State != Colour::Occupied && (section.Flags & (kSectionWhiteTwice | kSectionWhiteOnce)) == 0)
       RedrawTrackSection(world, s, Colour::Occupied);
   };
-  for (StationTrack& track : layout.StationTracks) {
-    std::uint16_t s = 0;
-    if (!IsTrackSection(world, track.Neighbours[2], &s)) continue;
-    occupied(s, track.Occupants);
-    const std::uint8_t state = layout.TrackSections[s].State;
-    if (track.ExpectedTrain != 0 && state != Colour::Occupied && state != Colour::TrainRoute)
-      track.ExpectedTrain = 0;
+  for (const TrackAndSection& beside : index.stationTrackSections) {
+    StationTrack& track = at(stationTracks, beside.track);
+    occupied(beside.section, track.Occupants);
+    if (track.ExpectedTrain == 0) continue;
+    const std::uint8_t state = at(sections, beside.section).State;
+    if (state != Colour::Occupied && state != Colour::TrainRoute) track.ExpectedTrain = 0;
   }
-  for (BoundaryTrack& track : layout.BoundaryTracks) {
-    std::uint16_t s = 0;
-    if (IsTrackSection(world, track.Neighbours[2], &s)) occupied(s, track.Occupants);
-  }
+  for (const TrackAndSection& beside : index.boundaryTrackSections)
+    occupied(beside.section, at(boundaryTracks, beside.track).Occupants);
 }
 
 }  // namespace verno

@@ -44,7 +44,9 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour);
 void RedrawPointIndicator(World& world, std::uint16_t point);
 void RedrawPointIndicatorFlash(World& world, std::uint16_t point);
 
-// Every simulation step: ends the point movements whose time has come.
+// Every simulation step: ends the point movements whose time has come. While every point was at
+// rest when last looked at and the points have not been written since (LayoutArray::Looked), it
+// returns at once.
 void AdvancePoints(World& world);
 
 // Before section s of a route is redrawn in a colour: counts its point ends locked (a route

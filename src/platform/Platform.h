@@ -46,15 +46,26 @@ class PlatformHandler {
   virtual ScriptMoment Moment() const = 0;
 };
 
+// What a platform's last ProcessPendingEvents left to deliver.
+enum class PumpOutlook : std::uint8_t {
+  MayDeliver,          // input may be waiting or the clock may move: pump (always so for a window)
+  NothingNow,          // nothing more at this moment of the run; script events fall due as it goes on
+  NothingUntilCalled,  // nothing until the clock moves or the program calls the platform
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
 
+  // Read before every pump, so a plain value: the loop leaves out a pump that cannot do anything.
+  PumpOutlook Outlook() const { return outlook_; }
+
   // The handler receives all input from now on; nullptr stops delivery.
   virtual void SetHandler(PlatformHandler* handler) = 0;
 
-  // Local date and time with milliseconds.
-  virtual LocalDateTime ReadClock() = 0;
+  // Local date and time as milliseconds since 1970-01-01 00:00:00.000 of the local calendar, as
+  // MillisecondsOf counts them.
+  virtual std::int64_t ReadLocalMilliseconds() = 0;
 
   // Lets the window handle its pending events once; handlers run inside this call.
   virtual void ProcessPendingEvents() = 0;
@@ -113,6 +124,9 @@ class Platform {
   virtual bool WriteWindowImage(const Surface& /*surface*/, const std::filesystem::path& /*file*/) {
     return false;
   }
+
+ protected:
+  PumpOutlook outlook_ = PumpOutlook::MayDeliver;  // set by a platform that knows better
 };
 
 }  // namespace verno

@@ -89,6 +89,16 @@ std::optional<BitmapFont> LoadBitmapFont(const std::filesystem::path& path) {
   return font;
 }
 
+// The font of a file, read the first time it is asked for: the check screen and every run
+// install the same three files.
+const std::optional<BitmapFont>& ReadFont(World& world, const std::filesystem::path& path) {
+  std::vector<ReadFontFile>& files = world.screen.fontFiles;
+  const auto read =
+      std::find_if(files.begin(), files.end(), [&](const ReadFontFile& f) { return f.path == path; });
+  if (read != files.end()) return read->font;
+  return files.emplace_back(ReadFontFile{path, LoadBitmapFont(path)}).font;
+}
+
 }  // namespace
 
 void InstallFont(World& world, std::string_view fileName) {
@@ -96,7 +106,7 @@ void InstallFont(World& world, std::string_view fileName) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return;
 
-  std::optional<BitmapFont> font = LoadBitmapFont(path);
+  std::optional<BitmapFont> font = ReadFont(world, path);
   if (!font) {
     world.screen.FontInstalled = false;
     JournalWrite(world, std::string("Nezaveden font "_cz.View()) + Utf8ToCp1250(path.string()), false);

@@ -10,7 +10,8 @@ struct BitmapFont;
 
 // Loads the font file and registers its face under the family name it carries, replacing a
 // face of the same name. A missing file is skipped silently; a file that is not a bitmap font
-// sets FontInstalled to false and writes "Nezaveden font <path>" to the journal.
+// sets FontInstalled to false and writes "Nezaveden font <path>" to the journal. A file is read
+// only the first time (world.screen.fontFiles); later installs take the face read then.
 void InstallFont(World& world, std::string_view fileName);
 
 // Forgets the face installed from that file, if any.

@@ -18,6 +18,7 @@ namespace verno {
 namespace {
 
 constexpr std::string_view kClockFont = "fixedsys";
+constexpr std::int64_t kDayLength = std::int64_t{kSecondsPerDay} * kMillisecondsPerSecond;  // milliseconds
 
 std::string TwoDigits(int v) {
   return ZeroPadded(v, 2);
@@ -26,17 +27,33 @@ std::string TwoDigits(int v) {
 }  // namespace
 
 void ReadWallClock(World& world, Platform& platform) {
-  const LocalDateTime t = platform.ReadClock();
-  WallClock& w = world.clock.wall;
-  w.WallYear = static_cast<std::uint16_t>(t.year);
-  w.WallMonth = static_cast<std::uint8_t>(t.month);
-  w.WallDay = static_cast<std::uint8_t>(t.day);
-  w.WallDayOfWeek = static_cast<std::uint8_t>(t.dayOfWeek);
-  w.WallHour = static_cast<std::uint8_t>(t.hour);
-  w.WallMinute = static_cast<std::uint8_t>(t.minute);
-  w.WallSecond = static_cast<std::uint8_t>(t.second);
-  w.WallMillisecond = static_cast<std::uint16_t>(t.millisecond);
-  w.WallNow = DayCountOf(t);
+  SetWallClock(world.clock.wall, platform.ReadLocalMilliseconds());
+}
+
+void SetWallClock(WallClock& w, std::int64_t reading) {
+  if (reading == w.reading) return;
+  std::int64_t ms = reading - w.dayStart;
+  const bool sameDay = w.reading != kNoReading && ms >= 0 && ms < kDayLength;
+  w.reading = reading;
+  if (!sameDay) {
+    // Another day: its date, day of week and day count from the calendar.
+    ms = (reading % kDayLength + kDayLength) % kDayLength;
+    w.dayStart = reading - ms;
+    LocalDateTime day = LocalDateTimeOf(w.dayStart);
+    w.dayCount = DayCountOf(day);
+    w.WallYear = static_cast<std::uint16_t>(day.year);
+    w.WallMonth = static_cast<std::uint8_t>(day.month);
+    w.WallDay = static_cast<std::uint8_t>(day.day);
+    w.WallDayOfWeek = static_cast<std::uint8_t>(day.dayOfWeek);
+  }
+  // As DayCountOf adds the time of day: the milliseconds of the day over those of a whole day.
+  w.WallNow = w.dayCount + static_cast<double>(ms) / kMillisecondsPerDay;
+  w.WallMillisecond = static_cast<std::uint16_t>(ms % kMillisecondsPerSecond);
+  ms /= kMillisecondsPerSecond;
+  w.WallSecond = static_cast<std::uint8_t>(ms % kSecondsPerMinute);
+  ms /= kSecondsPerMinute;
+  w.WallMinute = static_cast<std::uint8_t>(ms % kMinutesPerHour);
+  w.WallHour = static_cast<std::uint8_t>(ms / kMinutesPerHour);
 }
 
 void ResetClocks(World& world) {

@@ -8,10 +8,17 @@ namespace verno {
 
 struct World;
 struct ClockState;
+struct WallClock;
 class Platform;
 
 // Reads the local date and time into world.clock.wall.
 void ReadWallClock(World& world, Platform& platform);
+
+// The wall clock at a reading of the platform's clock (local milliseconds, as MillisecondsOf
+// counts them). Nothing to do for the last reading again; within the day of the last reading
+// the time of day is worked out from the milliseconds, and only a reading of another day goes
+// through the calendar.
+void SetWallClock(WallClock& wall, std::int64_t reading);
 
 // SimTime, the autosave time and the simulated clock's memory at the start of a run; the pass
 // clock forgets what it saw; RunMinutes := 0.

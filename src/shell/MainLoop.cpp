@@ -12,25 +12,47 @@
 namespace verno {
 namespace {
 
+// PumpMessages lets the window handle its events this many times.
+constexpr int kPumpMessagesTimes = 5;
+
 // Seconds from one second of the day to another, going forward round the day.
 std::int32_t SecondsForward(std::int32_t from, std::int32_t to) {
   return ((to - from) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
+}
+
+// Reads the wall clock, offers the surface and lets the window handle its events up to `times`
+// times.
+[[gnu::noinline]] void Pump(World& world, Platform& platform, int times) {
+  const std::uint64_t version = world.screen.surface.Version();
+  ReadWallClock(world, platform);
+  platform.ShowSurface(world.screen.surface);
+  // Only the handlers run between these calls: once nothing is left at this moment, the
+  // further calls would find nothing either.
+  platform.ProcessPendingEvents();
+  for (int i = 1; i < times && platform.Outlook() == PumpOutlook::MayDeliver; ++i)
+    platform.ProcessPendingEvents();
+  world.shell.lastPump = LastPump{&platform, version};
+}
+
+// A pump that would do nothing: the platform's last pump, made by this loop, left nothing to
+// deliver until the platform is called, and the surface is the one offered then (the clock of
+// such a platform stands until it is called). Asked before every pump, so kept small.
+bool NothingToPump(const World& world, const Platform& platform) {
+  const LastPump& last = world.shell.lastPump;
+  return platform.Outlook() == PumpOutlook::NothingUntilCalled && last.platform == &platform &&
+         last.surfaceVersion == world.screen.surface.Version();
 }
 
 }  // namespace
 
 void PumpMessages(World& world, Platform& platform) {
   TraceStep(world, "PumpMessages");
-  ReadWallClock(world, platform);
-  platform.ShowSurface(world.screen.surface);
-  for (int i = 0; i < 5; ++i) platform.ProcessPendingEvents();
+  if (!NothingToPump(world, platform)) Pump(world, platform, kPumpMessagesTimes);
 }
 
 void PumpOnce(World& world, Platform& platform) {
   TraceStep(world, "PumpOnce");
-  ReadWallClock(world, platform);
-  platform.ShowSurface(world.screen.surface);
-  platform.ProcessPendingEvents();
+  if (!NothingToPump(world, platform)) Pump(world, platform, 1);
 }
 
 void WaitTenths(World& world, Platform& platform, int n) {
@@ -81,7 +103,7 @@ void RunTick(World& world, Platform& platform) {
   TraceStep(world, "RunTick");
   PumpOnce(world, platform);
   for (const TickStep& step : TickSteps()) {
-    if (IsDue(world, step.when)) {
+    if (IsDue(world.clock, step.when)) {
       TraceStep(world, step.name);
       step.run(world, platform);
     }

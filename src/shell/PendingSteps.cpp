@@ -6,8 +6,8 @@
 
 namespace verno {
 
-void TraceStep(World& world, std::string_view name) {
-  if (world.shell.trace.enabled) world.shell.trace.steps.emplace_back(name);
+void RecordStep(StepTrace& trace, std::string_view name) {
+  trace.steps.emplace_back(name);
 }
 
 namespace pending {

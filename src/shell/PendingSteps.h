@@ -11,13 +11,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "world/World.h"
+
 namespace verno {
 
-struct World;
 class Platform;
 
-// Records a step in world.shell.trace when the trace is enabled.
-void TraceStep(World& world, std::string_view name);
+// Appends a step to the trace.
+void RecordStep(StepTrace& trace, std::string_view name);
+
+// Records a step in world.shell.trace when the trace is enabled; a disabled trace costs one test.
+inline void TraceStep(World& world, std::string_view name) {
+  if (world.shell.trace.enabled) [[unlikely]]
+    RecordStep(world.shell.trace, name);
+}
 
 namespace pending {
 

@@ -30,6 +30,14 @@ struct StepTrace {
   std::vector<std::string> steps;
 };
 
+// The loop's last pump: the platform it pumped and the surface version it offered. While that
+// platform has nothing to deliver until it is called and the surface is the same, a pump would
+// do nothing and is left out.
+struct LastPump {
+  const void* platform = nullptr;
+  std::uint64_t surfaceVersion = 0;
+};
+
 struct ShellState {
   bool MainLoopStarted = false;
   bool RunEnded = false;
@@ -70,6 +78,7 @@ struct ShellState {
   std::string maintenanceCode;        // the first argument, for the data-file check
 
   StepTrace trace;
+  LastPump lastPump;
 };
 
 }  // namespace verno

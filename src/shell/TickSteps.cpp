@@ -14,9 +14,6 @@
 namespace verno {
 namespace {
 
-// One simulated minute between automatic saves.
-constexpr std::int32_t kAutosaveInterval = kTenthsPerMinute;
-
 // Calls a step with the platform when it takes one.
 template <auto Step>
 void Run(World& world, Platform& platform) {
@@ -95,20 +92,6 @@ constexpr TickStep kTickSteps[] = {
 
 std::span<const TickStep> TickSteps() {
   return kTickSteps;
-}
-
-bool IsDue(const World& world, TickWhen when) {
-  const ClockState& clock = world.clock;
-  switch (when) {
-    case EveryTick:
-      return true;
-    case SecondPulse:
-      return clock.SecondPulse;
-    case AutosaveDue:
-      return clock.SecondPulse &&
-             std::int64_t{clock.SimTime} >= std::int64_t{clock.LastAutosaveTime} + kAutosaveInterval;
-  }
-  return false;
 }
 
 }  // namespace verno

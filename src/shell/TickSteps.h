@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "world/ClockState.h"
+
 namespace verno {
 
 struct World;
@@ -32,7 +34,17 @@ struct TickStep {
 // The tick's steps; RunTick pumps once before the first of them.
 std::span<const TickStep> TickSteps();
 
-// Whether a step with that condition runs now.
-bool IsDue(const World& world, TickWhen when);
+// One simulated minute between automatic saves.
+inline constexpr std::int32_t kAutosaveInterval = kTenthsPerMinute;
+
+// Whether a step with that condition runs now; asked for every row of every tick, most of which
+// run every tick.
+inline bool IsDue(const ClockState& clock, TickWhen when) {
+  if (when == TickWhen::EveryTick) [[likely]]
+    return true;
+  if (!clock.SecondPulse) return false;
+  return when == TickWhen::SecondPulse ||
+         std::int64_t{clock.SimTime} >= std::int64_t{clock.LastAutosaveTime} + kAutosaveInterval;
+}
 
 }  // namespace verno

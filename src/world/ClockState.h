@@ -5,14 +5,19 @@
 // sequence.
 
 #include <cstdint>
+#include <limits>
 
 #include "core/PString.h"
 #include "core/SimTime.h"
 
 namespace verno {
 
+inline constexpr std::int32_t kMillisecondsPerSecond = 1'000;
+inline constexpr std::int32_t kSecondsPerMinute = 60;
+inline constexpr std::int32_t kMinutesPerHour = 60;
 inline constexpr std::int32_t kSecondsPerDay = 86'400;
 inline constexpr double kMillisecondsPerDay = 86'400'000.0;  // WallNow counts days
+inline constexpr std::int64_t kNoReading = std::numeric_limits<std::int64_t>::min();
 
 struct WallClock {
   std::uint16_t WallYear = 0;
@@ -20,6 +25,12 @@ struct WallClock {
   std::uint8_t WallHour = 0, WallMinute = 0, WallSecond = 0;
   std::uint16_t WallMillisecond = 0;
   double WallNow = 0;  // local date-time as a day count
+
+  // The platform's reading the fields above were made from (local milliseconds), the reading at
+  // the start of its day and that day's count: a new reading of the same day needs no calendar.
+  std::int64_t reading = kNoReading;
+  std::int64_t dayStart = 0;
+  double dayCount = 0;
 };
 
 // What the pass clock remembers from one pass to the next.

@@ -413,6 +413,27 @@ TEST(PointMovement, EndsOnlyWithATargetAndClearsTheMoveMark) {
   EXPECT_EQ(flagged.Position, kPointPlus);
 }
 
+// While every point is at rest the step returns at once; a point thrown after that is still seen,
+// as the throw reaches it through the layout.
+TEST(PointMovement, APointThrownWhileAllWereAtRestStillMoves) {
+  auto world = WorldWithFixture("points.dat");
+  world->clock.SimTime = 2000;
+  AdvancePoints(*world);
+  EXPECT_FALSE(world->layout.Points.MayHaveChanged()) << "all at rest: looked at";
+  AdvancePoints(*world);
+  Point& point = world->layout.Points[2];
+  point.Position = kPointMoveMark | kPointTargetMinus | kPointMoving;
+  point.MoveTime = 2100;
+  world->clock.SimTime = 2101;
+  AdvancePoints(*world);
+  const LayoutArray<Point>& points = world->layout.Points;  // read without counting as a change
+  EXPECT_EQ(points[2].Position, kPointMinus);
+  EXPECT_TRUE(points.MayHaveChanged()) << "its end is reset at the next step";
+  AdvancePoints(*world);
+  EXPECT_EQ(points[2].MoveTime, 2147483647);
+  EXPECT_FALSE(points.MayHaveChanged());
+}
+
 // At the very start (SimTime 650) and while a state is restored the settled indicator is drawn
 // without the block.
 TEST(PointMovement, NoHighlightBeforeTheRunHasStarted) {
@@ -428,9 +449,12 @@ TEST(PointMovement, NoHighlightBeforeTheRunHasStarted) {
 
 // ---- Occupancy refresh ----------------------------------------------------------------------------
 
-// Station track 5001 beside section 4002; section 4001 has 4002 and 5001 as its neighbours 3
-// and 4; boundary track 7001 beside section 4003.
+// Station track 5001 beside section 4002 and boundary track 7001 beside section 4003, as the
+// shunting signals between them link them at load; section 4001 has 4002 and 5001 as its
+// neighbours 3 and 4.
 constexpr const char* kOccupancyArea =
+    " 2001,108,90,S,A1,5001,4002,0,0\n"
+    " 2002,198,90,S,B1,7001,4003,0,0\n"
     " 4001,100,100,R05,0,0,0,A1,0,0,4002,5001,0,0,5,0\n"
     " 4002,110,100,R20,0,0,0,A2,0,0,0,0,0,0,5,0\n"
     " 4003,200,100,R10,0,0,0,B1,0,0,0,0,0,0,5,0\n"
@@ -440,8 +464,8 @@ constexpr const char* kOccupancyArea =
 TEST(Occupancy, TracksWithWholeEntriesShowTheirSectionRed) {
   auto world = WorldWith(kOccupancyArea);
   LayoutState& layout = world->layout;
-  layout.StationTracks[1].Neighbours[2] = 4002;
-  layout.BoundaryTracks[1].Neighbours[2] = 4003;
+  ASSERT_EQ(layout.StationTracks[1].Neighbours[2], 4002);
+  ASSERT_EQ(layout.BoundaryTracks[1].Neighbours[2], 4003);
   layout.StationTracks[1].Occupants = "  SPR  ";
   layout.BoundaryTracks[1].Occupants = "123456";  // not a whole entry
   RefreshOccupancyIndication(*world);
@@ -462,7 +486,6 @@ TEST(Occupancy, ExpectedTrainIsForgottenUnlessTheSectionIsRedOrGreen) {
   auto world = WorldWith(kOccupancyArea);
   LayoutState& layout = world->layout;
   StationTrack& track = layout.StationTracks[1];
-  track.Neighbours[2] = 4002;
   track.ExpectedTrain = 7;
   layout.TrackSections[2].State = Colour::TrainRoute;
   RefreshOccupancyIndication(*world);

@@ -42,11 +42,11 @@ HeadlessOptions At(const char* start) {
 
 TEST(HeadlessPlatform, VirtualClockJumpsToTheNextHundredth) {
   HeadlessPlatform p(At("2026-01-11 23:59:59"));
-  EXPECT_EQ(p.ReadClock().millisecond, 0);
+  EXPECT_EQ(LocalDateTimeOf(p.ReadLocalMilliseconds()).millisecond, 0);
   p.WaitForNextHundredth();
-  EXPECT_EQ(p.ReadClock().millisecond, 10);
+  EXPECT_EQ(LocalDateTimeOf(p.ReadLocalMilliseconds()).millisecond, 10);
   for (int i = 0; i < 99; ++i) p.WaitForNextHundredth();
-  const LocalDateTime t = p.ReadClock();
+  const LocalDateTime t = LocalDateTimeOf(p.ReadLocalMilliseconds());
   EXPECT_EQ(t.day, 12);
   EXPECT_EQ(t.hour, 0);
   EXPECT_EQ(t.second, 0);
@@ -115,6 +115,40 @@ TEST(HeadlessPlatform, RepaintsOnlyChangedSurfacesAtMost60TimesASecond) {
   for (int i = 0; i < 10; ++i) p.WaitForNextHundredth();
   p.ShowSurface(surface);
   EXPECT_EQ(p.repaints(), 2) << "unchanged";
+}
+
+// What a pump leaves to the next: it may deliver nothing only while nothing it depends on has
+// changed, and each thing that can bring input makes the next pump needed again.
+TEST(HeadlessPlatform, SaysWhenTheNextPumpCanDeliverNothing) {
+  HeadlessOptions o = At("2026-01-05 08:00:00");
+  ScenarioScript s = ParseScenarioScript("08:00:01 key F1\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  o.script = std::move(s.events);
+  HeadlessPlatform p(std::move(o));
+  Recorder r;
+  EXPECT_EQ(p.Outlook(), PumpOutlook::MayDeliver) << "before its first pump";
+  p.ProcessPendingEvents();
+  EXPECT_EQ(p.Outlook(), PumpOutlook::NothingUntilCalled) << "no handler";
+  p.SetHandler(&r);
+  EXPECT_EQ(p.Outlook(), PumpOutlook::MayDeliver);
+  p.ProcessPendingEvents();
+  EXPECT_EQ(p.Outlook(), PumpOutlook::NothingNow) << "the key falls due as the run goes on";
+
+  const auto afterAPump = [&](auto&& change) {
+    p.ProcessPendingEvents();
+    change();
+    return p.Outlook();
+  };
+  EXPECT_EQ(afterAPump([&] { p.MovePointer(1, 2); }), PumpOutlook::MayDeliver);
+  EXPECT_EQ(afterAPump([&] { p.WaitForNextHundredth(); }), PumpOutlook::MayDeliver);
+  EXPECT_EQ(afterAPump([&] { p.ActivateAt(p.nowMilliseconds() + 1000); }), PumpOutlook::MayDeliver);
+  EXPECT_EQ(afterAPump([&] { p.SetHandler(&r); }), PumpOutlook::MayDeliver);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"move 1 2"}));
+
+  r.moment = ScriptMoment{false, true, 0, 8 * 3600 + 1};
+  p.ProcessPendingEvents();
+  EXPECT_EQ(r.log, (std::vector<std::string>{"move 1 2", "key 112 0"}));
+  EXPECT_EQ(p.Outlook(), PumpOutlook::NothingUntilCalled) << "the script is done";
 }
 
 }  // namespace

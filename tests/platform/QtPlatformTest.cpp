@@ -125,10 +125,10 @@ TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
   EXPECT_EQ(recorder.closes, 1);
 
   // The wait ends in the next hundredth of the wall clock.
-  const LocalDateTime before = qt.ReadClock();
+  const std::int64_t before = qt.ReadLocalMilliseconds();
   qt.WaitForNextHundredth();
-  const LocalDateTime after = qt.ReadClock();
-  EXPECT_NE(MillisecondsOf(before) / 10, MillisecondsOf(after) / 10);
+  const std::int64_t after = qt.ReadLocalMilliseconds();
+  EXPECT_NE(before / 10, after / 10);
   qt.SetHandler(nullptr);
   std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ScreenFixture.h"
 #include "core/Cp1250.h"
@@ -78,6 +79,35 @@ TEST(InstallFont, SameFileTwiceKeepsOneFace) {
   EXPECT_TRUE(world.screen.fonts.empty());
 }
 
+// The check screen and every run install the same files: each is read the first time only, and a
+// file that is no font is reported again at every install, as before it was read once.
+TEST(InstallFont, EachFileIsReadOnceAProgram) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.Path() / "fonts");
+  const std::filesystem::path spec8 = dir.Path() / "fonts" / "spec8.bdf";
+  std::filesystem::copy_file(AssetDir() / "fonts" / "spec8.bdf", spec8);
+  std::ofstream(dir.Path() / "fonts" / "broken.bdf") << "STARTFONT 2.1\nthis is not a font\n";
+  World world;
+  world.paths.assetDir = dir.Path();
+  world.paths.workDir = dir.Path();
+  OpenJournal(world);
+
+  InstallFont(world, "spec8.bdf");
+  const std::vector<std::uint32_t> bits = FindFont(world, "spec8")->bits;
+  RemoveFont(world, "spec8.bdf");
+  std::ofstream(spec8) << "STARTFONT 2.1\nno longer a font\n";
+  InstallFont(world, "spec8.bdf");
+  ASSERT_NE(FindFont(world, "spec8"), nullptr) << "the face read the first time";
+  EXPECT_TRUE(world.screen.FontInstalled);
+  EXPECT_EQ(FindFont(world, "spec8")->bits, bits);
+
+  for (int i = 0; i < 2; ++i) InstallFont(world, "broken.bdf");
+  EXPECT_FALSE(world.screen.FontInstalled);
+  const std::string journal = JournalText(world);
+  EXPECT_NE(journal.find("Nezaveden font"), journal.rfind("Nezaveden font")) << "reported at both installs";
+  EXPECT_EQ(world.screen.fontFiles.size(), 2u);
+}
+
 TEST(InstallFont, MissingFileIsSkippedSilently) {
   ScratchDir dir;
   World world;
@@ -109,8 +139,10 @@ TEST(InstallFont, FileThatIsNoBitmapFontIsReportedInTheJournal) {
   InstallFont(world, "broken.bdf");
   EXPECT_FALSE(world.screen.FontInstalled);
   const std::string line = "Nezaveden font " + (dir.Path() / "fonts" / "broken.bdf").string();
-  EXPECT_NE(JournalText(world).find("\n" + line.substr(0, kJournalLineLength) + "\n"), std::string::npos)
-      << "journal lines are cut to 100 characters";
+  std::string cutLine(1, '\n');
+  cutLine += line.substr(0, kJournalLineLength);
+  cutLine += '\n';
+  EXPECT_NE(JournalText(world).find(cutLine), std::string::npos) << "journal lines are cut to 100 characters";
   EXPECT_EQ(world.screen.fonts.size(), 1u) << "the good face stays";
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -189,6 +190,79 @@ TEST_F(SimClock, KeepsPaceWithSimTimeAtEverySpeed) {
     }
     EXPECT_EQ(ClockSecond(world->clock), 8 * 3600 + 6 * speed) << "speed " << speed;
   }
+}
+
+// ---- Wall clock ------------------------------------------------------------------------------------
+
+// The wall clock of one reading must be what the calendar makes of it, to the bit of WallNow
+// (the random generator is seeded from it), whether the reading came after one of the same day
+// or not.
+void ExpectAsTheCalendarHasIt(const WallClock& w, std::int64_t reading) {
+  const LocalDateTime t = LocalDateTimeOf(reading);
+  const auto at = [&] { return ::testing::Message() << "at reading " << reading; };
+  EXPECT_EQ(w.WallYear, t.year) << at();
+  EXPECT_EQ(w.WallMonth, t.month) << at();
+  EXPECT_EQ(w.WallDay, t.day) << at();
+  EXPECT_EQ(w.WallDayOfWeek, t.dayOfWeek) << at();
+  EXPECT_EQ(w.WallHour, t.hour) << at();
+  EXPECT_EQ(w.WallMinute, t.minute) << at();
+  EXPECT_EQ(w.WallSecond, t.second) << at();
+  EXPECT_EQ(w.WallMillisecond, t.millisecond) << at();
+  const double now = DayCountOf(t);
+  EXPECT_EQ(std::memcmp(&w.WallNow, &now, sizeof now), 0) << at() << ": " << w.WallNow << " " << now;
+}
+
+// Readings a few seconds either side of a change of day, in the steps the loop reads them.
+TEST(WallClock, ReadingsInStepGiveWhatTheCalendarGivesAcrossTheEndOfADayMonthAndYear) {
+  struct Case {
+    const char* name;
+    const char* from;
+    int step;  // milliseconds between readings
+  };
+  const Case cases[] = {
+      {"midnight", "2026-01-05 23:59:57", 10},
+      {"Sunday to Monday", "2026-01-11 23:59:57", 7},
+      {"end of January", "2026-01-31 23:59:57", 10},
+      {"end of February in a leap year, to the 29th", "2028-02-28 23:59:57", 10},
+      {"29 February to 1 March", "2028-02-29 23:59:57", 13},
+      {"end of the year", "2026-12-31 23:59:57", 10},
+      {"before 1970 the readings are negative", "1969-12-31 23:59:57", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WallClock w;
+    const std::int64_t from = MillisecondsOf(*ParseLocalDateTime(c.from));
+    for (std::int64_t r = from; r < from + 6000; r += c.step) {
+      SetWallClock(w, r);
+      ExpectAsTheCalendarHasIt(w, r);
+    }
+  }
+}
+
+TEST(WallClock, TheSameReadingAgainAndJumpsBothWays) {
+  WallClock w;
+  const std::int64_t noon = MillisecondsOf(*ParseLocalDateTime("2026-03-31 12:00:00"));
+  constexpr std::int64_t kDay = 86'400'000;
+  // Again, back into the day before, forward by weeks and back into the same day.
+  for (const std::int64_t r :
+       {noon, noon, noon - 12 * 3'600'000 - 1, noon + 40 * kDay + 5, noon + 40 * kDay,
+        noon + 40 * kDay + kDay - 12 * 3'600'000 - 1, noon + 41 * kDay - 12 * 3'600'000}) {
+    SetWallClock(w, r);
+    ExpectAsTheCalendarHasIt(w, r);
+  }
+}
+
+TEST(WallClock, ReadFromThePlatformAtEveryPump) {
+  HeadlessOptions o;
+  o.start = *ParseLocalDateTime("2026-01-11 23:59:59");
+  HeadlessPlatform platform(o);
+  auto world = std::make_unique<World>();
+  for (int i = 0; i < 150; ++i) {
+    ReadWallClock(*world, platform);
+    ExpectAsTheCalendarHasIt(world->clock.wall, platform.nowMilliseconds());
+    platform.WaitForNextHundredth();
+  }
+  EXPECT_EQ(world->clock.wall.WallDayOfWeek, 1);
 }
 
 }  // namespace

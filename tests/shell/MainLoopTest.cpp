@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ShellFixture.h"
+#include "screen/Draw.h"
+#include "screen/Palette.h"
 #include "shell/Clock.h"
 #include "shell/TickSteps.h"
 
@@ -121,6 +125,50 @@ TEST(RunTick, StepsRunInTheirFixedOrder) {
     EXPECT_EQ(w.clock.LastAutosaveTime, autosave ? c.simTime : kRunStartTime);
     EXPECT_FALSE(w.clock.SecondPulse) << "the pulse counts for one tick";
   }
+}
+
+// A pump is left out only when it could do nothing: a timed script event still arrives at the
+// pump right after the clock step that makes it due, and every pump point stays in the trace.
+TEST(RunTick, AScriptEventArrivesAtThePumpAfterTheStepThatMadeItDue) {
+  HeadlessRun run("2026-01-05 08:00:00", "08:00:01 key F1\n");
+  run.PrepareRun();
+  World& w = *run.world;
+  w.shell.limit.simTime = kRunStartTime + 2 * kTenthsPerSecond;
+  RunPassLoop(w, *run.platform);
+  const std::ptrdiff_t key = run.IndexOf("OnKeyDown 112 0 @08:00:01");
+  ASSERT_LT(key, static_cast<std::ptrdiff_t>(run.trace().size()));
+  EXPECT_EQ(run.trace()[static_cast<std::size_t>(key - 1)], "PumpOnce");
+  EXPECT_EQ(run.trace()[static_cast<std::size_t>(key - 2)], "AdvanceSimClock");
+  const std::vector<std::string> tick = TableTick(false, false);
+  const auto pumpsPerTick = std::count(tick.begin(), tick.end(), "PumpOnce");
+  EXPECT_EQ(run.Count("PumpOnce"), run.Count("RunTick") * pumpsPerTick);
+}
+
+// Between pumps the platform's clock stands, so a pump that found nothing to deliver is followed
+// by ones that do nothing, until a step draws, moves the pointer or the clock moves on.
+TEST(Pump, LeftOutOnlyWhileNothingItDependsOnHasChanged) {
+  HeadlessRun run;
+  run.PrepareRun();
+  World& w = *run.world;
+  HeadlessPlatform& p = *run.platform;
+  PumpOnce(w, p);
+  ASSERT_EQ(p.Outlook(), PumpOutlook::NothingUntilCalled);
+
+  p.MovePointer(33, 44);
+  PumpOnce(w, p);
+  EXPECT_EQ(w.shell.MouseX, 33) << "the move is reported at the next pump";
+
+  p.WaitForNextHundredth();
+  p.WaitForNextHundredth();
+  PumpOnce(w, p);
+  EXPECT_EQ(w.clock.wall.WallMillisecond, 20) << "the clock is read after it moved";
+
+  const int repaints = p.repaints();
+  PumpMessages(w, p);
+  EXPECT_EQ(p.repaints(), repaints);
+  FilledBox(w, 0, 0, 1, 1, Colour::Occupied);
+  PumpOnce(w, p);
+  EXPECT_EQ(p.repaints(), repaints + 1) << "a changed surface is offered";
 }
 
 TEST(PassLoop, ClockStandsWhileThePanelIsOpenOrTheRunIsPaused) {

@@ -16,10 +16,24 @@ void HeadlessPlatform::Schedule(std::int64_t at, UserAction action) {
   const auto pos = std::upper_bound(scheduled_.begin(), scheduled_.end(), at,
                                     [](std::int64_t t, const Scheduled& s) { return t < s.at; });
   scheduled_.insert(pos, Scheduled{at, action});
+  outlook_ = PumpOutlook::MayDeliver;
 }
 
 void HeadlessPlatform::ProcessPendingEvents() {
-  if (!handler_) return;
+  const std::int64_t start = now_;
+  if (handler_ && (ActionDue() || pointerMoved_ || !player_.Finished())) DeliverPending();
+  // What the next pump would find. The handlers may have run the program on (a first activation
+  // runs all of it), so the clock may have moved since the program read it.
+  if (now_ != start || (handler_ && (ActionDue() || pointerMoved_))) {
+    outlook_ = PumpOutlook::MayDeliver;
+  } else if (handler_ && !player_.Finished()) {
+    outlook_ = PumpOutlook::NothingNow;
+  } else {
+    outlook_ = PumpOutlook::NothingUntilCalled;
+  }
+}
+
+void HeadlessPlatform::DeliverPending() {
   while (!scheduled_.empty() && scheduled_.front().at <= now_) {
     const UserAction action = scheduled_.front().action;
     scheduled_.erase(scheduled_.begin());
@@ -86,6 +100,7 @@ void HeadlessPlatform::MessageBox(std::string_view text, std::string_view captio
 
 void HeadlessPlatform::MovePointer(int x, int y) {
   pointerMoved_ = true;
+  outlook_ = PumpOutlook::MayDeliver;
   pointerX_ = x;
   pointerY_ = y;
 }

@@ -25,10 +25,16 @@ class HeadlessPlatform final : public Platform {
  public:
   explicit HeadlessPlatform(HeadlessOptions options);
 
-  void SetHandler(PlatformHandler* handler) override { handler_ = handler; }
-  LocalDateTime ReadClock() override { return LocalDateTimeOf(now_); }
+  void SetHandler(PlatformHandler* handler) override {
+    handler_ = handler;
+    outlook_ = PumpOutlook::MayDeliver;
+  }
+  std::int64_t ReadLocalMilliseconds() override { return now_; }
   void ProcessPendingEvents() override;
-  void WaitForNextHundredth() override { now_ += 10 - now_ % 10; }
+  void WaitForNextHundredth() override {
+    now_ += 10 - now_ % 10;
+    outlook_ = PumpOutlook::MayDeliver;
+  }
   void ShowSurface(const Surface& surface) override;
   void PlayWave(const std::filesystem::path& file) override;
   void MessageBox(std::string_view text, std::string_view caption) override;
@@ -72,6 +78,8 @@ class HeadlessPlatform final : public Platform {
     UserAction action;
   };
   void Schedule(std::int64_t at, UserAction action);
+  bool ActionDue() const { return !scheduled_.empty() && scheduled_.front().at <= now_; }
+  void DeliverPending();
   void Deliver(const ScriptEvent& event);
   void Log(std::string_view what) const;
 

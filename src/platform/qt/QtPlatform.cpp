@@ -492,14 +492,14 @@ void QtPlatform::SetHandler(PlatformHandler* handler) {
   impl_->handler = handler;
 }
 
-LocalDateTime QtPlatform::ReadClock() {
+std::int64_t QtPlatform::ReadLocalMilliseconds() {
   Impl& d = *impl_;
   const std::int64_t utc = QDateTime::currentMSecsSinceEpoch();
   if (utc / 1000 != d.offsetSecond) {
     d.offsetSecond = utc / 1000;
     d.offsetMs = std::int64_t{QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()} * 1000;
   }
-  return LocalDateTimeOf(utc + d.offsetMs);
+  return utc + d.offsetMs;
 }
 
 void QtPlatform::ProcessPendingEvents() {

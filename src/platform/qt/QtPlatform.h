@@ -36,7 +36,7 @@ class QtPlatform final : public Platform {
   ~QtPlatform() override;
 
   void SetHandler(PlatformHandler* handler) override;
-  LocalDateTime ReadClock() override;
+  std::int64_t ReadLocalMilliseconds() override;
   void ProcessPendingEvents() override;
   void WaitForNextHundredth() override;
   void ShowSurface(const Surface& surface) override;

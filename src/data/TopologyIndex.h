@@ -1,0 +1,40 @@
+#pragma once
+// What the topology fixes once it is loaded, as short lists that the tick walks instead of
+// searching every record: the track sections in front of station tracks, and the section beside
+// each station and boundary track. IndexTopology builds them at the end of the load; a freed
+// layout has an empty index. Every index in the lists is checked when they are made, so a loop
+// over them needs only CheckIndexFits once before it.
+
+#include <cstdint>
+#include <vector>
+
+namespace verno {
+
+struct LayoutState;
+
+// A station or boundary track and a track section that stands for it on the panel.
+struct TrackAndSection {
+  std::uint16_t track = 0;
+  std::uint16_t section = 0;
+  friend bool operator==(const TrackAndSection&, const TrackAndSection&) = default;
+};
+
+struct TopologyIndex {
+  // For every track section whose neighbour 3 is a track section and neighbour 4 a station track,
+  // in the order of the sections: that station track and that neighbour section (its front).
+  std::vector<TrackAndSection> stationTrackFronts;
+  // Every station track and boundary track whose neighbour 2 (set by linking) is a track section.
+  std::vector<TrackAndSection> stationTrackSections;
+  std::vector<TrackAndSection> boundaryTrackSections;
+
+  // The sizes of the arrays the lists were made for.
+  std::uint16_t trackSectionCount = 0, stationTrackCount = 0, boundaryTrackCount = 0;
+};
+
+// Builds layout.index from the records and links of a loaded topology.
+void IndexTopology(LayoutState& layout);
+
+// Stops with std::logic_error when layout's arrays are no longer those its index was made for.
+void CheckIndexFits(const LayoutState& layout);
+
+}  // namespace verno
