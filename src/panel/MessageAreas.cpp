@@ -107,8 +107,12 @@ std::string DepartureLine(std::string_view record) {
 
 // "+d" right-aligned in three characters.
 std::string DelayText(int delay) {
-  std::string text = "+" + std::to_string(delay);
-  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+  // Appended piece by piece: inserting at the front is what GCC 12 at -O3 takes for an
+  // overlapping copy (-Wrestrict).
+  const std::string digits = std::to_string(delay);
+  std::string text(digits.size() < 2 ? 2 - digits.size() : 0, ' ');
+  text += '+';
+  text += digits;
   return text;
 }
 
@@ -222,10 +226,15 @@ void ShowDepartures(World& world, char letter) {
 
 std::string ScorePercentText(std::int32_t obtained, std::int32_t possible) {
   const std::int64_t hundredths = possible == 0 ? 0 : std::int64_t{obtained} * 10000 / possible;
-  std::string digits = std::to_string(hundredths);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  digits.insert(digits.size() - 2, ",");
-  return digits + "%";
+  const std::string number = std::to_string(hundredths);
+  // Appended piece by piece (GCC 12 at -O3 takes front inserts for overlapping copies).
+  std::string digits(number.size() < 3 ? 3 - number.size() : 0, '0');
+  digits += number;
+  std::string text = digits.substr(0, digits.size() - 2);
+  text += ',';
+  text += digits.substr(digits.size() - 2);
+  text += '%';
+  return text;
 }
 
 void DrawScore(World& world) {

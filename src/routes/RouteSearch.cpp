@@ -396,15 +396,23 @@ std::vector<std::uint16_t> ParallelSignals(const LayoutState& g, std::uint16_t c
 // A "~" marker goes with the characters before it and becomes "1"; without one the numbers of
 // the signals passed go in before the label's last characters.
 void MarkParallelsInLabel(PString<60>& label, std::string_view numbers) {
-  std::string text = label.Str();
+  // Built by appending: an in-place replace or insert here is what GCC 12 at -O3 takes for an
+  // overlapping copy (-Wrestrict).
+  const std::string_view text = label.View();
   const std::size_t marker = text.find('~');
-  if (marker != std::string::npos) {
-    const std::size_t from = marker + 1 >= kMarkerSpan ? marker + 1 - kMarkerSpan : 0;
-    text.replace(from, marker + 1 - from, "1");
+  std::size_t cut = 0, resume = 0;
+  std::string_view middle;
+  if (marker != std::string_view::npos) {
+    cut = marker + 1 >= kMarkerSpan ? marker + 1 - kMarkerSpan : 0;
+    resume = marker + 1;
+    middle = "1";
   } else {
-    text.insert(text.size() >= kLabelTail ? text.size() - kLabelTail : 0, numbers);
+    cut = resume = text.size() >= kLabelTail ? text.size() - kLabelTail : 0;
+    middle = numbers;
   }
-  label = text;
+  std::string marked(text.substr(0, cut));
+  marked.append(middle).append(text.substr(resume));
+  label = marked;
 }
 
 }  // namespace
