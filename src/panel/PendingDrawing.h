@@ -8,11 +8,6 @@
 #include <cstdint>
 #include <string_view>
 
-// The text and status areas were stand-ins here; the shell's clock and tick table still find
-// them through this header.
-#include "panel/MessageAreas.h"
-#include "panel/StationAreas.h"
-
 namespace verno {
 
 struct World;

@@ -5,7 +5,7 @@
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
-#include "panel/PendingDrawing.h"
+#include "panel/MessageAreas.h"
 #include "platform/Platform.h"
 #include "screen/Palette.h"
 #include "screen/Sound.h"

@@ -80,11 +80,6 @@ void AdvanceTrainRoutes(World& /*world*/, Platform& /*platform*/) {}
 void BlockAheadStep(World& /*world*/, Platform& /*platform*/) {}
 void AdvanceShuntRoutesH(World& /*world*/, Platform& /*platform*/) {}
 void AdvanceShuntRoutesP(World& /*world*/, Platform& /*platform*/) {}
-void ExpireInfoBox(World& /*world*/) {}
-void ExpireTrainWindow(World& /*world*/) {}
-void ExpireCloseUp(World& /*world*/) {}
-void ExpireCommandLine(World& /*world*/) {}
-void ExpireDeparturesList(World& /*world*/) {}
 void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
 void TrainEntryStep(World& /*world*/, Platform& /*platform*/) {}
 void HandlePendingClick(World& /*world*/, Platform& /*platform*/) {}

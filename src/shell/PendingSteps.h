@@ -63,16 +63,11 @@ void AdvanceTrainRoutes(World& world, Platform& platform);   // movement along t
 void BlockAheadStep(World& world, Platform& platform);       // block-ahead marks
 void AdvanceShuntRoutesH(World& world, Platform& platform);  // shunting routes from main signals
 void AdvanceShuntRoutesP(World& world, Platform& platform);  // shunting routes from shunting signals
-void ExpireInfoBox(World& world);                            // transient areas past their deadlines
-void ExpireTrainWindow(World& world);
-void ExpireCloseUp(World& world);
-void ExpireCommandLine(World& world);
-void ExpireDeparturesList(World& world);
-void CouplingStep(World& world, Platform& platform);        // locomotives coupling to trains
-void TrainEntryStep(World& world, Platform& platform);      // trains entering from the timetable
-void HandlePendingClick(World& world, Platform& platform);  // the mouse click stored by the window
-void OfferStep(World& world, Platform& platform);           // request-box offers and answers
-void CountdownStep(World& world, Platform& platform);       // departure countdown
+void CouplingStep(World& world, Platform& platform);         // locomotives coupling to trains
+void TrainEntryStep(World& world, Platform& platform);       // trains entering from the timetable
+void HandlePendingClick(World& world, Platform& platform);   // the mouse click stored by the window
+void OfferStep(World& world, Platform& platform);            // request-box offers and answers
+void CountdownStep(World& world, Platform& platform);        // departure countdown
 
 // --- the tick, once a wall-clock second ---
 void OverdueDepartureStep(World& world, Platform& platform);   // overdue departures, delay refresh

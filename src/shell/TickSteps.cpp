@@ -5,7 +5,9 @@
 #include <type_traits>
 
 #include "panel/DiagramMarks.h"
+#include "panel/MessageAreas.h"
 #include "panel/PendingDrawing.h"
+#include "panel/StationAreas.h"
 #include "panel/TrackDrawing.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
@@ -53,11 +55,11 @@ constexpr TickStep kTickSteps[] = {
     {"BlockAheadStep", Run<pending::BlockAheadStep>, EveryTick, Once},
     {"AdvanceShuntRoutesH", Run<pending::AdvanceShuntRoutesH>, EveryTick, Once},
     {"AdvanceShuntRoutesP", Run<pending::AdvanceShuntRoutesP>, EveryTick, Once},
-    {"ExpireInfoBox", Run<pending::ExpireInfoBox>, EveryTick, Once},
-    {"ExpireTrainWindow", Run<pending::ExpireTrainWindow>, EveryTick, Once},
-    {"ExpireCloseUp", Run<pending::ExpireCloseUp>, EveryTick, Once},
-    {"ExpireCommandLine", Run<pending::ExpireCommandLine>, EveryTick, Once},
-    {"ExpireDeparturesList", Run<pending::ExpireDeparturesList>, EveryTick, Once},
+    {"ExpireInfoBox", Run<ExpireInfoBox>, EveryTick, Once},
+    {"ExpireTrainWindow", Run<ExpireTrainWindow>, EveryTick, Once},
+    {"ExpireCloseUp", Run<ExpireCloseUp>, EveryTick, Once},
+    {"ExpireCommandLine", Run<ExpireCommandLine>, EveryTick, Once},
+    {"ExpireDeparturesList", Run<ExpireDeparturesList>, EveryTick, Once},
     {"CouplingStep", Run<pending::CouplingStep>, EveryTick, Once},
     {"SeedRandom", Run<SeedRandom>, EveryTick, Once},
     {"TrainEntryStep", Run<pending::TrainEntryStep>, EveryTick, None},
