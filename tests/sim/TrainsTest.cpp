@@ -37,9 +37,7 @@ class TrainsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LayoutState& g = world->layout;
-    g.Stations.Allocate(5);
-    const char* names[] = {"Aaa", "Bbb", "Ccc", "Ddd", "Eee"};
-    for (int i = 0; i < 5; ++i) g.Stations[i + 1].ShortName = names[i];
+    testing::FiveStations(g);
     g.Stations[1].Platforms = "S001";
     g.Stations[5].Platforms = "L002";
     g.StationTracks.Allocate(2);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/TextFields.h"
+#include "data/LayoutState.h"
 
 namespace verno::testing {
 
@@ -60,6 +61,13 @@ inline std::string WithoutPadding(std::string_view file) {
     out += line + "\r\n";
   }
   return out;
+}
+
+// Stations A..E of the timetable tests, named "Aaa".."Eee"; each test gives them their Platforms.
+inline void FiveStations(LayoutState& g) {
+  g.Stations.Allocate(5);
+  const char* names[] = {"Aaa", "Bbb", "Ccc", "Ddd", "Eee"};
+  for (int i = 0; i < 5; ++i) g.Stations[i + 1].ShortName = names[i];
 }
 
 }  // namespace verno::testing

@@ -27,9 +27,7 @@ class TimetableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LayoutState& g = world->layout;
-    g.Stations.Allocate(5);
-    const char* names[] = {"Aaa", "Bbb", "Ccc", "Ddd", "Eee"};
-    for (int i = 0; i < 5; ++i) g.Stations[i + 1].ShortName = names[i];
+    testing::FiveStations(g);
     g.Stations[1].Platforms = "S001";
     g.Stations[2].Platforms = "A01@02";
     g.Stations[5].Platforms = "L009";
