@@ -15,7 +15,7 @@ OpenedWindow OpenWindowModule(const std::filesystem::path& dir, int& argc, char*
   if (module == nullptr) return failed(dlerror());
   const auto open = reinterpret_cast<OpenWindowFunction>(dlsym(module, kOpenWindowSymbol));
   if (open == nullptr) return failed(dlerror());
-  return OpenedWindow{std::unique_ptr<Platform>(open(&argc, argv, &options)), {}};
+  return OpenedWindow{std::unique_ptr<Platform>(open(argc, argv, options)), {}};
 }
 
 }  // namespace verno

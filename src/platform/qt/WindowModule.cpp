@@ -2,7 +2,7 @@
 
 #include "platform/qt/WindowModule.h"
 
-extern "C" [[gnu::visibility("default")]] verno::Platform* verno7_OpenWindow(int* argc, char** argv,
-                                                                             verno::QtOptions* options) {
-  return new verno::QtPlatform(*argc, argv, std::move(*options));
+extern "C" [[gnu::visibility("default")]] verno::Platform* verno7_OpenWindow(int& argc, char** argv,
+                                                                             verno::QtOptions& options) {
+  return new verno::QtPlatform(argc, argv, std::move(options));
 }

@@ -15,7 +15,7 @@ namespace verno {
 inline constexpr std::string_view kWindowModuleFile = "verno7_window.so";
 
 // What the module exports under kOpenWindowSymbol: a new QtPlatform (argc and argv as there).
-using OpenWindowFunction = Platform* (*)(int* argc, char** argv, QtOptions* options);
+using OpenWindowFunction = Platform* (*)(int& argc, char** argv, QtOptions& options);
 inline constexpr const char* kOpenWindowSymbol = "verno7_OpenWindow";
 
 // The window, or why there is none: the module's path and the loader's reason.
