@@ -21,7 +21,7 @@ std::int32_t SecondsForward(std::int32_t from, std::int32_t to) {
 }
 
 // Reads the wall clock, offers the surface and lets the window handle its events up to `times`
-// times.
+// times. Kept out of line: most pumps end at the check before it.
 [[gnu::noinline]] void Pump(World& world, Platform& platform, int times) {
   const std::uint64_t version = world.screen.surface.Version();
   ReadWallClock(world, platform);

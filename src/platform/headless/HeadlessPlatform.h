@@ -2,7 +2,9 @@
 // The platform without a window: a virtual wall clock that starts at a given local date and
 // time and jumps to the next hundredth at every wait, so a run is deterministic and as fast
 // as the CPU allows; input from a scenario script; sounds, message boxes, titles and window
-// changes recorded (and written to stderr when verbose).
+// changes recorded (and written to stderr when verbose). After each pump it says what the next
+// could deliver (Outlook): nothing, once nothing waits and the script is done, until its clock
+// moves or the program calls it.
 
 #include <cstdint>
 #include <filesystem>
