@@ -1,10 +1,10 @@
 #include "shell/Program.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "core/Cp1250.h"
+#include "core/TextFields.h"
 #include "data/Journal.h"
 #include "data/SettingsFile.h"
 #include "data/Topology.h"
@@ -308,9 +308,8 @@ void FitMainWindow(World& world, Platform& platform) {
 }
 
 bool WriteScreenshot(const World& world, const std::filesystem::path& file) {
-  std::string ext = file.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".png" ? WritePng(world.screen.surface, file) : WriteBmp(world.screen.surface, file);
+  return AsciiLower(file.extension().string()) == ".png" ? WritePng(world.screen.surface, file)
+                                                         : WriteBmp(world.screen.surface, file);
 }
 
 void CvaklaMys(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y) {

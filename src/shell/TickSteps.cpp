@@ -1,6 +1,5 @@
 #include "shell/TickSteps.h"
 
-#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -28,7 +27,7 @@ void Run(World& world, Platform& platform) {
 
 // The generator is re-seeded from the wall clock at every tick, to the millisecond.
 void SeedRandom(World& world) {
-  world.random.Seed(static_cast<std::uint64_t>(std::llround(world.clock.wall.WallNow * kMillisecondsPerDay)));
+  world.random.Seed(WallClockSeed(world.clock.wall));
 }
 
 void Autosave(World& world, Platform& platform) {

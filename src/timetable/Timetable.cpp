@@ -39,11 +39,6 @@ void ResetIndex(TimetableState& t) {
   t.TimedTrains.clear();
 }
 
-// The same seed the tick takes: the wall clock in milliseconds.
-void ReseedFromWallClock(World& world) {
-  world.random.Seed(static_cast<std::uint64_t>(std::llround(world.clock.wall.WallNow * 86'400'000.0)));
-}
-
 std::string_view ShortNameOf(const World& world, char letter) {
   if (!IsStationLetter(letter) || !world.layout.Stations.Has(StationIndex(letter))) return {};
   return Trim(world.layout.Stations[StationIndex(letter)].ShortName.View());
@@ -192,7 +187,7 @@ Result LoadTimetableBytes(World& world, Platform& platform, std::string_view fil
   t.TimetableSize = static_cast<std::uint16_t>(t.TimetableFile.size() / kTimetableRecordBytes);
   CountRecords(world, platform);
   if (t.NextTimedTrain == 0) t.NextTimedTrain = t.FirstTrainRecord;
-  ReseedFromWallClock(world);
+  world.random.Seed(WallClockSeed(world.clock.wall));  // the same seed the tick takes
   BuildTimedTrains(world);
   ChooseNextTimedTrain(world);
   t.ExtraTrainClock = -static_cast<std::int32_t>(t.ExtraTrainInterval);

@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::string_view kDayCodes = " 123456789ABCDP";
 
-bool ValidHhmm(std::string_view t) {
-  if (t.size() != 4 || !std::all_of(t.begin(), t.end(), IsDigit)) return false;
-  return (t[0] - '0') * 10 + (t[1] - '0') < 24 && (t[2] - '0') * 10 + (t[3] - '0') < 60;
-}
-
 bool HasStation(const LayoutState& g, char letter) {
   return IsStationLetter(letter) && g.Stations.Has(StationIndex(letter));
 }

@@ -1,5 +1,6 @@
 #include "timetable/TimetableFaults.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/Cp1250.h"
@@ -10,14 +11,13 @@
 #include "timetable/TimetableState.h"
 
 namespace verno {
-namespace {
 
 bool ValidHhmm(std::string_view t) {
-  if (t.size() != 4) return false;
-  for (char c : t)
-    if (!IsDigit(c)) return false;
+  if (t.size() != 4 || !std::ranges::all_of(t, IsDigit)) return false;
   return (t[0] - '0') * 10 + (t[1] - '0') < 24 && (t[2] - '0') * 10 + (t[3] - '0') < 60;
 }
+
+namespace {
 
 bool FramingBroken(std::string_view record) {
   if (record.size() != kTimetableRecordBytes) return true;

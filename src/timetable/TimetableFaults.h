@@ -32,6 +32,9 @@ struct TimetableFault {
   std::string value;     // the offending text (Windows-1250)
 };
 
+// A time of day as hhmm: four digits, hours 00..23, minutes 00..59.
+bool ValidHhmm(std::string_view t);
+
 // Every fault of the file, in record order; stopAtFirst ends the scan at the first one.
 std::vector<TimetableFault> FindTimetableFaults(const LayoutState& layout, std::string_view bytes,
                                                 bool stopAtFirst = false);

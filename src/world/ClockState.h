@@ -4,6 +4,7 @@
 // Only the shell writes them: its clock operations (shell/Clock.h), the tick and the run
 // sequence.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -34,6 +35,11 @@ struct WallClock {
 };
 
 // What the pass clock remembers from one pass to the next.
+// The seed the random generator takes from the wall clock: its reading in milliseconds.
+inline std::uint64_t WallClockSeed(const WallClock& wall) {
+  return static_cast<std::uint64_t>(std::llround(wall.WallNow * kMillisecondsPerDay));
+}
+
 struct PassClockMemory {
   std::uint8_t lastHundredth = 0;   // 0..99
   std::uint8_t lastTenth = 0;       // 0..9
