@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/ScenarioScript.h"
@@ -20,17 +19,6 @@
 #include "shell/Version.h"
 #include "shell/WorkFolder.h"
 #include "world/World.h"
-
-namespace {
-
-std::filesystem::path ProgramFile(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return self;
-  return std::filesystem::absolute(argv0, error);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace verno;
@@ -61,7 +49,8 @@ int main(int argc, char** argv) {
   }
 
   auto world = std::make_unique<World>();
-  world->paths = DefaultPaths(ProgramFile(argv[0]));
+  const std::filesystem::path programFile = RunningProgramFile(argv[0]);
+  world->paths = DefaultPaths(programFile);
   ApplyCommandLine(*world, options);
 
   std::unique_ptr<Platform> platform;
@@ -78,7 +67,8 @@ int main(int argc, char** argv) {
     QtOptions o;
     o.verbose = options.verbose;
     o.script = std::move(script.events);
-    OpenedWindow window = OpenWindowModule(ProgramFile(argv[0]).parent_path(), qtArgc, qtArgv, std::move(o));
+    OpenedWindow window = OpenWindowModule(BundledDir(Bundled::WindowModule, programFile.parent_path()),
+                                           qtArgc, qtArgv, std::move(o));
     if (!window.platform) {
       std::fprintf(stderr, "verno7: the window cannot be opened: %s\n", window.error.c_str());
       return kExitStopped;

@@ -5,6 +5,7 @@
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
 #include "data/RunFiles.h"
+#include "shell/Version.h"
 #include "world/World.h"
 
 namespace verno {
@@ -48,6 +49,8 @@ void OpenJournal(World& world) {
   j.journal = Open(JournalPath(world), "wb");
   j.JournalOpen = j.journal != nullptr;
   WriteBanner(world, "START");
+  // Which program wrote the journal, for whoever reads it later.
+  WriteLine(world, "Verze programu " + std::string(kVersionText));
   j.splng = Open(SplngPath(world), "wb");
   std::error_code ec;
   j.SettingsFound = std::filesystem::is_regular_file(SettingsPath(world), ec);

@@ -7,6 +7,7 @@
 #include "core/Cp1250.h"
 #include "core/Files.h"
 #include "data/RunFiles.h"
+#include "shell/Version.h"
 #include "world/World.h"
 
 namespace verno {
@@ -41,7 +42,8 @@ TEST_F(JournalTest, RunStartAndEndBannersFrameTheLines) {
   JournalWrite(world_, "Nezaveden font /x"_cz, false);
   CloseJournal(world_);
   EXPECT_EQ(JournalText(), kStars + "\n*       START PROGRAMU  VERNO-7        *\n" + kStars + "\n" +
-                               "08:15:30>VLAK 1234 ODJEL\nNezaveden font /x\n" + kStars +
+                               "Verze programu " + std::string(kVersionText) +
+                               "\n08:15:30>VLAK 1234 ODJEL\nNezaveden font /x\n" + kStars +
                                "\n*       KONEC PROGRAMU  VERNO-7        *\n" + kStars + "\n");
   EXPECT_EQ(std::filesystem::file_size(dir_ / "splngQ7.txt"), 0u);
 }

@@ -12,7 +12,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "Commands.h"
@@ -157,12 +156,6 @@ bool WriteImage(const Surface& surface, const RenderOptions& o) {
   return png && ReplaceFile(o.file, *png);
 }
 
-std::filesystem::path ProgramDir() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : self.parent_path();
-}
-
 }  // namespace
 
 int RenderCommand(const Args& args, std::ostream& out, std::ostream& err) {
@@ -175,7 +168,7 @@ int RenderCommand(const Args& args, std::ostream& out, std::ostream& err) {
 
   auto world = std::make_unique<World>();
   world->paths.areaDir = options->area;
-  world->paths.assetDir = BundledDir(ProgramDir(), "assets");
+  world->paths.assetDir = BundledDir(Bundled::Assets, RunningProgramFile(nullptr).parent_path());
   const Result loaded = LoadRunnableTopology(*world);
   if (!loaded) {
     err << "areatool render: " << Cp1250ToUtf8(loaded.Message()) << '\n';
