@@ -11,6 +11,7 @@
 #include "data/Topology.h"
 #include "data/TopologyCheck.h"
 #include "data/TopologyScramble.h"
+#include "shell/Version.h"
 #include "tools/areatool/Commands.h"
 #include "world/World.h"
 
@@ -131,6 +132,16 @@ TEST_F(AreaToolRun, WrongArgumentsGiveTheUsageAndStatusTwo) {
   err_.str("");
   EXPECT_EQ(Run({"render"}), 2);
   EXPECT_NE(err_.str().find("usage: areatool render DIR -o FILE"), std::string::npos);
+}
+
+TEST_F(AreaToolRun, HelpAndVersionGoToStandardOutputWithStatusZero) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_EQ(out_.str().rfind("usage: areatool COMMAND", 0), 0u);
+  EXPECT_NE(out_.str().find("areatool render DIR -o FILE"), std::string::npos);
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(out_.str(), "areatool " + std::string(kVersionText) + "\n");
+  EXPECT_EQ(Run({"--help", "check"}), 2) << "an option of its own, not one of a command";
 }
 
 TEST_F(AreaToolRun, CheckPrintsProblemsAndCountsWithItsStatus) {

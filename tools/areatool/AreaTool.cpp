@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "shell/Version.h"
 
 namespace verno::areatool {
 namespace {
@@ -27,11 +28,12 @@ constexpr std::array kCommands = {
             RoutesCommand},
 };
 
-void Usage(std::ostream& err) {
-  err << "usage: areatool COMMAND ARGUMENTS\n";
+void Usage(std::ostream& to) {
+  to << "usage: areatool COMMAND ARGUMENTS\n";
   for (const Command& c : kCommands)
-    err << "  areatool " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
-  err << "exit status: 0 done and clean, 1 problems found, 2 usage error\n";
+    to << "  areatool " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
+  to << "  areatool --help | --version\n";
+  to << "exit status: 0 done and clean, 1 problems found, 2 usage error\n";
 }
 
 }  // namespace
@@ -41,6 +43,14 @@ std::span<const Command> Commands() {
 }
 
 int RunAreaTool(const Args& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && args[0] == "--help") {
+    Usage(out);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "areatool " << kVersionText << '\n';
+    return 0;
+  }
   if (!args.empty()) {
     const auto* const c =
         std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return c.name == args[0]; });
