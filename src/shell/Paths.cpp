@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -26,6 +27,8 @@ constexpr BundledPlaces kBundledPlaces[] = {
     /* Assets */ {"assets", "share/verno7", "assets", "fonts"},
     /* WindowModule */ {"", "lib/verno7", "", kWindowModuleFile},
 };
+static_assert(std::size(kBundledPlaces) == static_cast<std::size_t>(Bundled::WindowModule) + 1,
+              "a row for each Bundled, in its order");
 
 bool IsInside(const fs::path& dir, const fs::path& folder) {
   std::error_code error;
@@ -40,7 +43,7 @@ bool IsInside(const fs::path& dir, const fs::path& folder) {
 fs::path BundledDir(Bundled what, const fs::path& programDir, const BuildPlace& built) {
   const BundledPlaces& places = kBundledPlaces[static_cast<std::size_t>(what)];
   const fs::path beside = places.besideProgram.empty() ? programDir : programDir / places.besideProgram;
-  const fs::path installed = programDir.parent_path() / places.inPrefix;
+  fs::path installed = programDir.parent_path() / places.inPrefix;
   if (!programDir.empty()) {
     std::error_code error;
     for (const fs::path& dir : {beside, installed}) {
