@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/qt/WindowModule.h"
 #include "shell/CommandLine.h"
@@ -44,7 +45,10 @@ class BundledLookup : public ::testing::Test {
     return BundledDir(what, root / programDir, BuildPlace{root / "src", root / "src" / "build"});
   }
 
-  const fs::path root = fs::temp_directory_path() / "verno-paths-test";
+  // One folder per test: CTest runs the tests of this fixture side by side.
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("verno-paths-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(BundledLookup, EachKindOfProgramFindsItsOwnFolders) {
