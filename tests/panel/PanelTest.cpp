@@ -135,6 +135,7 @@ TEST(FullRedraw, KeepsTheStatesAndFlagWordsAndEndsWithThePointerAndTheSky) {
   layout.TrackSections[5].State = Colour::ShuntingRoute;
   layout.TrackSections[5].Flags = 0x0002;
   layout.BlockSections[1].State = Colour::Occupied;
+  layout.LineTracks[1].LineFlags = kLineOccupied;  // the line of the occupied block section
   world->clock.wall.WallMonth = 6;
   world->clock.wall.WallDay = 21;
   world->clock.SimHour = 12;
@@ -143,7 +144,9 @@ TEST(FullRedraw, KeepsTheStatesAndFlagWordsAndEndsWithThePointerAndTheSky) {
   EXPECT_EQ(layout.TrackSections[5].Flags, 0x0002);
   EXPECT_FALSE(world->panel.FullRedrawInProgress);
   EXPECT_FALSE(world->panel.RestoringState);
-  EXPECT_EQ(PixelsOf(*world, Colour::Occupied), Line(198, 150, 226, 150) + Line(227, 150, 235, 150));
+  // The block section with its segment, and the line's arrow pointing right.
+  const PixelSet arrow = Line(214, 139, 219, 139) + Line(217, 137, 217, 141) + Line(218, 138, 218, 140);
+  EXPECT_EQ(PixelsOf(*world, Colour::Occupied), Line(198, 150, 226, 150) + Line(227, 150, 235, 150) + arrow);
   ASSERT_EQ(platform.pointerMoves.size(), 1u);
   EXPECT_EQ(platform.pointerMoves[0], std::make_pair(400, 300));
   EXPECT_EQ(world->screen.palette[Colour::Sky], MakeRgb(104, 104, 152));
