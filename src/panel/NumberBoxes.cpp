@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/LayoutState.h"
 #include "panel/DiagramMarks.h"
@@ -27,8 +28,10 @@ constexpr std::string_view kNoTrainNumber = "=====";
 constexpr std::string_view kMovementNoDirection = "-----";
 constexpr std::string_view kMovementLeft = "--<--";
 constexpr std::string_view kMovementRight = "-->--";
+constexpr char kMovementDash = '-';
 constexpr int kDirectionMarkDx = 12;  // the direction character and the bar behind it
 constexpr std::size_t kDirectionMarkChar = 3;
+constexpr std::string_view kDirectionBar = "|";
 constexpr int kRightAlignDx = kBoxWidth + 1;
 constexpr int kBaseLineGap = 2;  // between the base line and the text of the box
 
@@ -49,15 +52,11 @@ constexpr int kRowClearTop = -3, kRowClearBottom = 3;
 constexpr int kListRaise = 17;
 constexpr int kDownwardListGap = 2;
 constexpr int kTagColumnWidth = 10;
-constexpr int kNumberColumnWidth = static_cast<int>(kBoxChars) * kGlyphWidth;
+constexpr int kNumberColumnWidth = static_cast<int>(kNumberWidth) * kGlyphWidth;
 constexpr char kUnnumberedTrack = '0';
 constexpr std::size_t kTrackNumberChar = 2;
 constexpr std::size_t kTagChars = 2;
-constexpr std::size_t kListRowsMax = 10;
-
-bool Has(const PString<100>& occupants, std::string_view entry) {
-  return occupants.Contains(entry);
-}
+constexpr std::size_t kListRowsMax = decltype(LineTrack::Trains)::Size();
 
 // The five number columns of the train's line; none for an index outside the table.
 std::optional<std::string> TrainNumber(const World& world, std::uint16_t train) {
@@ -70,21 +69,35 @@ void DrawBoxBaseLine(World& world, const StationTrack& track, int colour) {
   DrawLine(world, track.X, y, track.X + kBoxWidth, y, colour);
 }
 
+// A movement on the track shows its indicator when the occupants hold either mark; a later
+// row wins over an earlier one.
+struct MovementIndicator {
+  std::string_view mark1, mark2, text;
+};
+constexpr MovementIndicator kMovementIndicators[] = {
+    {"L_", "P_", kMovementNoDirection},
+    {"L1", "L<", kMovementLeft},
+    {"P1", "P>", kMovementRight},
+};
+
+struct BoxText {
+  std::string text;
+  bool trainPresent = false;
+};
+
 // What the box shows by the occupants: the train's number, "=====" for a train place without
-// a train, or a movement's direction indicator (the later rules win).
-std::string BoxText(const World& world, const StationTrack& track, bool& trainPresent) {
-  std::string text(kNoTrainNumber);
-  trainPresent = false;
-  if (Has(track.Occupants, kTrainPlace)) {
-    if (const auto number = TrainNumber(world, track.TrainIndex)) {
-      text = *number;
-      trainPresent = true;
+// a train, or a movement's indicator.
+BoxText BoxTextOf(const World& world, const StationTrack& track) {
+  BoxText box{std::string(kNoTrainNumber)};
+  if (track.Occupants.Contains(kTrainPlace)) {
+    if (auto number = TrainNumber(world, track.TrainIndex)) {
+      box.text = std::move(*number);
+      box.trainPresent = true;
     }
   }
-  if (Has(track.Occupants, "L_") || Has(track.Occupants, "P_")) text = kMovementNoDirection;
-  if (Has(track.Occupants, "L1") || Has(track.Occupants, "L<")) text = kMovementLeft;
-  if (Has(track.Occupants, "P1") || Has(track.Occupants, "P>")) text = kMovementRight;
-  return text;
+  for (const MovementIndicator& m : kMovementIndicators)
+    if (track.Occupants.Contains(m.mark1) || track.Occupants.Contains(m.mark2)) box.text = m.text;
+  return box;
 }
 
 // A given background decides the foreground; an occupied background is drawn in the box
@@ -116,7 +129,7 @@ void ForegroundFromBackground(int& foreground, int& background) {
 // the name.
 void DrawEmptyBox(World& world, std::uint16_t n, int foreground) {
   StationTrack& track = world.layout.StationTracks[n];
-  if (Has(track.Occupants, kRepairWagons)) foreground = Colour::Occupied;
+  if (track.Occupants.Contains(kRepairWagons)) foreground = Colour::Occupied;
   ClearNumberBox(world, n);
   DrawBoxBaseLine(world, track, foreground);
   if (foreground == Colour::FreeTrack) {
@@ -141,7 +154,7 @@ ListGeometry ListGeometryOf(const LineTrack& line) {
   const bool upwards = (line.DrawFlags & kLineListUpwards) != 0;
   g.step = upwards ? -1 : 1;
   const bool raised =
-      line.TrackCode.At(kTrackNumberChar) == kUnnumberedTrack || (line.DrawFlags & kLineListRaised);
+      line.TrackCode.At(kTrackNumberChar) == kUnnumberedTrack || (line.DrawFlags & kLineListRaised) != 0;
   g.y0 = line.Y - (raised ? kListRaise : 0) - (upwards ? 0 : kDownwardListGap);
   g.x = line.X + line.ListOffsetX;
   g.secondColumn = (line.DrawFlags & kLineSecondColumn) != 0;
@@ -203,7 +216,7 @@ void DrawTrains(World& world, const LineTrack& line, bool clear) {
   const int tagWidth = g.secondColumn ? kTagColumnWidth : 0;
   const std::size_t rows = ListRowCount(line, g);
   for (std::size_t row = 1; row <= rows; ++row) {
-    const bool highlighted = row == 1 && (line.LineFlags & kLineFirstRowHighlighted);
+    const bool highlighted = row == 1 && (line.LineFlags & kLineFirstRowHighlighted) != 0;
     const int numberColour = highlighted ? Colour::Occupied : Colour::InfoText;
     const int tagColour = highlighted ? Colour::HighlightText : Colour::Occupied;
     const int r = static_cast<int>(row);
@@ -272,13 +285,12 @@ void DrawStationTrackName(World& world, std::uint16_t n) {
 void DrawNumberBox(World& world, std::uint16_t n, int foreground, int background) {
   if (!world.layout.StationTracks.Has(n)) return;
   StationTrack& track = world.layout.StationTracks[n];
-  bool trainPresent = false;
-  std::string text = BoxText(world, track, trainPresent);
-  const bool movement = text.front() == '-';
+  auto [text, trainPresent] = BoxTextOf(world, track);
+  const bool movement = text.front() == kMovementDash;
   if (movement && track.StateTime != kNever && track.StateTime > world.clock.SimTime)
     background = Colour::Occupied;
 
-  if (!Has(track.Occupants, kTrainPlace) && !movement) {
+  if (!track.Occupants.Contains(kTrainPlace) && !movement) {
     DrawEmptyBox(world, n, foreground);
     track.BoxBackground = static_cast<std::uint8_t>(background);
     return;
@@ -299,7 +311,8 @@ void DrawNumberBox(World& world, std::uint16_t n, int foreground, int background
   if (movement && darkOrRed) {
     DrawBoxBaseLine(world, track, foreground);
     const std::string_view mark = std::string_view(text).substr(kDirectionMarkChar - 1, 1);
-    if (mark != "-") TextOutSpec8(world, x + kDirectionMarkDx, y, background, "|");
+    if (mark.front() != kMovementDash)
+      TextOutSpec8(world, x + kDirectionMarkDx, y, background, kDirectionBar);
     TextOutSpec8(world, x + kDirectionMarkDx, y, foreground, mark);
   }
   if (shown > 0 && background == Colour::Background) {

@@ -4,7 +4,6 @@
 // the list of the trains on the line. Which train stands where and which colours a box gets
 // is decided by the simulation and the commands; these only draw it.
 
-#include <cstddef>
 #include <cstdint>
 
 namespace verno {
@@ -22,7 +21,6 @@ inline constexpr int kBoxTextDy = -3;
 inline constexpr int kBoxBottomDy = 5;
 inline constexpr int kBoxBaseLineDy = 1;
 inline constexpr int kGlyphWidth = 6;  // every character of spec8
-inline constexpr std::size_t kBoxChars = 5;
 
 // The track section a station track lies beside (its second neighbour), 0 when none.
 std::uint16_t SectionOfStationTrack(const LayoutState& layout, const StationTrack& track);

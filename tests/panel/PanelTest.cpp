@@ -7,6 +7,7 @@
 #include "PanelFixture.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
+#include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
 #include "screen/Draw.h"
 #include "world/World.h"
@@ -209,6 +210,62 @@ TEST(FullRedraw, ClockRequestBoxMarksAndStatusAreas) {
   }
   EXPECT_EQ(PixelsOf(*world), clock + marks + status);
 }
+
+// A station track on its section: what the full redraw shows in its box by the train, the
+// occupants and the section's colour.
+enum class BoxShows { Name, Box, Nothing };
+struct StationTrackCase {
+  const char* label;
+  std::uint16_t train;
+  const char* occupants;
+  int sectionState;
+  BoxShows shows;
+};
+
+class FullRedrawOfStationTrack : public ::testing::TestWithParam<StationTrackCase> {};
+
+TEST_P(FullRedrawOfStationTrack, ShowsNameOrBoxByTheSection) {
+  const StationTrackCase& c = GetParam();
+  constexpr const char* kTrackOnSection =
+      " 4001,95,101,R40,0,0,0,A1,0,0,0,0,0,0,40,0\n 5001,100,100,A1,3,,,\n";
+  const auto prepare = [&](World& world) {
+    world.trains.TrainTable.Allocate(3);
+    world.trains.TrainTable[2].Line = "  456 0630 Os";
+    StationTrack& track = world.layout.StationTracks[1];
+    track.Neighbours[2] = 4001;
+    track.TrainIndex = c.train;
+    track.Occupants = c.occupants;
+    track.BoxForeground = Colour::MessageText;
+    track.BoxBackground = Colour::Occupied;
+    world.layout.TrackSections[1].State = static_cast<std::uint8_t>(c.sectionState);
+  };
+  auto world = WorldWith(kTrackOnSection);
+  prepare(*world);
+  RecordingPlatform platform;
+  RedrawPanel(*world, platform);
+
+  auto expected = WorldWith(kTrackOnSection);
+  prepare(*expected);
+  RedrawTrackSection(*expected, 1, c.sectionState);
+  if (c.shows == BoxShows::Name) DrawStationTrackName(*expected, 1);
+  if (c.shows == BoxShows::Box) DrawNumberBox(*expected, 1, Colour::MessageText, Colour::Occupied);
+  for (int y = 90; y <= 110; ++y)
+    for (int x = 90; x <= 140; ++x)
+      ASSERT_EQ(PixelColourIndex(*world, x, y), PixelColourIndex(*expected, x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, FullRedrawOfStationTrack,
+    ::testing::Values(StationTrackCase{"emptyFree", 0, "", Colour::FreeTrack, BoxShows::Name},
+                      StationTrackCase{"emptyOccupied", 0, "", Colour::Occupied, BoxShows::Nothing},
+                      StationTrackCase{"trainOccupied", 2, "@      ", Colour::Occupied, BoxShows::Box},
+                      StationTrackCase{"trainInRoute", 2, "@      ", Colour::TrainRoute, BoxShows::Box},
+                      StationTrackCase{"trainFree", 2, "@      ", Colour::FreeTrack, BoxShows::Nothing},
+                      StationTrackCase{"vehicleOccupied", 0, "+=1234 ", Colour::Occupied, BoxShows::Box},
+                      StationTrackCase{"repairWagonsFree", 0, "  SPR  +", Colour::FreeTrack, BoxShows::Name},
+                      StationTrackCase{"repairWagonsOccupied", 2, "  SPR  @      ", Colour::Occupied,
+                                       BoxShows::Nothing}),
+    [](const ::testing::TestParamInfo<StationTrackCase>& info) { return std::string(info.param.label); });
 
 TEST(FullRedraw, SegmentsOfNoElementAreDrawnInTheColourTheFileGives) {
   auto world = WorldWithFixture("chain.dat");
