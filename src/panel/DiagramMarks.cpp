@@ -1,8 +1,8 @@
 #include "panel/DiagramMarks.h"
 
 #include "data/LayoutState.h"
+#include "panel/NumberBoxes.h"
 #include "panel/Panel.h"
-#include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
 #include "routes/RouteModel.h"
 #include "screen/Draw.h"

@@ -9,6 +9,7 @@
 #include "data/LayoutState.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
+#include "panel/NumberBoxes.h"
 #include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
 #include "panel/StationAreas.h"
@@ -50,16 +51,10 @@ bool PointsLieTowards(const LayoutState& layout, const TrackSection& section) {
   return liesTowards(section.EndLinkA) && liesTowards(section.EndLinkB);
 }
 
-// The track section a station track lies beside (its second neighbour), 0 when none.
-std::uint16_t SectionOfTrack(const LayoutState& layout, const StationTrack& track) {
-  const auto [kind, index] = SplitCode(track.Neighbours[2]);
-  return kind == kTrackSectionKind && layout.TrackSections.Has(index) ? index : 0;
-}
-
 void RedrawStationTrack(World& world, std::uint16_t n) {
   const LayoutState& layout = world.layout;
   const StationTrack& track = layout.StationTracks[n];
-  const std::uint16_t s = SectionOfTrack(layout, track);
+  const std::uint16_t s = SectionOfStationTrack(layout, track);
   const int state = s != 0 ? layout.TrackSections[s].State : -1;
   if (track.TrainIndex == 0 && !track.Occupants.Contains("+")) {
     if (state == Colour::FreeTrack) DrawStationTrackName(world, n);

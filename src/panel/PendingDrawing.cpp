@@ -2,12 +2,6 @@
 
 namespace verno {
 
-void DrawLineTrackArrow(World& /*world*/, std::uint16_t /*n*/) {}
-void DrawLineTrackTrains(World& /*world*/, std::uint16_t /*n*/, bool /*clear*/) {}
-void DrawLineTrackFirstTrain(World& /*world*/, std::uint16_t /*n*/, int /*colour*/) {}
-void DrawStationTrackName(World& /*world*/, std::uint16_t /*n*/) {}
-void DrawNumberBox(World& /*world*/, std::uint16_t /*n*/, int /*foreground*/, int /*background*/) {}
-
 bool LineReady(const World& /*world*/, std::uint16_t /*box*/) {
   return false;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Drawing steps of the full redraw and of the element redraws that belong to panel areas not
-// built yet: number boxes and line-track fields, the info panel, the close-up view and the
-// element box; and the offers' line check the request boxes ask. Each is called in its place
-// and does nothing for now; the area that owns it replaces it with the real operation of the
-// same name.
+// built yet: the info panel, the close-up view and the element box; and the offers' line check
+// the request boxes ask. Each is called in its place and does nothing for now; the area that
+// owns it replaces it with the real operation of the same name.
 
 #include <cstdint>
 #include <string_view>
@@ -12,13 +11,6 @@ namespace verno {
 
 struct World;
 class Platform;
-
-// --- number boxes and line-track fields ---
-void DrawLineTrackArrow(World& world, std::uint16_t n);                   // direction arrow and block box
-void DrawLineTrackTrains(World& world, std::uint16_t n, bool clear);      // train numbers listed at the line
-void DrawLineTrackFirstTrain(World& world, std::uint16_t n, int colour);  // first listed train in a colour
-void DrawStationTrackName(World& world, std::uint16_t n);                 // station track's name in its box
-void DrawNumberBox(World& world, std::uint16_t n, int foreground, int background);  // train number box
 
 // --- train offers ---
 // Whether the line of request box b is ready for its offered train; "not ready" until the

@@ -6,6 +6,7 @@
 #include "core/TextFields.h"
 #include "data/LayoutState.h"
 #include "panel/DiagramMarks.h"
+#include "panel/NumberBoxes.h"
 #include "panel/Panel.h"
 #include "panel/PendingCrossings.h"
 #include "panel/PendingDrawing.h"

@@ -9,6 +9,7 @@
 #include "GoldenImage.h"
 #include "PanelFixture.h"
 #include "panel/DiagramMarks.h"
+#include "panel/NumberBoxes.h"
 #include "panel/Panel.h"
 #include "panel/TrackDrawing.h"
 #include "screen/Draw.h"
@@ -124,6 +125,66 @@ void DrawStation(World& world, Platform& platform) {
   RedrawPanel(world, platform);
 }
 
+// Boxes on their free sections (boxes.dat): names, then trains and direction indicators, each
+// drawn with the colours the simulation gives it; the line tracks' arrows in each state, with
+// their lists.
+void DrawBoxes(World& world, Platform&) {
+  LayoutState& layout = world.layout;
+  for (std::uint16_t i = 1; i <= layout.TrackSectionCount(); ++i)
+    RedrawTrackSection(world, i, Colour::FreeTrack);
+  world.trains.TrainTable.Allocate(10);
+  const char* numbers[] = {"  123", "12345", " 4567", "  890", "54321", "  611", "10422", "  735"};
+  for (std::uint16_t i = 1; i <= 8; ++i)
+    world.trains.TrainTable[i].Line = std::string(numbers[i - 1]) + " 0630 Os";
+
+  struct Box {
+    std::uint16_t track;
+    const char* occupants;
+    std::uint16_t train;
+    int foreground, background;
+  };
+  const Box boxes[] = {
+      {1, "", 0, Colour::FreeTrack, 0},
+      {2, "", 0, Colour::FreeTrack, 0},
+      {3, "", 0, Colour::FreeTrack, 0},
+      {4, "  SPR  ", 0, Colour::FreeTrack, 0},
+      {5, "@      ", 0, Colour::Occupied, 0},
+      {6, "", 0, Colour::ShuntingRoute, 0},
+      {7, "@      ", 1, Colour::MessageText, 0},
+      {8, "@      ", 2, Colour::InfoText, Colour::Occupied},
+      {9, "@      ", 3, Colour::MessageText, Colour::Occupied},
+      {10, "@      ", 4, Colour::InfoText, Colour::FreeTrack},
+      {11, "L1     ", 0, Colour::Background, Colour::Occupied},
+      {12, "P>     ", 0, Colour::Occupied, 0},
+  };
+  for (const Box& b : boxes) {
+    layout.StationTracks[b.track].Occupants = b.occupants;
+    layout.StationTracks[b.track].TrainIndex = b.train;
+    DrawNumberBox(world, b.track, b.foreground, b.background);
+  }
+
+  // Free with a red block box on the right and a second column; fixed, pointing left, with an
+  // empty block box on the left; occupied with its list upwards and the first row highlighted;
+  // closed with the arrow reversed.
+  const std::uint8_t lineFlags[] = {kLineFree, kLineDirection, kLineOccupied | kLineFirstRowHighlighted,
+                                    kLineClosed};
+  for (std::uint16_t n = 1; n <= 4; ++n) {
+    LineTrack& line = layout.LineTracks[n];
+    line.LineFlags = lineFlags[n - 1];
+    line.ListOffsetX = -14;
+    line.BlockFlags = kLineBlockBoxRed;
+  }
+  layout.LineTracks[1].Trains[1] = 5;
+  layout.LineTracks[1].Trains[2] = 6;
+  layout.LineTracks[1].Tags = "4852";
+  layout.LineTracks[3].Trains[1] = 7;
+  layout.LineTracks[3].Trains[3] = 8;
+  for (std::uint16_t n = 1; n <= 4; ++n) {
+    DrawLineTrackArrow(world, n);
+    DrawLineTrackTrains(world, n, true);
+  }
+}
+
 struct GoldenCase {
   const char* name;
   const char* fixture;
@@ -145,6 +206,7 @@ const GoldenCase kCases[] = {
     {"points", "points.dat", {0, 120, 170, 80}, [](World& w, Platform&) { DrawPoints(w); }},
     {"chain", "chain.dat", {10, 115, 70, 60}, [](World& w, Platform&) { DrawChains(w); }},
     {"station", "panel.dat", {10, 120, 250, 60}, DrawStation},
+    {"boxes", "boxes.dat", {10, 105, 350, 85}, DrawBoxes},
 };
 
 class PanelGolden : public ::testing::TestWithParam<GoldenCase> {};

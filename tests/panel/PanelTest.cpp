@@ -7,6 +7,7 @@
 #include "PanelFixture.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
+#include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
 #include "screen/Draw.h"
 #include "world/World.h"
@@ -135,6 +136,7 @@ TEST(FullRedraw, KeepsTheStatesAndFlagWordsAndEndsWithThePointerAndTheSky) {
   layout.TrackSections[5].State = Colour::ShuntingRoute;
   layout.TrackSections[5].Flags = 0x0002;
   layout.BlockSections[1].State = Colour::Occupied;
+  layout.LineTracks[1].LineFlags = kLineOccupied;  // the line of the occupied block section
   world->clock.wall.WallMonth = 6;
   world->clock.wall.WallDay = 21;
   world->clock.SimHour = 12;
@@ -143,7 +145,9 @@ TEST(FullRedraw, KeepsTheStatesAndFlagWordsAndEndsWithThePointerAndTheSky) {
   EXPECT_EQ(layout.TrackSections[5].Flags, 0x0002);
   EXPECT_FALSE(world->panel.FullRedrawInProgress);
   EXPECT_FALSE(world->panel.RestoringState);
-  EXPECT_EQ(PixelsOf(*world, Colour::Occupied), Line(198, 150, 226, 150) + Line(227, 150, 235, 150));
+  // The block section with its segment, and the line's arrow pointing right.
+  const PixelSet arrow = Line(214, 139, 219, 139) + Line(217, 137, 217, 141) + Line(218, 138, 218, 140);
+  EXPECT_EQ(PixelsOf(*world, Colour::Occupied), Line(198, 150, 226, 150) + Line(227, 150, 235, 150) + arrow);
   ASSERT_EQ(platform.pointerMoves.size(), 1u);
   EXPECT_EQ(platform.pointerMoves[0], std::make_pair(400, 300));
   EXPECT_EQ(world->screen.palette[Colour::Sky], MakeRgb(104, 104, 152));
@@ -206,6 +210,62 @@ TEST(FullRedraw, ClockRequestBoxMarksAndStatusAreas) {
   }
   EXPECT_EQ(PixelsOf(*world), clock + marks + status);
 }
+
+// A station track on its section: what the full redraw shows in its box by the train, the
+// occupants and the section's colour.
+enum class BoxShows { Name, Box, Nothing };
+struct StationTrackCase {
+  const char* label;
+  std::uint16_t train;
+  const char* occupants;
+  int sectionState;
+  BoxShows shows;
+};
+
+class FullRedrawOfStationTrack : public ::testing::TestWithParam<StationTrackCase> {};
+
+TEST_P(FullRedrawOfStationTrack, ShowsNameOrBoxByTheSection) {
+  const StationTrackCase& c = GetParam();
+  constexpr const char* kTrackOnSection =
+      " 4001,95,101,R40,0,0,0,A1,0,0,0,0,0,0,40,0\n 5001,100,100,A1,3,,,\n";
+  const auto prepare = [&](World& world) {
+    world.trains.TrainTable.Allocate(3);
+    world.trains.TrainTable[2].Line = "  456 0630 Os";
+    StationTrack& track = world.layout.StationTracks[1];
+    track.Neighbours[2] = 4001;
+    track.TrainIndex = c.train;
+    track.Occupants = c.occupants;
+    track.BoxForeground = Colour::MessageText;
+    track.BoxBackground = Colour::Occupied;
+    world.layout.TrackSections[1].State = static_cast<std::uint8_t>(c.sectionState);
+  };
+  auto world = WorldWith(kTrackOnSection);
+  prepare(*world);
+  RecordingPlatform platform;
+  RedrawPanel(*world, platform);
+
+  auto expected = WorldWith(kTrackOnSection);
+  prepare(*expected);
+  RedrawTrackSection(*expected, 1, c.sectionState);
+  if (c.shows == BoxShows::Name) DrawStationTrackName(*expected, 1);
+  if (c.shows == BoxShows::Box) DrawNumberBox(*expected, 1, Colour::MessageText, Colour::Occupied);
+  for (int y = 90; y <= 110; ++y)
+    for (int x = 90; x <= 140; ++x)
+      ASSERT_EQ(PixelColourIndex(*world, x, y), PixelColourIndex(*expected, x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, FullRedrawOfStationTrack,
+    ::testing::Values(StationTrackCase{"emptyFree", 0, "", Colour::FreeTrack, BoxShows::Name},
+                      StationTrackCase{"emptyOccupied", 0, "", Colour::Occupied, BoxShows::Nothing},
+                      StationTrackCase{"trainOccupied", 2, "@      ", Colour::Occupied, BoxShows::Box},
+                      StationTrackCase{"trainInRoute", 2, "@      ", Colour::TrainRoute, BoxShows::Box},
+                      StationTrackCase{"trainFree", 2, "@      ", Colour::FreeTrack, BoxShows::Nothing},
+                      StationTrackCase{"vehicleOccupied", 0, "+=1234 ", Colour::Occupied, BoxShows::Box},
+                      StationTrackCase{"repairWagonsFree", 0, "  SPR  +", Colour::FreeTrack, BoxShows::Name},
+                      StationTrackCase{"repairWagonsOccupied", 2, "  SPR  @      ", Colour::Occupied,
+                                       BoxShows::Nothing}),
+    [](const ::testing::TestParamInfo<StationTrackCase>& info) { return std::string(info.param.label); });
 
 TEST(FullRedraw, SegmentsOfNoElementAreDrawnInTheColourTheFileGives) {
   auto world = WorldWithFixture("chain.dat");

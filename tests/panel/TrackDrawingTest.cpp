@@ -8,6 +8,7 @@
 
 #include "PanelFixture.h"
 #include "panel/DiagramMarks.h"
+#include "panel/NumberBoxes.h"
 #include "panel/Panel.h"
 #include "panel/RecordFields.h"
 #include "screen/Draw.h"
@@ -505,7 +506,11 @@ TEST(Occupancy, SecondTrainColourInFrontOfAStationTrackGoesBackToFree) {
   front.Flags = 0;
   RefreshOccupancyIndication(*world);
   EXPECT_EQ(front.State, Colour::FreeTrack);
-  EXPECT_EQ(PixelsOf(*world, Colour::FreeTrack), Line(110, 100, 129, 100));
+  // The section, and over it the track's name with its base line in its box (x 112..142).
+  auto nameOnly = WorldWith(kOccupancyArea);
+  DrawStationTrackName(*nameOnly, 1);
+  EXPECT_EQ(PixelsOf(*world, Colour::FreeTrack),
+            Line(110, 100, 111, 100) + PixelsOf(*nameOnly, Colour::FreeTrack));
 }
 
 }  // namespace
