@@ -87,52 +87,41 @@ struct Fit {
   std::uint16_t lamps = 0;
   char without = fitted;
 };
-constexpr std::string_view kNextLetters =
-    "0346"
-    "8ACTX";
+constexpr std::string_view kNextLetters = "03468ACTX";
 struct RefineRow {
   char first;
   std::array<Fit, kNextLetters.size()> byNext;
 };
 
-constexpr Fit Keep(char c) {
+// Cells: the first character as it is; lowered to 40 where the lower yellow is fitted; lowered
+// to 30 where both lamps for it are, else reduced; a track-speed signal's strips.
+constexpr Fit As(char c) {
   return {c};
 }
-constexpr Fit Lower40(char c) {
+constexpr Fit To40(char c) {
   return {'4', kSignalShows40, c};
 }
-constexpr Fit kLower30{'3', kSignalShows40 | kSignalShows30, 'R'};
+constexpr Fit kTo30{'3', kSignalShows40 | kSignalShows30, 'R'};
+constexpr Fit kStrip60{'6', kSignalShows60, 'T'};
+constexpr Fit kStrip80{'8', kSignalShows80, 'T'};
+constexpr Fit kStrips100{'A', kSignalShows100, 'T'};
 
-// Next letter:                0          3          4          6                          8 A C          T X
+// clang-format off
 constexpr RefineRow kRefinement[] = {
-    {'0', {Keep('0'), kLower30, kLower30, Keep('0'), Keep('0'), Keep('0'), Keep('0'), Keep('0'), Keep('0')}},
-    {'3',
-     {Keep('3'), Keep('3'), Keep('3'), Keep('3'), Keep('3'), Keep('3'), Keep('3'), Keep('3'), Keep('3')}},
-    {'4',
-     {Keep('4'), Keep('4'), Keep('4'), Keep('4'), Keep('4'), Keep('4'), Keep('4'), Keep('4'), Keep('4')}},
-    {'5',
-     {Keep('5'), Lower40('5'), Lower40('5'), Keep('T'), Keep('T'), Keep('T'), Keep('T'), Keep('T'),
-      Keep('T')}},
-    {'6',
-     {Keep('6'), Lower40('6'), Lower40('6'), Keep('6'), Keep('6'), Keep('6'), Keep('6'), Keep('6'),
-      Keep('6')}},
-    {'8',
-     {Keep('8'), Lower40('8'), Lower40('8'), Keep('8'), Keep('8'), Keep('8'), Keep('8'), Keep('8'),
-      Keep('8')}},
-    {'A',
-     {Keep('A'), Lower40('A'), Lower40('A'), Keep('A'), Keep('A'), Keep('A'), Keep('A'), Keep('A'),
-      Keep('A')}},
-    {'C',
-     {Keep('C'), Lower40('C'), Lower40('C'), Keep('C'), Keep('C'), Keep('C'), Keep('C'), Keep('C'),
-      Keep('C')}},
-    {'T',
-     {Keep('T'), Lower40('T'), Lower40('T'), Fit{'6', kSignalShows60, 'T'}, Fit{'8', kSignalShows80, 'T'},
-      Fit{'A', kSignalShows100, 'T'}, Keep('T'), Keep('T'), Keep('T')}},
-    {'R',
-     {Keep('R'), Keep('R'), Keep('R'), Keep('T'), Keep('T'), Keep('T'), Keep('T'), Keep('T'), Keep('T')}},
-    {'X',
-     {Keep('X'), Keep('X'), Keep('X'), Keep('X'), Keep('X'), Keep('X'), Keep('X'), Keep('X'), Keep('X')}},
+    // next:  '0'      '3'       '4'       '6'       '8'       'A'         'C'      'T'      'X'
+    {'0', {As('0'), kTo30,    kTo30,    As('0'),  As('0'),  As('0'),    As('0'), As('0'), As('0')}},
+    {'3', {As('3'), As('3'),  As('3'),  As('3'),  As('3'),  As('3'),    As('3'), As('3'), As('3')}},
+    {'4', {As('4'), As('4'),  As('4'),  As('4'),  As('4'),  As('4'),    As('4'), As('4'), As('4')}},
+    {'5', {As('5'), To40('5'), To40('5'), As('T'), As('T'),  As('T'),    As('T'), As('T'), As('T')}},
+    {'6', {As('6'), To40('6'), To40('6'), As('6'), As('6'),  As('6'),    As('6'), As('6'), As('6')}},
+    {'8', {As('8'), To40('8'), To40('8'), As('8'), As('8'),  As('8'),    As('8'), As('8'), As('8')}},
+    {'A', {As('A'), To40('A'), To40('A'), As('A'), As('A'),  As('A'),    As('A'), As('A'), As('A')}},
+    {'C', {As('C'), To40('C'), To40('C'), As('C'), As('C'),  As('C'),    As('C'), As('C'), As('C')}},
+    {'T', {As('T'), To40('T'), To40('T'), kStrip60, kStrip80, kStrips100, As('T'), As('T'), As('T')}},
+    {'R', {As('R'), As('R'),  As('R'),  As('T'),  As('T'),  As('T'),    As('T'), As('T'), As('T')}},
+    {'X', {As('X'), As('X'),  As('X'),  As('X'),  As('X'),  As('X'),    As('X'), As('X'), As('X')}},
 };
+// clang-format on
 
 // Speed in km/h that an aspect's first character allows; track speed and the others take the
 // route's own lowest limit.
