@@ -15,9 +15,6 @@
 namespace verno {
 namespace {
 
-constexpr std::int32_t kBrakingDistance = 1000;  // metres
-constexpr int kFastestSectionKmh = 160;
-
 // Speed codes of the aspect rules.
 constexpr int kCodeStop = 0;
 constexpr int kCode30 = 8;
@@ -335,16 +332,21 @@ bool ShowsShuntingProceed(const World& world, ElementCode signal) {
   return world.layout.ShuntSignals[index].State == Colour::ProceedShunting;
 }
 
+// A main signal's aspect or a shunting signal's indication for its shunting route.
+void ShowShuntingIndication(World& world, ElementCode signal, bool proceed) {
+  const auto [kind, index] = SplitCode(signal);
+  if (kind == kMainSignalKind) {
+    world.layout.MainSignals[index].Aspect = proceed ? kShuntingAspect : kStopAspect;
+    RedrawCloseUpOf(world, index);
+  } else {
+    world.layout.ShuntSignals[index].Indication = proceed ? kShuntShowsProceed : kShuntAtStop;
+  }
+}
+
 void ClearShuntSignalChained(World& world, ElementCode signal, int depth) {
   const ShuntRoute route = ShuntRouteOf(world, signal);
   if (route.slot == 0 || depth > world.layout.MainSignalCount() + world.layout.ShuntSignalCount()) return;
-  const auto [kind, index] = SplitCode(signal);
-  if (kind == kMainSignalKind) {
-    world.layout.MainSignals[index].Aspect = kShuntingAspect;
-    RedrawCloseUpOf(world, index);
-  } else {
-    world.layout.ShuntSignals[index].Indication = kShuntShowsProceed;
-  }
+  ShowShuntingIndication(world, signal, true);
   if (!MoveShuntingGroup(world, signal)) return;
   const RouteLine& line = LineOf(world, route);
   const ElementCode next = FarEndCode(world, line, StartFacesLeft(world, line));
@@ -462,13 +464,7 @@ void ClearShuntSignal(World& world, ElementCode signal) {
 
 void CloseShuntSignal(World& world, ElementCode signal) {
   if (ShuntRouteOf(world, signal).slot == 0) return;
-  const auto [kind, index] = SplitCode(signal);
-  if (kind == kMainSignalKind) {
-    world.layout.MainSignals[index].Aspect = kStopAspect;
-    RedrawCloseUpOf(world, index);
-  } else {
-    world.layout.ShuntSignals[index].Indication = kShuntAtStop;
-  }
+  ShowShuntingIndication(world, signal, false);
   ReturnShuntingGroup(world, signal);
 }
 

@@ -10,8 +10,6 @@
 namespace verno {
 namespace {
 
-constexpr std::int32_t kBrakingDistance = 1000;  // metres
-constexpr int kFastestSectionKmh = 160;
 constexpr int kShortRouteKmh = 30;
 constexpr int kShuntingKmh = 40;
 constexpr std::int32_t kFastestSectionMs = 44;

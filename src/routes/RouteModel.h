@@ -65,6 +65,11 @@ bool FreeRouteLine(World& world, char table, std::size_t slot);
 // All three tables empty: every line "*", every per-slot value 0. At the start of a run.
 void ClearRouteTables(RouteState& routes);
 
+// A route shorter than the braking distance (metres) runs slowly; a section or track marked "G"
+// counts as the braking distance. The fastest section limit is the start of a lowest-limit walk.
+inline constexpr std::int32_t kBrakingDistance = 1000;
+inline constexpr int kFastestSectionKmh = 160;
+
 // Route speed in km/h of a segment of the given route class (1 train route, 2 and 3
 // shunting routes): the lowest limit of its track sections, 30 km/h when the route is
 // shorter than the braking distance, 40 km/h for shunting.
