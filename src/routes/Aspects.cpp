@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "panel/DiagramMarks.h"
 #include "panel/PendingDrawing.h"
@@ -177,9 +178,13 @@ bool IsUsedLine(const RouteLine& line) {
   return !line.Empty() && line != kFreeRouteLine;
 }
 
-// The route line's speed character: the last but one.
-void SetSpeedCharacter(RouteLine& line, char speed) {
-  if (line.Length() >= 2) line.Set(line.Length() - 1, speed);
+// The route line's speed character (the last but one) for a speed in km/h.
+void SetSpeedCharacter(RouteLine& line, int kmh) {
+  if (line.Length() >= 2) line.Set(line.Length() - 1, RouteSpeedCharacter(kmh));
+}
+// The speed character the route had when it was set: its route speed.
+void ResetSpeedCharacter(const World& world, RouteLine& line) {
+  SetSpeedCharacter(line, RouteSpeedKmh(world, line, kTrainRoute));
 }
 
 // The track a route line ends on, when it is a station or line track.
@@ -233,16 +238,20 @@ bool LineClearToNextSignal(const World& world, std::uint16_t lineTrack) {
 }
 
 // The signal's aspect for its train route, refined when the far-end signal shows proceed for a
-// train route; the route's speed character then follows the refined aspect.
+// train route; the route's speed character then follows the refined aspect, else it is the
+// route speed again.
 void UpdateTrainAspect(World& world, std::uint16_t signal) {
   MainSignal& s = world.layout.MainSignals[signal];
   RouteLine& line = world.routes.V.Lines[TrainSlotOf(s.RouteLink)];
   const AspectRoute route = AspectRouteOf(world, line);
   const std::uint16_t next = FarEndSignal(world, line);
   ComputeAspect(world, signal, route, next);
-  if (next == 0 || !ShowsTrainProceed(world.layout.MainSignals[next])) return;
+  if (next == 0 || !ShowsTrainProceed(world.layout.MainSignals[next])) {
+    ResetSpeedCharacter(world, line);
+    return;
+  }
   s.Aspect = RefinedAspect(s.Aspect, world.layout.MainSignals[next].Aspect, s.Flags);
-  SetSpeedCharacter(line, RouteSpeedCharacter(AspectKmh(s.Aspect.At(1), route.kmh)));
+  SetSpeedCharacter(line, AspectKmh(s.Aspect.At(1), route.kmh));
   RedrawCloseUpOf(world, signal);
 }
 
@@ -253,6 +262,7 @@ void ClearTrainSignalChained(World& world, std::uint16_t signal, int depth) {
   MainSignal& s = layout.MainSignals[signal];
   const std::size_t slot = TrainSlotOf(s.RouteLink);
   if (slot == 0 || !IsUsedLine(world.routes.V.Lines[slot])) return;
+  // Clearing anew after a train has passed takes the pass off the link.
   if (s.RouteLink / kLinkBlock == kPassedLinks) s.RouteLink -= kPassedOffset;
   UpdateTrainAspect(world, signal);
   RefreshDependants(world, signal);
@@ -273,10 +283,11 @@ void CloseTrainSignalChained(World& world, std::uint16_t signal, int depth) {
   WithdrawTrain(world, signal);
   const std::uint16_t next = NextSignal(s);
   NextSignal(s) = 0;
-  const std::size_t slot = TrainSlotOf(s.RouteLink);
+  // A signal put to stop keeps its route under a negative link.
+  const std::size_t slot = TrainSlotOf(std::abs(s.RouteLink));
   if (slot == 0 || !IsUsedLine(world.routes.V.Lines[slot])) return;
   RouteLine& line = world.routes.V.Lines[slot];
-  SetSpeedCharacter(line, RouteSpeedCharacter(RouteSpeedKmh(world, line, kTrainRoute)));
+  ResetSpeedCharacter(world, line);
   if (AnnouncementMovesOn(world, line) && next != 0 && ShowsTrainProceed(layout.MainSignals[next]))
     CloseTrainSignalChained(world, next, depth + 1);
 }

@@ -252,6 +252,42 @@ TEST_F(SignalsTest, ClosingShowsStopForgetsTheNextSignalAndClosesTheChain) {
   EXPECT_EQ(NextSignal(Signal(kEntryB)), 0);
 }
 
+TEST_F(SignalsTest, ClearingMovesOnToTheFarEndSignalOfAnEmptyLineOnly) {
+  SetTrainRoute(kEntryB, 3);
+  ClearingCheck(*world, 'V');
+  SetTrainRoute(kExitA, 2);
+  RedrawMainSignal(*world, kExitA, Colour::Proceed);
+
+  // B's entry shows an aspect out of date; clearing the exit onto the line clears it anew only
+  // while no train is listed on the line.
+  world->layout.LineTracks[1].Trains[1] = 7;
+  Signal(kEntryB).Aspect = "TT";
+  ClearTrainSignal(*world, kExitA);
+  EXPECT_EQ(AspectOf(kEntryB), "TT");
+
+  world->layout.LineTracks[1].Trains[1] = 0;
+  ClearTrainSignal(*world, kExitA);
+  EXPECT_EQ(AspectOf(kEntryB), "40");
+}
+
+TEST_F(SignalsTest, ClearingAfterATrainHasPassedTakesThePassOffTheLink) {
+  Signal(kExitA).RouteLink = 5002;
+  RedrawMainSignal(*world, kExitA, Colour::Proceed);
+  ClearTrainSignal(*world, kExitA);
+  EXPECT_EQ(Signal(kExitA).RouteLink, 1002);
+  EXPECT_EQ(AspectOf(kExitA), "A0");
+}
+
+TEST_F(SignalsTest, ClosingASignalPutToStopResetsItsRouteSpeed) {
+  SetTrainRoute(kExitA, 2);
+  SetTrainRoute(kEntryB, 3);
+  ClearingCheck(*world, 'V');
+  ASSERT_EQ(SpeedCharacter(2), kSpeed40);
+  Signal(kExitA).RouteLink = -1002;
+  CloseTrainSignal(*world, kExitA);
+  EXPECT_EQ(SpeedCharacter(2), kSpeed100);
+}
+
 TEST_F(SignalsTest, ClosingASignalAtStopShowsStop) {
   Signal(kEntryA).Aspect = "40";
   CloseTrainSignal(*world, kEntryA);
@@ -351,6 +387,7 @@ TEST_F(SignalsTest, RefreshAspectsFollowsAChangedNextSignalWhileTheLineIsClear) 
   RedrawMainSignal(*world, kEntryB, Colour::Stop);
   CloseTrainSignal(*world, kEntryB);
   EXPECT_EQ(AspectOf(kExitA), "A0") << "closing refreshes the dependants at once";
+  EXPECT_EQ(SpeedCharacter(2), kSpeed100);
 }
 
 }  // namespace
