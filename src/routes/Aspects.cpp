@@ -174,10 +174,6 @@ bool ShowsTrainProceed(const MainSignal& s) {
   return s.State == Colour::Proceed && TrainSlotOf(s.RouteLink) != 0;
 }
 
-bool IsUsedLine(const RouteLine& line) {
-  return !line.Empty() && line != kFreeRouteLine;
-}
-
 // The route line's speed character (the last but one) for a speed in km/h.
 void SetSpeedCharacter(RouteLine& line, int kmh) {
   if (line.Length() >= 2) line.Set(line.Length() - 1, RouteSpeedCharacter(kmh));

@@ -33,10 +33,6 @@ bool WithTable(RouteStateT& routes, char table, Fn&& fn) {
   }
 }
 
-bool IsUsed(const RouteLine& line) {
-  return !line.Empty() && line != kFreeRouteLine;
-}
-
 // Distance of a route in metres and the lowest speed class of its track sections in km/h.
 struct RouteWalk {
   std::int32_t metres = 0;
@@ -98,7 +94,7 @@ TableMatch FindInTable(const World& world, char table, ElementCode code) {
   WithTable(world.routes, table, [&](const auto& t) {
     for (std::size_t slot = 1; slot <= t.kSlots && match.slot == 0; ++slot) {
       const RouteLine& line = t.Lines[slot];
-      if (!IsUsed(line)) continue;
+      if (!IsUsedLine(line)) continue;
       for (std::size_t k = 1; k <= CodeCount(line); ++k) {
         if (CodeAt(line, k) == code) {
           match = {slot, k};
@@ -108,6 +104,10 @@ TableMatch FindInTable(const World& world, char table, ElementCode code) {
     }
   });
   return match;
+}
+
+bool IsUsedLine(std::string_view line) {
+  return !line.empty() && line != kFreeRouteLine.View();
 }
 
 std::size_t FreeSlot(const World& world, char table) {

@@ -45,6 +45,9 @@ struct TableMatch {
   std::size_t position = 0;  // 4-character position of the code in the line, 1 = the route's start
 };
 
+// A table line that holds a route: not empty and not the free "*".
+bool IsUsedLine(std::string_view line);
+
 // The first used line of the table that holds code at one of its code positions.
 TableMatch FindInTable(const World& world, char table, ElementCode code);
 
