@@ -145,6 +145,7 @@ constexpr std::uint16_t kExitB = 4;   // BS1
 constexpr std::uint16_t kShuntA = 1;  // ASe1
 constexpr std::uint16_t kLineBlock = 1;
 
+constexpr char kSpeed30 = 8;    // m/s
 constexpr char kSpeed40 = 11;   // m/s
 constexpr char kSpeed100 = 28;  // m/s
 constexpr char kLength500 = '2';
@@ -211,6 +212,8 @@ TEST_F(SignalsTest, ClearingShowsThePlainAspectBeforeASignalAtStop) {
   EXPECT_EQ(AspectOf(kEntryA), "40");
   EXPECT_EQ(NextSignal(Signal(kEntryA)), kExitA);
   EXPECT_EQ(Signal(kEntryA).State, Colour::Proceed);
+  // Unrefined, the route keeps its route speed: 30 km/h, shorter than the braking distance.
+  EXPECT_EQ(SpeedCharacter(1), kSpeed30);
 }
 
 TEST_F(SignalsTest, ClearingRefinesByTheNextSignalAndRefreshesItsDependants) {
