@@ -22,6 +22,12 @@ using Neighbours4 = SlotArray<ElementCode, 4>;
 // MainSignal::Flags. The low six bits are the proceed aspects the signal can show (its lamps and
 // speed strips); the number in the file is OR-ed in with the marks.
 inline constexpr std::uint16_t kSignalAspects = 0x003F;
+inline constexpr std::uint16_t kSignalShows40 = 0x0001;  // the lower yellow lamp: 40 (30 with kSignalShows30)
+inline constexpr std::uint16_t kSignalShows60 = 0x0002;  // the yellow strip: 60
+inline constexpr std::uint16_t kSignalShows30 = 0x0004;  // the white lamp: with kSignalShows40, 30
+inline constexpr std::uint16_t kSignalShows80 = 0x0008;  // the green strip: 80
+inline constexpr std::uint16_t kSignalShows100 = 0x0010;      // two green strips: 100
+inline constexpr std::uint16_t kSignalShows120 = 0x0020;      // the "12" sign: 120
 inline constexpr std::uint16_t kSignalAlsoShunting = 0x0040;  // may also start shunting routes ("S")
 inline constexpr std::uint16_t kSignalFacesLeft = 0x0080;     // main and shunt signals alike ("L")
 inline constexpr std::uint16_t kSignalMirrored = 0x0100;      // drawn on the other side of its track
@@ -46,6 +52,10 @@ struct MainSignal {
 inline constexpr std::uint16_t kShuntGround = 0x0001;    // a ground signal (the direction in lower case)
 inline constexpr std::uint16_t kShuntMirrored = 0x0040;  // drawn mirrored (the label in lower case)
 
+// ShuntSignal::Indication.
+inline constexpr char kShuntAtStop = '0';
+inline constexpr char kShuntShowsProceed = 'K';
+
 struct ShuntSignal {
   Neighbours4 Neighbours;
   std::uint16_t X = 0, Y = 0;
@@ -54,7 +64,7 @@ struct ShuntSignal {
   std::int32_t Spare1 = 0;
   std::int32_t RouteLink = 0;
   std::uint16_t Spare2 = 0;
-  char Indication = '0';
+  char Indication = kShuntAtStop;
   std::uint16_t State = Colour::Stop;
   std::uint16_t Spare3 = 0;  // with Spare2: crossing lead time, route end
   std::int32_t StateTime = kNever;

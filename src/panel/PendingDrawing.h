@@ -23,6 +23,7 @@ void PutBoardEntry(World& world, std::string_view entry);  // a train's 22-chara
 
 // --- close-up view ---
 void ForgetCloseUp(World& world);  // the close-up view shows no signal and no crossing
+void RedrawCloseUpOf(World& world, std::uint16_t signal);  // main signal's new aspect, when it is shown
 
 // --- element box ---
 void RedrawPointMenu(World& world,

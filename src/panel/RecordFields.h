@@ -12,6 +12,14 @@ namespace verno {
 inline std::uint16_t& CrossingLeadTime(MainSignal& s) {
   return s.Spare2;
 }
+// Index of the main signal at the far end of the signal's train route, whose aspect its own
+// follows; 0 = none. The second word after State.
+inline std::uint16_t NextSignal(const MainSignal& s) {
+  return s.Spare3;
+}
+inline std::uint16_t& NextSignal(MainSignal& s) {
+  return s.Spare3;
+}
 
 // Level crossing: the number of crossed tracks minus one (file field 5), the number of routes
 // holding it (the word after Flags) and the colour it was last drawn in (the last byte).

@@ -10,8 +10,6 @@
 namespace verno {
 namespace {
 
-constexpr std::int32_t kBrakingDistance = 1000;  // metres
-constexpr int kFastestSectionKmh = 160;
 constexpr int kShortRouteKmh = 30;
 constexpr int kShuntingKmh = 40;
 constexpr std::int32_t kFastestSectionMs = 44;
@@ -33,10 +31,6 @@ bool WithTable(RouteStateT& routes, char table, Fn&& fn) {
     default:
       return false;
   }
-}
-
-bool IsUsed(const RouteLine& line) {
-  return !line.Empty() && line != kFreeRouteLine;
 }
 
 // Distance of a route in metres and the lowest speed class of its track sections in km/h.
@@ -100,7 +94,7 @@ TableMatch FindInTable(const World& world, char table, ElementCode code) {
   WithTable(world.routes, table, [&](const auto& t) {
     for (std::size_t slot = 1; slot <= t.kSlots && match.slot == 0; ++slot) {
       const RouteLine& line = t.Lines[slot];
-      if (!IsUsed(line)) continue;
+      if (!IsUsedLine(line)) continue;
       for (std::size_t k = 1; k <= CodeCount(line); ++k) {
         if (CodeAt(line, k) == code) {
           match = {slot, k};
@@ -110,6 +104,10 @@ TableMatch FindInTable(const World& world, char table, ElementCode code) {
     }
   });
   return match;
+}
+
+bool IsUsedLine(std::string_view line) {
+  return !line.empty() && line != kFreeRouteLine.View();
 }
 
 std::size_t FreeSlot(const World& world, char table) {

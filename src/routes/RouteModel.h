@@ -45,6 +45,9 @@ struct TableMatch {
   std::size_t position = 0;  // 4-character position of the code in the line, 1 = the route's start
 };
 
+// A table line that holds a route: not empty and not the free "*".
+bool IsUsedLine(std::string_view line);
+
 // The first used line of the table that holds code at one of its code positions.
 TableMatch FindInTable(const World& world, char table, ElementCode code);
 
@@ -64,6 +67,11 @@ bool FreeRouteLine(World& world, char table, std::size_t slot);
 
 // All three tables empty: every line "*", every per-slot value 0. At the start of a run.
 void ClearRouteTables(RouteState& routes);
+
+// A route shorter than the braking distance (metres) runs slowly; a section or track marked "G"
+// counts as the braking distance. The fastest section limit is the start of a lowest-limit walk.
+inline constexpr std::int32_t kBrakingDistance = 1000;
+inline constexpr int kFastestSectionKmh = 160;
 
 // Route speed in km/h of a segment of the given route class (1 train route, 2 and 3
 // shunting routes): the lowest limit of its track sections, 30 km/h when the route is

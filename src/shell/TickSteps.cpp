@@ -8,6 +8,7 @@
 #include "panel/PendingDrawing.h"
 #include "panel/StationAreas.h"
 #include "panel/TrackDrawing.h"
+#include "routes/Aspects.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
 #include "world/World.h"
@@ -76,9 +77,9 @@ constexpr TickStep kTickSteps[] = {
     {"ResetFreeTrackLengths", Run<pending::ResetFreeTrackLengths>, SecondPulse, None},
     {"LineClosureTimer", Run<pending::LineClosureTimer>, SecondPulse, None},
     {"RouteCrossingRequests", Run<pending::RouteCrossingRequests>, SecondPulse, None},
-    {"ClearingChecks", Run<pending::ClearingChecks>, SecondPulse, None},
+    {"ClearingChecks", Run<ClearingChecks>, SecondPulse, None},
     {"CrossingStateStep", Run<pending::CrossingStateStep>, SecondPulse, None},
-    {"RefreshAspects", Run<pending::RefreshAspects>, SecondPulse, None},
+    {"RefreshAspects", Run<RefreshAspects>, SecondPulse, None},
     {"BoundaryVanishStep", Run<pending::BoundaryVanishStep>, SecondPulse, None},
     {"PostTimeoutStep", Run<pending::PostTimeoutStep>, SecondPulse, None},
     {"PostWorkStep", Run<pending::PostWorkStep>, SecondPulse, None},
