@@ -23,6 +23,7 @@
 #include "shell/PendingSteps.h"
 #include "shell/SettingsPanel.h"
 #include "sim/Trains.h"
+#include "timetable/Situation.h"
 #include "timetable/Timetable.h"
 #include "world/World.h"
 
@@ -153,8 +154,10 @@ void StartFromSavedState(World& world, Platform& platform) {
 void StartFromSituation(World& world, Platform& platform) {
   TraceStep(world, "RedrawPanel");
   RedrawPanel(world, platform);
-  pending::LoadSituation(world, platform, world.shell.StartHour);
-  pending::CreateRunningTrains(world, platform);
+  TraceStep(world, "LoadSituation");
+  LoadSituation(world, platform, world.shell.StartHour);
+  TraceStep(world, "AddStartExtras");
+  AddStartExtras(world, platform);
   const std::string_view start = world.clock.StartTimeText.View();
   world.clock.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
   pending::InitialDelayReports(world, platform);
