@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
@@ -66,7 +68,8 @@ std::optional<LineFault> ReadEntry(std::string_view line, SituationEntry& e) {
   std::vector<std::string_view> fields;
   for (std::size_t from = 0;;) {
     const std::size_t comma = line.find(',', from);
-    fields.push_back(Trim(line.substr(from, comma == std::string_view::npos ? line.npos : comma - from)));
+    fields.push_back(
+        Trim(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }

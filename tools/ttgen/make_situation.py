@@ -45,6 +45,7 @@ VEHICLES = (
     ("C8", "*82150", None, "a rake of freight wagons"),
     ("C10", "*82151", None, "empty wagons for the sugar factory"),
     ("C12", "*82152", None, "loaded wagons handed over by the sugar factory"),
+    ("C5", "*4490", (0, 2, 4), "a railcar set parked overnight at the platform by the building"),
     ("C6", "*7420", (0, 2, 4), "the diesel locomotive of the first branch train, stabled overnight"),
     ("E2", "*61200", None, "wagons at the loading road of Dubová"),
     ("D2", "*7421", (0, 2), "a track machine waiting for its night possession"),
@@ -68,23 +69,10 @@ def fits(visit, track, station):
     return track.flags & tc.mt.TRACK_STOPS and tc.suitable(visit, track, station)
 
 
-def assign(visits, tracks, station):
-    """A track for as many visits as can have one, trains running on more days first; each visit
-    gets the first free track of its preference, or one freed by moving another train."""
-    owner = {}
-
-    def place(v, seen):
-        for t in sorted(tracks, key=lambda t: preference(v, t)):
-            if t.name in seen or not fits(v, t, station):
-                continue
-            seen.add(t.name)
-            if t.name not in owner or place(owner[t.name], seen):
-                owner[t.name] = v
-                return True
-        return False
-
-    for v in sorted(visits, key=lambda v: (-len(v.days), v.record.no)):
-        place(v, set())
+def assign(stays, tracks, station):
+    """A track for as many trains as can have one, trains standing there on more days first."""
+    stays = sorted(stays, key=lambda v: (-len(v.days), v.record.no))
+    owner, _ = tc.assignment(stays, tracks, station, fits, preference)
     return {v.record.number: name for name, v in owner.items()}
 
 
