@@ -365,7 +365,6 @@ void LoadSituation(World& world, Platform& /*platform*/, int startHour) {
   const std::filesystem::path path = FindFileNoCase(world.paths.areaDir, kSituationFileName);
   const std::optional<std::string> text = path.empty() ? std::nullopt : ReadWholeFile(path);
   if (!text) {
-    world.situation = SituationState{};
     const std::string_view why =
         path.empty() ? std::string_view(" chybí"_cz) : std::string_view(" nelze přečíst"_cz);
     Journal(world, std::string("Soubor "_cz) + std::string(kSituationFileName) + std::string(why) +
@@ -376,7 +375,7 @@ void LoadSituation(World& world, Platform& /*platform*/, int startHour) {
 }
 
 void LoadSituationText(World& world, std::string_view fileName, std::string_view text, int startHour) {
-  world.situation = SituationState{};
+  world.situation.PlacedTimedTrains.clear();
   const SituationFile file = ReadSituationText(text, true);
   for (const Fault& f : file.faults.faults)
     Journal(world,

@@ -204,6 +204,20 @@ TEST_F(BundledSituation, ATrainWhoseTurnIsPastEntersUnderItsNextNumber) {
   EXPECT_EQ(r.EntryDelay, 27) << "late by the time since its departure from the turn station";
 }
 
+TEST_F(BundledSituation, ATrainAtItsTurnStationBeforeItsTurnIsHeldForIt) {
+  Start(7, 3);
+  // Sp 1900 is placed before its arrival at 07:33: it waits for its turn without a locomotive.
+  Load("@07\nC4,1900\n", 7);
+  const TrainRecord& r = TrainOn("C4");
+  EXPECT_EQ(Columns(r.Line, kNumberColumn, kNumberWidth), " 1900");
+  EXPECT_EQ(Column(r.Line, kTurnStationColumn), 'C');
+  EXPECT_EQ(Column(r.Line, kStandStateColumn), 'F');
+  EXPECT_EQ(Column(r.Line, kCountdownColumn), 'O');
+  EXPECT_EQ(r.LocoCount, 0);
+  EXPECT_EQ(r.EntryDelay, 0);
+  EXPECT_EQ(r.DelayMinutes, 0);
+}
+
 TEST_F(BundledSituation, TheEntrysDirectionOverridesTheTrains) {
   Load("@06\nC1,801,S\n", 6);
   EXPECT_EQ(Column(TrainOn("C1").Line, kDirectionColumn), 'S');
@@ -331,6 +345,22 @@ TEST_F(BundledSituation, RepairWagonsFollowTheExtraTrainFrequency) {
   EXPECT_GT(often.total, rare.total) << "f = 8 stops only on a draw of 9, f = 0 on any draw above 0";
   // Bělokamen has nine tracks, two of them for repair wagons: it always gets one of them.
   EXPECT_GE(rare.fewestInBelokamen, 1);
+}
+
+TEST_F(BundledSituation, ALargeStationWithFourRepairTracksGetsAtLeastTwoWagons) {
+  for (std::uint16_t run = 0; run < 20; ++run) {
+    Start(6, 3);
+    for (std::string_view name : {"C3", "C4", "C8", "C10"})
+      world->layout.StationTracks[Track(name)].PlatformFlags |= kTrackRepairWagons;
+    world->settings.RepairWagons = 1;
+    world->settings.ExtraTrainFrequency = 0;
+    world->clock.wall.WallNow = run / kMillisecondsPerDay;
+    AddStartExtras(*world, platform);
+    int wagons = 0;
+    for (const StationTrack& t : world->layout.StationTracks)
+      if (t.Name.At(1) == 'C' && t.Occupants == "  SPR  ") ++wagons;
+    EXPECT_GE(wagons, 2) << "run " << run;
+  }
 }
 
 TEST_F(BundledSituation, RepairWagonsDoNotWaitForATrackThatIsTaken) {
