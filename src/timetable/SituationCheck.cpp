@@ -86,7 +86,9 @@ void CheckEntry(const LayoutState& layout, const TimetableNumbers& numbers, cons
 void CheckBlock(const LayoutState& layout, const std::vector<SituationEntry>& block, Result& problems) {
   std::map<std::string, std::uint32_t> tracks, trains;
   for (const SituationEntry& e : block) {
-    if (Named(layout.StationTracks, e.track)) {
+    const bool station = Named(layout.StationTracks, e.track);
+    if (!station && !Named(layout.BoundaryTracks, e.track)) continue;  // said already
+    if (station) {
       const auto [it, fresh] = tracks.emplace(e.track, e.line);
       if (!fresh)
         problems.Add(e.line, "track " + Quoted(e.track) + " holds the entry of line " +

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "timetable/SituationFile.h"
 #include "timetable/Timetable.h"
 #include "timetable/TimetableLine.h"
+#include "tools/areatool/Commands.h"
 #include "world/World.h"
 
 namespace verno {
@@ -478,6 +481,25 @@ TEST_F(BundledSituation, TheCheckReportsEachFaultWithItsLine) {
                   world->layout,
                   Utf8ToCp1250("@06\nC1,801\nC8,*82150\nCVÝTAH,#72001\nCDEPO1,*Z1\n@08\nC1,801\n"), timetable)
                   .ok());
+}
+
+TEST_F(BundledSituation, AreatoolCheckListsTheSituationsProblemsByFileAndLine) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "verno-situation-check";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"topoQ7.dat", "GVD_Q7.DAT"}) std::filesystem::copy_file(kArea / name, dir / name);
+  std::ofstream(dir / "situQ7.txt", std::ios::binary) << "@06\r\nX9,801\r\nC1,801\r\nC1,*82150\r\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(areatool::RunAreaTool({"check", dir.string()}, out, err), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("situQ7.txt:2: track \"X9\" is neither a station track nor a boundary track\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("situQ7.txt:4: track \"C1\" holds the entry of line 3 already in block @06\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("2 problem(s)\n"), std::string::npos) << text;
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(BundledSituation, TheBundledFileIsClean) {
