@@ -16,10 +16,6 @@ void LoadState(World& world, Platform& /*platform*/, char /*slot*/) {
   TraceStep(world, "LoadState");
 }
 
-void LoadSituation(World& world, Platform& /*platform*/, int /*startHour*/) {
-  TraceStep(world, "LoadSituation");
-}
-
 // Recorded by its callers: the tick table and the end of a run.
 void SaveState(World& /*world*/, Platform& /*platform*/, bool /*automatic*/) {}
 
@@ -44,9 +40,6 @@ void LoadLocoSchedule(World& world, Platform& /*platform*/) {
 }
 void SkipLocoSchedule(World& world) {
   TraceStep(world, "SkipLocoSchedule");
-}
-void CreateRunningTrains(World& world, Platform& /*platform*/) {
-  TraceStep(world, "CreateRunningTrains");
 }
 void InitialDelayReports(World& world, Platform& /*platform*/) {
   TraceStep(world, "InitialDelayReports");
@@ -91,7 +84,6 @@ void StandingStep(World& /*world*/, Platform& /*platform*/) {}
 void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
 void DelayReportStep(World& /*world*/, Platform& /*platform*/) {}
 void ResetFreeTrackLengths(World& /*world*/) {}
-void LineClosureTimer(World& /*world*/, Platform& /*platform*/) {}
 void RouteCrossingRequests(World& /*world*/, Platform& /*platform*/) {}
 void CrossingStateStep(World& /*world*/, Platform& /*platform*/) {}
 void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}

@@ -29,20 +29,18 @@ inline void TraceStep(World& world, std::string_view name) {
 namespace pending {
 
 // --- start-up and run sequence ---
-void DrawMapTabs(World& world);                                       // the map-tab strip at the top right
-void LoadLocoSchedule(World& world, Platform& platform);              // locomotive schedule file
-void SkipLocoSchedule(World& world);                                  // schedule entries up to the start time
-void LoadState(World& world, Platform& platform, char slot);          // saved state of a lettered slot
-void LoadSituation(World& world, Platform& platform, int startHour);  // initial situation file
-void CreateRunningTrains(World& world, Platform& platform);           // trains already under way at the start
-void InitialDelayReports(World& world, Platform& platform);           // delay reports at a fresh start
-void ClearPendingCommand(World& world);                               // the pending-command flag
-void ResetCommandInput(World& world);                                 // the command input area
-void ClearPendingMessage(World& world);                               // the pending-message flag
-void SaveState(World& world, Platform& platform, bool automatic);     // saved state (automatic or at the end)
-void CloseTextWindows(World& world);                                  // frees the train list and help windows
-void SelectInfoTab(World& world, int tab);                            // the info panel's selected tab
-inline constexpr int kInfoBoardTab = 1;  // the tab of the train information board
+void DrawMapTabs(World& world);                                    // the map-tab strip at the top right
+void LoadLocoSchedule(World& world, Platform& platform);           // locomotive schedule file
+void SkipLocoSchedule(World& world);                               // schedule entries up to the start time
+void LoadState(World& world, Platform& platform, char slot);       // saved state of a lettered slot
+void InitialDelayReports(World& world, Platform& platform);        // delay reports at a fresh start
+void ClearPendingCommand(World& world);                            // the pending-command flag
+void ResetCommandInput(World& world);                              // the command input area
+void ClearPendingMessage(World& world);                            // the pending-message flag
+void SaveState(World& world, Platform& platform, bool automatic);  // saved state (automatic or at the end)
+void CloseTextWindows(World& world);                               // frees the train list and help windows
+void SelectInfoTab(World& world, int tab);                         // the info panel's selected tab
+inline constexpr int kInfoBoardTab = 1;                            // the tab of the train information board
 
 // --- input handed to the commands ---
 void OnMouseDown(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y);
@@ -76,7 +74,6 @@ void StandingStep(World& world, Platform& platform);           // trains standin
 void ClosureStep(World& world, Platform& platform);            // track closures
 void DelayReportStep(World& world, Platform& platform);        // delay reports
 void ResetFreeTrackLengths(World& world);                      // occupied length of free tracks
-void LineClosureTimer(World& world, Platform& platform);       // automatic line closures
 void RouteCrossingRequests(World& world, Platform& platform);  // level-crossing requests of routes
 void CrossingStateStep(World& world, Platform& platform);      // level-crossing states
 void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanishing at the boundary

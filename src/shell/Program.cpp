@@ -23,6 +23,7 @@
 #include "shell/PendingSteps.h"
 #include "shell/SettingsPanel.h"
 #include "sim/Trains.h"
+#include "timetable/Situation.h"
 #include "timetable/Timetable.h"
 #include "world/World.h"
 
@@ -69,12 +70,13 @@ void OpenRun(World& world, Platform& platform) {
   PumpMessages(world, platform);
 }
 
-// Default settings, empty route tables and reset clocks, then the settings file,
+// Default settings, empty route tables, no closure planned and reset clocks, then the settings file,
 // the topology and the extra-train interval. False when the topology cannot be used.
 bool InitialiseRun(World& world, Platform& platform) {
   world.settings = RunSettings{};
   TraceStep(world, "ResetRouteTables");
   ClearRouteTables(world.routes);
+  world.situation = SituationState{};
   ResetClocks(world);
   TraceStep(world, "ReadSettingsFile");
   ReadSettingsFile(world);
@@ -153,8 +155,10 @@ void StartFromSavedState(World& world, Platform& platform) {
 void StartFromSituation(World& world, Platform& platform) {
   TraceStep(world, "RedrawPanel");
   RedrawPanel(world, platform);
-  pending::LoadSituation(world, platform, world.shell.StartHour);
-  pending::CreateRunningTrains(world, platform);
+  TraceStep(world, "LoadSituation");
+  LoadSituation(world, platform, world.shell.StartHour);
+  TraceStep(world, "AddStartExtras");
+  AddStartExtras(world, platform);
   const std::string_view start = world.clock.StartTimeText.View();
   world.clock.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
   pending::InitialDelayReports(world, platform);

@@ -11,6 +11,7 @@
 #include "routes/Aspects.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "timetable/Situation.h"
 #include "world/World.h"
 
 namespace verno {
@@ -75,7 +76,7 @@ constexpr TickStep kTickSteps[] = {
     {"ClosureStep", Run<pending::ClosureStep>, SecondPulse, None},
     {"DelayReportStep", Run<pending::DelayReportStep>, SecondPulse, None},
     {"ResetFreeTrackLengths", Run<pending::ResetFreeTrackLengths>, SecondPulse, None},
-    {"LineClosureTimer", Run<pending::LineClosureTimer>, SecondPulse, None},
+    {"LineClosureTimer", Run<LineClosureTimer>, SecondPulse, None},
     {"RouteCrossingRequests", Run<pending::RouteCrossingRequests>, SecondPulse, None},
     {"ClearingChecks", Run<ClearingChecks>, SecondPulse, None},
     {"CrossingStateStep", Run<pending::CrossingStateStep>, SecondPulse, None},

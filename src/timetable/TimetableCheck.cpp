@@ -40,14 +40,6 @@ std::vector<std::string> RouteLetters(std::string_view text) {
   return letters;
 }
 
-std::size_t Records(std::string_view bytes) {
-  return bytes.size() / kTimetableRecordBytes;
-}
-
-std::string_view RecordText(std::string_view bytes, std::size_t n) {
-  return bytes.substr(n * kTimetableRecordBytes + 1, kTimetableLineLength);
-}
-
 }  // namespace
 
 namespace {

@@ -17,6 +17,14 @@ bool ValidHhmm(std::string_view t) {
   return (t[0] - '0') * 10 + (t[1] - '0') < 24 && (t[2] - '0') * 10 + (t[3] - '0') < 60;
 }
 
+std::size_t Records(std::string_view bytes) {
+  return bytes.size() / kTimetableRecordBytes;
+}
+
+std::string_view RecordText(std::string_view bytes, std::size_t n) {
+  return bytes.substr(n * kTimetableRecordBytes + 1, kTimetableLineLength);
+}
+
 namespace {
 
 bool FramingBroken(std::string_view record) {

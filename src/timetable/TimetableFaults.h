@@ -32,6 +32,10 @@ struct TimetableFault {
   std::string value;     // the offending text (Windows-1250)
 };
 
+// The whole records of a timetable file's bytes, and the 143-character text of record n.
+std::size_t Records(std::string_view bytes);
+std::string_view RecordText(std::string_view bytes, std::size_t n);
+
 // A time of day as hhmm: four digits, hours 00..23, minutes 00..59.
 bool ValidHhmm(std::string_view t);
 

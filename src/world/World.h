@@ -12,6 +12,7 @@
 #include "shell/RunSettings.h"
 #include "shell/ShellState.h"
 #include "sim/TrainState.h"
+#include "timetable/SituationState.h"
 #include "timetable/TimetableState.h"
 #include "world/ClockState.h"
 
@@ -27,6 +28,7 @@ struct World {
   LayoutState layout;
   TrainState trains;
   TimetableState timetable;
+  SituationState situation;
   RouteState routes;
   PanelState panel;
   RandomGenerator random;

@@ -374,13 +374,16 @@ def suitable(visit, track, station):
     return True
 
 
-def assign(visits, tracks, station):
-    """A track for every visit if there is a way (augmenting paths); the visits left without one."""
+def assignment(visits, tracks, station, fits=suitable, preference=None):
+    """A track for as many visits as can have one, in their order (augmenting paths): each takes the
+    first free track that fits it, in its order of preference (a sort key of visit and track), or one
+    freed by moving another visit. The tracks taken (name -> visit) and the visits left without one."""
     owner = {}
 
     def place(v, seen):
-        for t in tracks:
-            if t.name in seen or not suitable(v, t, station):
+        order = tracks if preference is None else sorted(tracks, key=lambda t: preference(v, t))
+        for t in order:
+            if t.name in seen or not fits(v, t, station):
                 continue
             seen.add(t.name)
             if t.name not in owner or place(owner[t.name], seen):
@@ -388,7 +391,13 @@ def assign(visits, tracks, station):
                 return True
         return False
 
-    return [v for v in visits if not place(v, set())]
+    left = [v for v in visits if not place(v, set())]
+    return owner, left
+
+
+def assign(visits, tracks, station):
+    """A track for every visit if there is a way; the visits left without one."""
+    return assignment(visits, tracks, station)[1]
 
 
 def check_stations(day, report):

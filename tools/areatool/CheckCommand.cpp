@@ -7,6 +7,7 @@
 #include "data/Topology.h"
 #include "data/TopologyCheck.h"
 #include "routes/RouteProof.h"
+#include "timetable/SituationCheck.h"
 #include "timetable/TimetableCheck.h"
 #include "world/World.h"
 
@@ -31,6 +32,7 @@ int CheckCommand(const Args& args, std::ostream& out, std::ostream& /*err*/) {
   Result problems = CheckTopology(world->layout, source);
   for (Fault& p : problems.faults) p.file = file;
   problems.Append(CheckTimetableFiles(world->layout, world->paths.areaDir));
+  problems.Append(CheckSituationFile(world->layout, world->paths.areaDir));
   // The route search follows every link, so it runs only where they all lead somewhere.
   if (usable) problems.Append(CheckRoutesFile(world->layout, world->paths.areaDir));
   for (const Fault& p : problems.faults)
