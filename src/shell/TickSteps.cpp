@@ -10,6 +10,7 @@
 #include "panel/TrackDrawing.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "sim/Stops.h"
 #include "world/World.h"
 
 namespace verno {
@@ -65,15 +66,15 @@ constexpr TickStep kTickSteps[] = {
     {"HandlePendingClick", Run<pending::HandlePendingClick>, EveryTick, Once},
     {"OfferStep", Run<pending::OfferStep>, EveryTick, None},
     {"DrawRequestBoxes", Run<DrawRequestBoxes>, SecondPulse, Once},
-    {"CountdownStep", Run<pending::CountdownStep>, EveryTick, Once},
+    {"CountdownStep", Run<CountdownStep>, EveryTick, Once},
     {"BlinkLevelCrossings", Run<BlinkLevelCrossings>, EveryTick, Twice},
     // The slow block, once a second, without pumping in between.
     {"OverdueDepartureStep", Run<pending::OverdueDepartureStep>, SecondPulse, None},
     {"EmergencyReversalStep", Run<pending::EmergencyReversalStep>, SecondPulse, None},
-    {"StandingStep", Run<pending::StandingStep>, SecondPulse, None},
+    {"StandingStep", Run<StandingStep>, SecondPulse, None},
     {"ClosureStep", Run<pending::ClosureStep>, SecondPulse, None},
     {"DelayReportStep", Run<pending::DelayReportStep>, SecondPulse, None},
-    {"ResetFreeTrackLengths", Run<pending::ResetFreeTrackLengths>, SecondPulse, None},
+    {"ResetFreeTrackLengths", Run<ResetFreeTrackLengths>, SecondPulse, None},
     {"LineClosureTimer", Run<pending::LineClosureTimer>, SecondPulse, None},
     {"RouteCrossingRequests", Run<pending::RouteCrossingRequests>, SecondPulse, None},
     {"ClearingChecks", Run<pending::ClearingChecks>, SecondPulse, None},
