@@ -569,6 +569,11 @@ void ResetFreeTrackLengths(World& world) {
   }
 }
 
+BoxColours CountdownBox(int minutesLeft) {
+  static constexpr BoxColours kBoxes[] = {kBoxReady, kBoxOneLeft, kBoxTwoLeft, kBoxThreeLeft};
+  return kBoxes[std::clamp(minutesLeft, 0, kCountdownMinutes)];
+}
+
 void Countdown(World& world, std::uint16_t track) {
   LayoutState& g = world.layout;
   StationTrack& t = g.StationTracks[track];
@@ -587,19 +592,13 @@ void Countdown(World& world, std::uint16_t track) {
     DrawBox(world, track, kBoxInfoRefresh);
     ShowTrainInfo(world, k);
   }
-  struct Step {
-    char state;
-    BoxColours box;
-  };
-  static constexpr Step kSteps[] = {
-      {' ', kBoxReady}, {'1', kBoxOneLeft}, {'2', kBoxTwoLeft}, {'3', kBoxThreeLeft}};
   if (m < 0 || m > kCountdownMinutes) return;
   std::string line = r.Line.Str();
-  const Step& step = kSteps[m];
   if (m > 0) {
-    if (state != step.state) {
-      DrawBox(world, track, step.box);
-      SetColumn(line, kCountdownColumn, step.state);
+    const char left = static_cast<char>('0' + m);
+    if (state != left) {
+      DrawBox(world, track, CountdownBox(m));
+      SetColumn(line, kCountdownColumn, left);
     }
   } else {
     SetColumn(line, kCountdownColumn, ' ');
@@ -610,7 +609,7 @@ void Countdown(World& world, std::uint16_t track) {
       RemovePendingRequest(world, k);
     }
     if (IsLower(Column(line, kCrewChangeColumn))) SetColumn(line, kCrewChangeColumn, ' ');
-    DrawBox(world, track, step.box);
+    DrawBox(world, track, CountdownBox(0));
     t.MinStand = kReadyMinStand;
   }
   r.Line = line;

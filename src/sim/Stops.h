@@ -74,6 +74,9 @@ void StandingStep(World& world, Platform& platform);
 // Once a second: free, empty tracks take no length.
 void ResetFreeTrackLengths(World& world);
 
+// The box of a countdown with 0..3 minutes left (0: ready to depart).
+BoxColours CountdownBox(int minutesLeft);
+
 // Every tick: the departure countdown of every track, 3-2-1 minutes, then ready.
 void Countdown(World& world, std::uint16_t track);
 void CountdownStep(World& world);
