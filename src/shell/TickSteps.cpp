@@ -26,9 +26,10 @@ void Run(World& world, Platform& platform) {
   }
 }
 
-// The generator is re-seeded from the wall clock at every tick, to the millisecond.
+// The generator is re-seeded from the wall clock at every tick, to the millisecond, mixed with
+// the run's seed.
 void SeedRandom(World& world) {
-  world.random.Seed(WallClockSeed(world.clock.wall));
+  world.random.SeedFromClock(WallClockSeed(world.clock.wall));
 }
 
 void Autosave(World& world, Platform& platform) {
