@@ -348,7 +348,8 @@ ExitRoute ExitRouteFacts(const World& world, std::uint16_t track) {
   if (kind == kStationTrackKind && g.StationTracks.Has(index)) {
     const StationTrack& end = g.StationTracks[index];
     e.endLetter = StationOf(end);
-    e.endBoth = (end.PlatformFlags & kTrackHasPlatform) && (end.PlatformFlags & kTrackTrainsStop);
+    constexpr std::uint16_t kBoth = kTrackHasPlatform | kTrackTrainsStop;
+    e.endBoth = (end.PlatformFlags & kBoth) == kBoth;
   } else if (kind == kLineTrackKind) {
     e.toLine = true;
   }
@@ -401,8 +402,8 @@ void BankerNotice(World& world, std::uint16_t track) {
   if (k == 0) return;
   TrainRecord& r = world.trains.TrainTable[k];
   const char direction = Column(r.Line, kDirectionColumn);
-  const bool offHere = ((t.PlatformFlags & kTrackBankerOffS) && direction == 'S') ||
-                       ((t.PlatformFlags & kTrackBankerOffL) && direction == 'L');
+  const bool offHere = ((t.PlatformFlags & kTrackBankerOffS) != 0 && direction == 'S') ||
+                       ((t.PlatformFlags & kTrackBankerOffL) != 0 && direction == 'L');
   if (Column(r.Line, kSpecialMarkColumn) != '1' || !offHere) return;
   r.Line.Set(kSpecialMarkColumn, '0');
   AddEventLine(world, "U VL." + std::string(Trim(Columns(r.Line, kNumberColumn, kNumberWidth))) +
@@ -437,7 +438,7 @@ void ProcessArrival(World& world, Platform& platform, std::uint16_t track) {
 
   if (stop > 0 && !loading && Column(line, kPlatformNeedColumn) == 'T') {
     const Station* station = StationOfLetter(world.layout, s);
-    const bool unreported = station != nullptr && (station->StationFlags & kStationMarkN);
+    const bool unreported = station != nullptr && (station->StationFlags & kStationMarkN) != 0;
     if (!(t.PlatformFlags & kTrackHasPlatform) && !unreported)
       BookStopFault(world, platform, k, s, StopFault::NoPlatform);
     if (PlatformTaken(world, track)) BookStopFault(world, platform, k, s, StopFault::PlatformTaken);
@@ -488,7 +489,7 @@ void TurnTrain(World& world, Platform& platform, std::uint16_t track) {
 
   const char endLetter = Column(w.head, kEndStationColumn);
   const Station* end = StationOfLetter(g, endLetter);
-  const bool endKeepsEnds = end != nullptr && (end->StationFlags & kStationMarkAt);
+  const bool endKeepsEnds = end != nullptr && (end->StationFlags & kStationMarkAt) != 0;
   const bool keepLoco =
       (Column(w.head, kPushedColumn) == '1' || endKeepsEnds) && Column(w.head, kPreviousNumberLast) == ' ';
 

@@ -386,7 +386,8 @@ def update_readme(a, ranges):
              "8": "via points", "R": "points", "V": "point ends", "X": "level crossings", "L": "segments",
              "D": "request boxes", "K": "local post and its area (@)", "G": "vehicle spots", "A": "block ticks",
              "B": "station buildings", "C": "platforms", "E": "decorations", "T": "labels", "M": "tabs",
-             "S": "legend lines", "Z": "shunting locomotives of the area", "Y": "station rules of the program", "O": "overview map", "H": "help lines"}
+             "S": "legend lines", "Z": "shunting locomotives of the area", "Y": "station rules of the program",
+             "O": "overview map", "H": "help lines"}
     english = {", odjezdová": ", exit signals", ", vjezdová": ", entry signals", "stanice A-H": "A-H",
                "trať ": "line "}
     rows = ["| lines | type | records |", "|---|---|---|"]
