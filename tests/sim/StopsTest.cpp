@@ -1,13 +1,18 @@
 #include "sim/Stops.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "../RecordingPlatform.h"
 #include "../timetable/TimetableRecords.h"
+#include "core/Files.h"
+#include "data/Journal.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"
@@ -359,6 +364,57 @@ TEST_F(StopsTest, StandingStepRecordsTheArrivalAfterTwentySeconds) {
   EXPECT_EQ(Track(1).OccupiedLength, 39);
 }
 
+TEST_F(StopsTest, AnEndStationShortensATrainLongerThanItsTrack) {
+  struct Case {
+    const char* what;
+    std::string length;
+    char end;
+    bool shortened;
+  };
+  const Case cases[] = {
+      {"400 m on 380 m at its end station", "40", 'B', true},
+      {"370 m on 380 m", "37", 'B', false},
+      {"400 m on 380 m, not its end station", "40", 'C', false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    world->shell.trace.enabled = true;
+    world->layout.TrackSections[1].Length = 38;
+    world->layout.TrackSections[1].Flags = kSectionGreenSeen;
+    Arrive(LineOf(Passenger().Length(c.length).End(c.end), Route()), 1);
+    world->clock.SimTime += 100 + 201;
+    StandingStep(*world, platform);
+    const auto& steps = world->shell.trace.steps;
+    EXPECT_EQ(std::ranges::count(steps, "ShortenTrain 1"), c.shortened ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(StopsTest, ADepartureThatWaitedForTheArrivalStarts) {
+  struct Case {
+    const char* what;
+    std::int32_t link;
+    std::uint16_t state;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"route set and clear, departure waiting", 1007, Colour::Proceed, true},
+      {"the signal at stop", 1007, Colour::Stop, false},
+      {"a shunting route", 2007, Colour::Proceed, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    world->shell.trace.enabled = true;
+    world->layout.MainSignals[1].RouteLink = c.link;
+    world->layout.MainSignals[1].State = c.state;
+    world->routes.V.SlotUse[7] = 2;
+    Arrive(LineOf(Passenger(), Route()), 1);
+    PlaceOnStationTrack(*world, platform, 1);
+    const auto& steps = world->shell.trace.steps;
+    EXPECT_EQ(std::ranges::count(steps, "DepartIntoTrainRoute 1"), c.starts ? 1 : 0) << c.what;
+    EXPECT_EQ(world->routes.V.SlotUse[7], c.starts ? 0 : 2) << c.what;
+  }
+}
+
 TEST_F(StopsTest, FreeEmptyTracksTakeNoLength) {
   Track(1).OccupiedLength = 12;
   Track(2).OccupiedLength = 12;
@@ -440,6 +496,47 @@ TEST_F(StopsTest, RunningPastABoardingTrainPenalisesIt) {
     BoardingEndangered(*world, platform, c.onto);
     EXPECT_EQ(Train().PointsLeft, c.pointsLeft) << c.what;
   }
+}
+
+TEST_F(StopsTest, PenaltiesOfTheStopsWriteTheirJournalLines) {
+  struct Case {
+    const char* what;
+    std::uint16_t track;
+    std::function<void(World&, Platform&)> act;
+    std::string journal;
+  };
+  const Case cases[] = {
+      {"no platform", 3, [](World& w, Platform& p) { PlaceOnStationTrack(w, p, 3); },
+       "10:10:05>VL.12345 VJEL VE ST.Bbb NA KOLEJ BEZ NASTUPISTE. (-4 b.)\n"},
+      {"platform taken", 1,
+       [](World& w, Platform& p) {
+         w.layout.StationTracks[2].OccupiedLength = 38;
+         PlaceOnStationTrack(w, p, 1);
+       },
+       "10:10:05>VE ST.Bbb OBSAZENE NASTUPISTE U VL.12345. (-4 b.)\n"},
+      {"boarding endangered", 1,
+       [](World& w, Platform& p) {
+         PlaceOnStationTrack(w, p, 1);
+         BoardingEndangered(w, p, 2);
+       },
+       "10:10:05>VE ST.Bbb OHROZEN NASTUP U VL.12345 (-4 b.)\n"},
+  };
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("verno-stops-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SetUp();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    world->paths.workDir = dir;
+    world->clock.SimTimeText = "10:10:05";
+    OpenJournal(*world);
+    Arrive(LineOf(Passenger(), Route()), c.track);
+    c.act(*world, platform);
+    CloseJournal(*world);
+    const std::string text = ReadWholeFile(dir / "denik.txt").value_or("");
+    EXPECT_NE(text.find(c.journal), std::string::npos) << c.what << "\n" << text;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(StopsTest, BankerNoticeWhereTheBankerMayComeOff) {
