@@ -37,6 +37,9 @@ inline constexpr std::int32_t kLongPlatformTrack = 20;  // tens of metres
 inline constexpr std::int32_t kPlatformRoomLeft = 10;   // tens of metres left beside a long train
 inline constexpr std::size_t kNumberMarkColumn = 6;     // between the number and the time
 inline constexpr std::size_t kPreviousNumberLast = kPreviousNumberColumn + kNumberWidth - 1;
+inline constexpr std::uint8_t kSlotDeparted = 2;  // SlotUse of a route its train has entered
+// Column 29 values under which the countdown runs: none yet, counting, operation done, standing.
+inline constexpr std::string_view kCountingStates = " 123PZ";
 inline constexpr std::string_view kFreightFrom = "40000";
 inline constexpr std::string_view kShuntingCategory = "Mn";
 inline constexpr std::string_view kUntimed = "9999";
@@ -111,7 +114,7 @@ void DrawBox(World& world, std::uint16_t track, BoxColours c) {
 void StartWaitingDepartures(World& world, Platform& platform, std::uint16_t track) {
   ForSignalsBehind(world.layout, track, [&](std::uint16_t i, const MainSignal& s) {
     const std::size_t slot = TrainRouteSlot(s.RouteLink);
-    if (slot == 0 || s.State != Colour::Proceed || world.routes.V.SlotUse[slot] != 2) return;
+    if (slot == 0 || s.State != Colour::Proceed || world.routes.V.SlotUse[slot] != kSlotDeparted) return;
     world.routes.V.SlotUse[slot] = 0;
     DepartIntoTrainRoute(world, platform, i);
   });
@@ -586,7 +589,7 @@ void Countdown(World& world, std::uint16_t track) {
   const char mark = Column(r.Line, kSpecialMarkColumn);
   if ((mark == StationOf(t) && r.LocoCount <= 1) || g.TrackSections[c].State != Colour::Occupied) return;
   const char state = Column(r.Line, kCountdownColumn);
-  if (std::string_view(" 123PZ").find(state) == std::string_view::npos) return;
+  if (kCountingStates.find(state) == std::string_view::npos) return;
 
   const int m = MinutesBetween(world.clock.StartTimeText.View(), t.DepartureTime.View());
   if (t.BoxForeground == kBoxHighlighted) {
