@@ -25,6 +25,7 @@ namespace {
 struct Area {
   std::unique_ptr<verno::World> world = std::make_unique<verno::World>();
   std::string timetable;  // the bundled timetable's bytes, for the check
+  verno::HeadlessPlatform platform{verno::HeadlessOptions{}};
 };
 
 Area& BundledArea() {
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ClearPlaced(world);
   constexpr int kHours = 24;
   const int hour = size == 0 ? 0 : data[0] % kHours;
-  LoadSituationText(world, "fuzz", bytes, hour);
+  LoadSituationText(world, area.platform, "fuzz", bytes, hour);
   const Result read = ReadSituationText(bytes, false).faults;
   const Result checked = CheckSituationText(world.layout, bytes, area.timetable);
   for (const Fault& f : read.faults)

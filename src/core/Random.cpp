@@ -11,6 +11,12 @@ void RandomGenerator::Seed(std::uint64_t seed) {
   state_ = seed ^ (seed >> 31);
 }
 
+void RandomGenerator::SeedFromClock(std::uint64_t clockSeed) {
+  // An odd multiplier spreads the run seed over all bits before it meets the clock reading.
+  constexpr std::uint64_t kRunSeedSpread = 0x9E3779B97F4A7C15ULL;
+  Seed(clockSeed ^ (runSeed_ * kRunSeedSpread));
+}
+
 std::uint32_t RandomGenerator::Next() {
   state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
   // Output permutation of the high bits: the low bits of an LCG are weak.

@@ -516,6 +516,16 @@ struct AreaLoco {
   ElementCode Section = 0;        // 4xxx: the track section drawn occupied under it
 };
 
+// "Y" line: a rule of the program that holds only at the stations the area names for it.
+enum class StationRule : std::uint8_t {
+  None = 0,
+  SlowStart = 1,  // "ROZJEZD": a route of 9..11 m/s from or into the station is started at 8 m/s
+};
+struct StationRuleLine {
+  StationRule Rule = StationRule::None;
+  PString<26> Stations;  // station letters, each at most once; empty = no station
+};
+
 // "O" line: one stroke of the overview map of the info panel.
 struct OverviewItem {
   char Kind = 'L';  // 'L' line, 'B' filled box, 'T' text (X2, Y2 unused)

@@ -1,5 +1,7 @@
 #include "data/LayoutState.h"
 
+#include <algorithm>
+
 namespace verno {
 
 namespace {
@@ -34,6 +36,12 @@ R WithRecord(const LayoutState& g, ElementCode code, R fallback, F f) {
 }
 
 }  // namespace
+
+bool StationRuleHolds(const LayoutState& layout, StationRule rule, char station) {
+  return std::ranges::any_of(layout.StationRules, [&](const StationRuleLine& r) {
+    return r.Rule == rule && r.Stations.View().find(station) != std::string_view::npos;
+  });
+}
 
 bool LayoutState::HasElement(ElementCode code) const {
   const auto [kind, index] = SplitCode(code);

@@ -41,6 +41,7 @@ struct LayoutState {
   LayoutArray<LevelCrossing> LevelCrossings;
   LayoutArray<AreaLoco> AreaLocos;          // in the order the locomotives are looked for
   LayoutArray<OverviewItem> OverviewItems;  // in drawing order
+  LayoutArray<StationRuleLine> StationRules;
 
   std::uint16_t HelpLineCount = 0;   // "H" lines in the file; HelpLines has room for 100
   std::uint16_t TrainSlotCount = 0;  // StationTrackCount + BlockSectionCount: records of the train table
@@ -72,10 +73,14 @@ struct LayoutState {
   std::uint16_t LevelCrossingCount() const { return LevelCrossings.Count(); }
   std::uint16_t AreaLocoCount() const { return AreaLocos.Count(); }
   std::uint16_t OverviewItemCount() const { return OverviewItems.Count(); }
+  std::uint16_t StationRuleCount() const { return StationRules.Count(); }
 
   // True when code names an existing element of kinds 1..9.
   bool HasElement(ElementCode code) const;
 };
+
+// True when the area names the station for the rule in one of its "Y" lines.
+bool StationRuleHolds(const LayoutState& layout, StationRule rule, char station);
 
 // The four neighbour links of an element of kinds 1..8, nothing for another code or a missing element.
 const Neighbours4* LinksOf(const LayoutState& layout, ElementCode code);

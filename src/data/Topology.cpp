@@ -499,6 +499,35 @@ constexpr FieldRule<AreaLoco> kAreaLocoRules[] = {
     KindCode<&AreaLoco::Section, kTrackSectionKind>(4, "Section"),
 };
 
+// "Y": the rule by its name, then the letters of the stations where it holds.
+struct StationRuleName {
+  std::string_view name;
+  StationRule rule;
+};
+constexpr StationRuleName kStationRuleNames[] = {
+    {"ROZJEZD", StationRule::SlowStart},
+};
+void StationRuleKind(const Line& l, StationRuleLine& r) {
+  const std::string_view name = l.Text(2);
+  const auto* known = std::ranges::find(kStationRuleNames, name, &StationRuleName::name);
+  if (known == std::end(kStationRuleNames)) l.Fail(2, "Rule", Join({"neznámé pravidlo \""_cz, name, "\""}));
+  r.Rule = known->rule;
+}
+void StationRuleStations(const Line& l, StationRuleLine& r) {
+  const std::string_view letters = l.Text(3);
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const char c = letters[i];
+    if (c < 'A' || c > 'Z') l.Fail(3, "Stations", "stanice se píší písmeny A..Z"_cz);
+    if (letters.find(c) != i)
+      l.Fail(3, "Stations", Join({"stanice "_cz, letters.substr(i, 1), " je uvedena dvakrát"_cz}));
+  }
+  r.Stations = letters;
+}
+constexpr FieldRule<StationRuleLine> kStationRuleRules[] = {
+    Step<StationRuleKind>(),
+    Step<StationRuleStations>(),
+};
+
 // "O": a line, a box or a text of the overview map; a text has its text where the others have
 // their second corner.
 void OverviewKind(const Line& l, OverviewItem& r) {
@@ -637,6 +666,7 @@ constexpr RecordType kRecordTypes[] = {
     Records<&LayoutState::LevelCrossings, kLevelCrossingRules>('X', 20),
     Records<&LayoutState::AreaLocos, kAreaLocoRules>('Z', 10),
     Records<&LayoutState::OverviewItems, kOverviewItemRules>('O', 300),
+    Records<&LayoutState::StationRules, kStationRuleRules>('Y', 10),
 };
 
 // kRecordTypes by line type: the record type's position + 1; 0 for types that are skipped.

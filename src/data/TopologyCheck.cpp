@@ -324,6 +324,14 @@ class Checker {
         missing(LineOf('Z', i), owner, "boundary track", z.BoundaryTrack % 1000);
       if (!g_.HasElement(z.Section)) missing(LineOf('Z', i), owner, "track section", z.Section % 1000);
     }
+    for (std::uint16_t i = 1; i <= g_.StationRuleCount(); ++i) {
+      const std::string_view letters = g_.StationRules[i].Stations.View();
+      for (std::size_t n = 0; n < letters.size(); ++n) {
+        if (g_.Stations.Has(StationIndex(letters[n]))) continue;
+        ReportMissing(LineOf('Y', i), "station rule Y" + ZeroPadded(i, 3) + ": station " +
+                                          std::string(letters.substr(n, 1)) + " does not exist");
+      }
+    }
   }
 
   const LayoutState& g_;
@@ -393,6 +401,7 @@ std::vector<std::pair<std::string_view, std::size_t>> LayoutCounts(const LayoutS
       {"LevelCrossings", layout.LevelCrossingCount()},
       {"AreaLocos", layout.AreaLocoCount()},
       {"OverviewItems", layout.OverviewItemCount()},
+      {"StationRules", layout.StationRuleCount()},
   };
 }
 

@@ -62,6 +62,18 @@ std::string SetMinutes(CommandLine& o, const std::string& value) {
   return {};
 }
 
+std::string SetSeed(CommandLine& o, const std::string& value) {
+  constexpr std::string_view kNeeds = "a whole number 0..4294967295";
+  constexpr std::size_t kMaxDigits = 10;
+  if (value.empty() || value.size() > kMaxDigits ||
+      !std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; }))
+    return std::string(kNeeds);
+  const std::uint64_t n = std::stoull(value);
+  if (n > UINT32_MAX) return std::string(kNeeds);
+  o.seed = static_cast<std::uint32_t>(n);
+  return {};
+}
+
 constexpr ValueOption kValueOptions[] = {
     {"--area", SetFolder<&CommandLine::areaDir>},
     {"--work", SetFolder<&CommandLine::workDir>},
@@ -70,6 +82,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--start", SetStart},
     {"--until", SetUntil},
     {"--minutes", SetMinutes},
+    {"--seed", SetSeed},
 };
 
 }  // namespace
@@ -77,7 +90,7 @@ constexpr ValueOption kValueOptions[] = {
 std::string_view UsageText() {
   return "usage: verno7 [MAINTENANCE-CODE] [--area DIR] [--work DIR] [--headless] [--script FILE]\n"
          "              [--start \"YYYY-MM-DD HH:MM:SS\"] [--until HH:MM[:SS] | --minutes N]\n"
-         "              [--screenshot FILE] [--verbose] [--help] [--version]\n"
+         "              [--seed N] [--screenshot FILE] [--verbose] [--help] [--version]\n"
          "\n"
          "  MAINTENANCE-CODE  code for the data-file check (first argument only)\n"
          "  --area DIR        the area's data files (default: the bundled area/Q7)\n"
@@ -89,6 +102,8 @@ std::string_view UsageText() {
          "                    default 2026-01-05 08:00:00)\n"
          "  --until HH:MM[:SS]  end the program when the simulated clock shows that time\n"
          "  --minutes N       end the program after N simulated minutes\n"
+         "  --seed N          the random generator's seed for every run (0..4294967295); without\n"
+         "                    it each run draws one, and the journal names it\n"
          "  --screenshot FILE write the panel at the end (PNG when FILE ends in .png, else BMP)\n"
          "  --verbose         report sounds, message boxes and window titles on stderr\n"
          "  --help            this text\n"
@@ -146,6 +161,7 @@ void ApplyCommandLine(World& world, const CommandLine& options) {
   if (options.untilSecond) s.limit.clockSecond = *options.untilSecond;
   if (options.areaDir) world.paths.areaDir = *options.areaDir;
   if (options.workDir) world.paths.workDir = *options.workDir;
+  s.seed = options.seed;
 }
 
 }  // namespace verno

@@ -24,6 +24,7 @@ struct CommandLine {
   std::optional<LocalDateTime> start;       // --start, headless only
   std::optional<std::int32_t> untilSecond;  // --until, second of the simulated day
   std::optional<std::int32_t> minutes;      // --minutes
+  std::optional<std::uint32_t> seed;        // --seed, the random generator's run seed
 };
 
 struct CommandLineResult {

@@ -77,13 +77,10 @@ void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
 void TrainEntryStep(World& /*world*/, Platform& /*platform*/) {}
 void HandlePendingClick(World& /*world*/, Platform& /*platform*/) {}
 void OfferStep(World& /*world*/, Platform& /*platform*/) {}
-void CountdownStep(World& /*world*/, Platform& /*platform*/) {}
 void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}
-void StandingStep(World& /*world*/, Platform& /*platform*/) {}
 void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
 void DelayReportStep(World& /*world*/, Platform& /*platform*/) {}
-void ResetFreeTrackLengths(World& /*world*/) {}
 void RouteCrossingRequests(World& /*world*/, Platform& /*platform*/) {}
 void CrossingStateStep(World& /*world*/, Platform& /*platform*/) {}
 void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}

@@ -65,15 +65,12 @@ void CouplingStep(World& world, Platform& platform);         // locomotives coup
 void TrainEntryStep(World& world, Platform& platform);       // trains entering from the timetable
 void HandlePendingClick(World& world, Platform& platform);   // the mouse click stored by the window
 void OfferStep(World& world, Platform& platform);            // request-box offers and answers
-void CountdownStep(World& world, Platform& platform);        // departure countdown
 
 // --- the tick, once a wall-clock second ---
 void OverdueDepartureStep(World& world, Platform& platform);   // overdue departures, delay refresh
 void EmergencyReversalStep(World& world, Platform& platform);  // emergency line reversal
-void StandingStep(World& world, Platform& platform);           // trains standing on station tracks
 void ClosureStep(World& world, Platform& platform);            // track closures
 void DelayReportStep(World& world, Platform& platform);        // delay reports
-void ResetFreeTrackLengths(World& world);                      // occupied length of free tracks
 void RouteCrossingRequests(World& world, Platform& platform);  // level-crossing requests of routes
 void CrossingStateStep(World& world, Platform& platform);      // level-crossing states
 void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanishing at the boundary

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "core/Cp1250.h"
@@ -56,7 +57,15 @@ void StopForBadArea(World& world, Platform& platform, std::string_view message) 
   RemovePanelFonts(world);
 }
 
-// The black panel, the fonts and the journal.
+// The run's seed: the command line's, else a fresh one. The journal names it, so that the run can
+// be repeated with --seed.
+void ChooseRunSeed(World& world) {
+  const std::uint32_t seed = world.shell.seed ? *world.shell.seed : std::random_device{}();
+  world.random.SetRunSeed(seed);
+  JournalWrite(world, "SEMINKO NAHODY " + std::to_string(seed), false);
+}
+
+// The black panel, the fonts, the journal and the run's seed.
 void OpenRun(World& world, Platform& platform) {
   world.shell.FreshStart = true;
   FilledBox(world, 0, 0, kScreenWidth - 1, kScreenHeight - 1, Colour::Background);
@@ -67,6 +76,7 @@ void OpenRun(World& world, Platform& platform) {
 
   TraceStep(world, "OpenJournal");
   OpenJournal(world);
+  ChooseRunSeed(world);
   PumpMessages(world, platform);
 }
 

@@ -76,6 +76,7 @@ struct ShellState {
   RunLimit limit;
   std::int32_t limitLastSecond = -1;  // second of the day at the last limit check
   std::string maintenanceCode;        // the first argument, for the data-file check
+  std::optional<std::uint32_t> seed;  // --seed: every run takes it; without it each run draws one
 
   StepTrace trace;
   LastPump lastPump;

@@ -11,6 +11,7 @@
 #include "routes/Aspects.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "sim/Stops.h"
 #include "timetable/Situation.h"
 #include "world/World.h"
 
@@ -27,9 +28,10 @@ void Run(World& world, Platform& platform) {
   }
 }
 
-// The generator is re-seeded from the wall clock at every tick, to the millisecond.
+// The generator is re-seeded from the wall clock at every tick, to the millisecond, mixed with
+// the run's seed.
 void SeedRandom(World& world) {
-  world.random.Seed(WallClockSeed(world.clock.wall));
+  world.random.SeedFromClock(WallClockSeed(world.clock.wall));
 }
 
 void Autosave(World& world, Platform& platform) {
@@ -67,15 +69,15 @@ constexpr TickStep kTickSteps[] = {
     {"HandlePendingClick", Run<pending::HandlePendingClick>, EveryTick, Once},
     {"OfferStep", Run<pending::OfferStep>, EveryTick, None},
     {"DrawRequestBoxes", Run<DrawRequestBoxes>, SecondPulse, Once},
-    {"CountdownStep", Run<pending::CountdownStep>, EveryTick, Once},
+    {"CountdownStep", Run<CountdownStep>, EveryTick, Once},
     {"BlinkLevelCrossings", Run<BlinkLevelCrossings>, EveryTick, Twice},
     // The slow block, once a second, without pumping in between.
     {"OverdueDepartureStep", Run<pending::OverdueDepartureStep>, SecondPulse, None},
     {"EmergencyReversalStep", Run<pending::EmergencyReversalStep>, SecondPulse, None},
-    {"StandingStep", Run<pending::StandingStep>, SecondPulse, None},
+    {"StandingStep", Run<StandingStep>, SecondPulse, None},
     {"ClosureStep", Run<pending::ClosureStep>, SecondPulse, None},
     {"DelayReportStep", Run<pending::DelayReportStep>, SecondPulse, None},
-    {"ResetFreeTrackLengths", Run<pending::ResetFreeTrackLengths>, SecondPulse, None},
+    {"ResetFreeTrackLengths", Run<ResetFreeTrackLengths>, SecondPulse, None},
     {"LineClosureTimer", Run<LineClosureTimer>, SecondPulse, None},
     {"RouteCrossingRequests", Run<pending::RouteCrossingRequests>, SecondPulse, None},
     {"ClearingChecks", Run<ClearingChecks>, SecondPulse, None},

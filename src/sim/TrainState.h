@@ -58,6 +58,9 @@ struct TrainState {
   // Next sequence letters: odd fifth characters of the number take the upper-case counter.
   char NextSequenceUpper = 'A';
   char NextSequenceLower = 'a';
+  // True while the initial situation is loaded: arrivals and standing trains then leave the
+  // delays alone, and nothing is penalised or booked.
+  bool SituationLoading = false;
 };
 
 }  // namespace verno

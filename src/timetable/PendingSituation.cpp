@@ -2,7 +2,6 @@
 
 namespace verno::pending {
 
-void PlaceOnStationTrack(World& /*world*/, std::uint16_t /*track*/) {}
 void UpdateSectionRouteState(World& /*world*/, std::uint16_t /*section*/) {}
 void PlanTrainRoute(World& /*world*/, std::uint16_t /*train*/) {}
 

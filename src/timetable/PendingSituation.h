@@ -13,7 +13,6 @@ struct World;
 namespace pending {
 
 // --- stops and dwell ---
-void PlaceOnStationTrack(World& world, std::uint16_t track);  // the train is set up standing on the track
 
 // --- routes ---
 void UpdateSectionRouteState(World& world, std::uint16_t section);  // the section's place in set routes
@@ -24,7 +23,7 @@ bool InRouteSearchLists(const World& world, std::string_view number);
 std::int32_t FollowOnTrain(const World& world, std::string_view number);
 
 // --- panel ---
-void ShowMapTab(World& world, int tab);                  // the map tab shown, its strip redrawn
+void ShowMapTab(World& world, int tab);  // the map tab shown, its strip redrawn
 inline constexpr int kStationsMapTab = 1;
 inline constexpr int kWorkingMapTab = 2;  // shown while the start extras are placed
 

@@ -12,6 +12,7 @@
 #include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
 #include "screen/Palette.h"
+#include "sim/Stops.h"
 #include "sim/Trains.h"
 #include "timetable/PendingSituation.h"
 #include "timetable/SituationFile.h"
@@ -117,12 +118,12 @@ void ContinueWhenTurnPassed(World& world, std::uint16_t train, char station, std
 }
 
 // At its turn station the train waits for its turn without locomotive, unless the train that
-// continues from it is due today and its number is free.
-void HoldForTurn(World& world, std::uint16_t track, std::uint16_t train, char station) {
+// continues from it is due today and its number is free. True when it waits.
+bool HoldForTurn(World& world, std::uint16_t track, std::uint16_t train, char station) {
   TrainRecord& r = world.trains.TrainTable[train];
-  if (Column(r.Line, kTurnStationColumn) != station) return;
+  if (Column(r.Line, kTurnStationColumn) != station) return false;
   const std::string number = Columns(r.Line, kNumberColumn, kNumberWidth);
-  if (pending::FollowOnTrain(world, number) >= 0 && !NumberInUse(world, number)) return;
+  if (pending::FollowOnTrain(world, number) >= 0 && !NumberInUse(world, number)) return false;
   std::string line = r.Line.Str();
   SetColumn(line, kStandStateColumn, kStanding);
   SetColumn(line, kCountdownColumn, kWithoutLoco);
@@ -130,6 +131,7 @@ void HoldForTurn(World& world, std::uint16_t track, std::uint16_t train, char st
   r.LocoCount = 0;
   r.EntryDelay = r.DelayMinutes = 0;
   DrawNumberBox(world, track, Colour::Occupied, Colour::NumberBoxBackground);
+  return true;
 }
 
 void PlaceVehicle(World& world, std::uint16_t e, const SituationEntry& entry) {
@@ -162,7 +164,8 @@ std::uint16_t CreateListedTrain(World& world, std::uint16_t section, std::string
   return train;
 }
 
-void PlaceTrain(World& world, std::uint16_t e, const SituationEntry& entry, std::string_view start) {
+void PlaceTrain(World& world, Platform& platform, std::uint16_t e, const SituationEntry& entry,
+                std::string_view start) {
   StationTrack& t = world.layout.StationTracks[e];
   const std::uint16_t section = SectionBeside(t.Neighbours[2]);
   const std::uint16_t train = CreateListedTrain(world, section, entry.number);
@@ -191,8 +194,9 @@ void PlaceTrain(World& world, std::uint16_t e, const SituationEntry& entry, std:
 
   DrawNumberBox(world, e, Colour::Occupied, Colour::Background);
   t.ArrivalTime = world.clock.StartTimeText;
-  pending::PlaceOnStationTrack(world, e);
-  HoldForTurn(world, e, train, station);
+  // A train held for its turn has had its arrival: placing it must not turn it at once.
+  if (HoldForTurn(world, e, train, station)) world.trains.TrainTable[train].TrainFlags |= kTrainStanding;
+  PlaceOnStationTrack(world, platform, e);
   if (!pending::InRouteSearchLists(world, Columns(r.Line, kNumberColumn, kNumberWidth)))
     pending::PlanTrainRoute(world, train);
 }
@@ -240,12 +244,12 @@ void PlaceOnBoundary(World& world, std::uint16_t f, const SituationEntry& entry)
   DrawOccupied(world, SectionBeside(b.Neighbours[2]));
 }
 
-void PlaceEntry(World& world, const SituationEntry& entry, std::string_view start) {
+void PlaceEntry(World& world, Platform& platform, const SituationEntry& entry, std::string_view start) {
   const std::uint16_t e = TrackNamed(world.layout.StationTracks, entry.track);
   const std::uint16_t f = TrackNamed(world.layout.BoundaryTracks, entry.track);
   if (e != 0 && f == 0) {
     if (entry.kind == SituationEntryKind::Vehicle) PlaceVehicle(world, e, entry);
-    if (entry.kind == SituationEntryKind::Train) PlaceTrain(world, e, entry, start);
+    if (entry.kind == SituationEntryKind::Train) PlaceTrain(world, platform, e, entry, start);
   } else if (f != 0 && e == 0) {
     PlaceOnBoundary(world, f, entry);
   }
@@ -361,7 +365,7 @@ void Journal(World& world, std::string_view text) {
 
 }  // namespace
 
-void LoadSituation(World& world, Platform& /*platform*/, int startHour) {
+void LoadSituation(World& world, Platform& platform, int startHour) {
   const std::filesystem::path path = FindFileNoCase(world.paths.areaDir, kSituationFileName);
   const std::optional<std::string> text = path.empty() ? std::nullopt : ReadWholeFile(path);
   if (!text) {
@@ -371,21 +375,22 @@ void LoadSituation(World& world, Platform& /*platform*/, int startHour) {
                        std::string(": běh začíná bez počáteční situace."_cz));
     return;
   }
-  LoadSituationText(world, Utf8ToCp1250(path.filename().string()), *text, startHour);
+  LoadSituationText(world, platform, Utf8ToCp1250(path.filename().string()), *text, startHour);
 }
 
-void LoadSituationText(World& world, std::string_view fileName, std::string_view text, int startHour) {
+void LoadSituationText(World& world, Platform& platform, std::string_view fileName, std::string_view text,
+                       int startHour) {
   world.situation.PlacedTimedTrains.clear();
   const SituationFile file = ReadSituationText(text, true);
   for (const Fault& f : file.faults.faults)
     Journal(world,
             std::string(fileName) + std::string(", řádek "_cz) + std::to_string(f.line) + ": " + f.text);
 
-  world.situation.SituationLoading = true;
+  world.trains.SituationLoading = true;
   world.clock.SecondPulse = true;
   const std::string start = HourText(startHour) + "00";
-  for (const SituationEntry& entry : BlockOfHour(file, startHour)) PlaceEntry(world, entry, start);
-  world.situation.SituationLoading = false;
+  for (const SituationEntry& entry : BlockOfHour(file, startHour)) PlaceEntry(world, platform, entry, start);
+  world.trains.SituationLoading = false;
   world.shell.TimetableCursor = FindRecordAtTime(world, world.clock.SimTimeText.View());
 }
 

@@ -18,7 +18,8 @@ struct LayoutState;
 // nothing; a line that cannot be read is left out; both are written to the journal.
 void LoadSituation(World& world, Platform& platform, int startHour);
 // The same for the text of a file, for the tests.
-void LoadSituationText(World& world, std::string_view fileName, std::string_view text, int startHour);
+void LoadSituationText(World& world, Platform& platform, std::string_view fileName, std::string_view text,
+                       int startHour);
 
 // Repair wagons, station-track closures and the planned line closure as the run options ask,
 // the area's shunting locomotives, and the timetable's next train past those already here.

@@ -24,8 +24,6 @@ void Fields(Io& io, PlannedLineClosure& r) {
 }
 
 struct SituationState {
-  // Set while the situation file is read: arrivals and standing trains then keep their delays.
-  bool SituationLoading = false;
   PlannedLineClosure closure;
   // SimTime the last closure ended at, when the next one is still to be planned; kNever = none.
   std::int32_t NextClosureBase = kNever;

@@ -187,7 +187,7 @@ Result LoadTimetableBytes(World& world, Platform& platform, std::string_view fil
   t.TimetableSize = static_cast<std::uint16_t>(t.TimetableFile.size() / kTimetableRecordBytes);
   CountRecords(world, platform);
   if (t.NextTimedTrain == 0) t.NextTimedTrain = t.FirstTrainRecord;
-  world.random.Seed(WallClockSeed(world.clock.wall));  // the same seed the tick takes
+  world.random.SeedFromClock(WallClockSeed(world.clock.wall));  // the same seed the tick takes
   BuildTimedTrains(world);
   ChooseNextTimedTrain(world);
   t.ExtraTrainClock = -static_cast<std::int32_t>(t.ExtraTrainInterval);

@@ -169,6 +169,13 @@ TEST_F(AreaToolRun, CheckPrintsProblemsAndCountsWithItsStatus) {
             std::string::npos)
       << out_.str();
 
+  std::ofstream(dir_ / "TOPOQ7.DAT", std::ios::binary)
+      << " 4001,1,1,D05,0,0,0,A1,0,0,0,0\n 9001,1,1,AAA,1,1,A\n Y001,ROZJEZD,AK\n";
+  EXPECT_EQ(Run({"check", dir_.string()}), 1);
+  EXPECT_NE(out_.str().find("TOPOQ7.DAT:3: station rule Y001: station K does not exist\n"), std::string::npos)
+      << out_.str();
+  EXPECT_EQ(out_.str().find("station A does not exist"), std::string::npos) << out_.str();
+
   EXPECT_EQ(Run({"check", (dir_ / "none").string()}), 1);
   EXPECT_NE(out_.str().find("chybí"), std::string::npos);
 }

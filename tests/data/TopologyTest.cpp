@@ -420,6 +420,18 @@ TEST(Topology, ReadsTheAreaLocomotivesAndTheOverviewMap) {
   EXPECT_EQ(l.layout().OverviewItems[2].Text, "BĚLOKAMEN"_cz);
 }
 
+TEST(Topology, StationRulesNameTheirStations) {
+  const Loaded l = Load(" 9001,1,1,AAA,1,1,A\n Y001,ROZJEZD,KN\n Y002,ROZJEZD,\n");
+  ASSERT_TRUE(l.result) << l.result.Message();
+  ASSERT_EQ(l.layout().StationRuleCount(), 2);
+  EXPECT_EQ(l.layout().StationRules[1].Rule, StationRule::SlowStart);
+  EXPECT_EQ(l.layout().StationRules[1].Stations, "KN");
+  EXPECT_TRUE(l.layout().StationRules[2].Stations.Empty());
+  EXPECT_TRUE(StationRuleHolds(l.layout(), StationRule::SlowStart, 'N'));
+  EXPECT_FALSE(StationRuleHolds(l.layout(), StationRule::SlowStart, 'A'));
+  EXPECT_FALSE(StationRuleHolds(Load("").layout(), StationRule::SlowStart, 'K')) << "no Y line: no station";
+}
+
 TEST(Topology, RecordsTheLinesOfRecordsAndTheirRepeats) {
   const Loaded l = Load(" T001,1,1,first\n T002,2,2,x\n T001,3,3,second\n");
   ASSERT_TRUE(l.result) << l.result.Message();
@@ -463,6 +475,9 @@ TEST(Topology, BrokenLinesStopTheLoadWithTheirMessage) {
       {" Z001,Z1,4196,7002", "řádek 1, pole 3 (BoundaryTrack): kód 4196 není prvek druhu 7 (7001..7999)"},
       {" Z001,Z1,7002,0", "řádek 1, pole 4 (Section): kód 0 není prvek druhu 4 (4001..4999)"},
       {" O001,X,3,1,1,2,2", "řádek 1, pole 2 (Kind): druh musí být L, B nebo T"},
+      {" Y001,ROZJEZDY,K", "řádek 1, pole 2 (Rule): neznámé pravidlo \"ROZJEZDY\""},
+      {" Y001,ROZJEZD,Kn", "řádek 1, pole 3 (Stations): stanice se píší písmeny A..Z"},
+      {" Y001,ROZJEZD,KNK", "řádek 1, pole 3 (Stations): stanice K je uvedena dvakrát"},
       {" O001,B,22,1,1,2,2", "řádek 1, pole 3 (Colour): hodnota 22 je mimo rozsah 0..21"},
       {" O001,L,3,1,600,2,2", "řádek 1, pole 5 (Y1): hodnota 600 je mimo rozsah 0..599"},
       {" 5001,1,1,A1\n" + ScrambleTopologyText(" 3001,1,1,0,0,0,256"),

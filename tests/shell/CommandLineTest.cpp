@@ -40,6 +40,9 @@ TEST(CommandLine, GoodLines) {
   EXPECT_EQ(Good({"--until=23:59:59"}).untilSecond, 86399);
   EXPECT_TRUE(Good({"--help"}).help);
   EXPECT_TRUE(Good({"--version"}).version);
+  EXPECT_FALSE(Good({}).seed);
+  EXPECT_EQ(Good({"--seed", "0"}).seed, 0u);
+  EXPECT_EQ(Good({"--seed=4294967295"}).seed, 4294967295u);
 }
 
 TEST(CommandLine, BadLinesSayWhatIsWrong) {
@@ -63,6 +66,10 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
       {{"--minutes", "100001"}, "--minutes needs a whole number 1..100000"},
       {{"--minutes"}, "--minutes needs a whole number 1..100000"},
       {{"--until", "08:00", "--minutes", "5"}, "--until and --minutes exclude each other"},
+      {{"--seed", "4294967296"}, "--seed needs a whole number 0..4294967295"},
+      {{"--seed", "-1"}, "--seed needs a whole number 0..4294967295"},
+      {{"--seed", "12a"}, "--seed needs a whole number 0..4294967295"},
+      {{"--seed"}, "--seed needs a whole number 0..4294967295"},
   };
   for (const auto& [args, error] : cases) {
     EXPECT_EQ(ParseCommandLine(args).error, error) << (args.empty() ? "" : args[0]);
@@ -79,7 +86,9 @@ TEST(CommandLine, AppliesTheRunEndAndTheFolders) {
   EXPECT_EQ(world->shell.maintenanceCode, "77");
   EXPECT_EQ(world->paths.areaDir, std::filesystem::path("default-area"));
   EXPECT_EQ(world->paths.workDir, std::filesystem::path("w"));
-  ApplyCommandLine(*world, Good({"--until", "09:00"}));
+  EXPECT_FALSE(world->shell.seed);
+  ApplyCommandLine(*world, Good({"--until", "09:00", "--seed", "42"}));
+  EXPECT_EQ(world->shell.seed, 42u);
   EXPECT_FALSE(world->shell.limit.simTime);
   EXPECT_EQ(world->shell.limit.clockSecond, 9 * 3600);
 }

@@ -15,23 +15,9 @@ namespace verno {
 namespace {
 
 using testing::File;
+using testing::LineOf;
+using testing::Packed;
 using testing::Rec;
-
-// A packed route from (letter, running minutes, stop minutes) triples.
-std::string Packed(std::initializer_list<std::tuple<char, int, int>> groups) {
-  std::string s;
-  for (auto [letter, run, stop] : groups) {
-    s += letter;
-    s += static_cast<char>(run);
-    s += static_cast<char>(stop);
-  }
-  return s;
-}
-
-// A train line in the packed form, columns 1-43 from a record.
-std::string LineOf(const Rec& r, std::string_view packedRoute) {
-  return r.text.substr(0, 43) + std::string(packedRoute);
-}
 
 class TrainsTest : public ::testing::Test {
  protected:

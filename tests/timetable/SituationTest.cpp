@@ -159,7 +159,7 @@ class BundledSituation : public ::testing::Test {
   }
   // Loads a situation text written here in UTF-8.
   void Load(std::string_view text, int hour) {
-    LoadSituationText(*world, "situ.txt", Utf8ToCp1250(std::string(text)), hour);
+    LoadSituationText(*world, platform, "situ.txt", Utf8ToCp1250(std::string(text)), hour);
   }
   std::size_t Trains() const {
     return static_cast<std::size_t>(std::ranges::count_if(
@@ -191,7 +191,7 @@ TEST_F(BundledSituation, PlacesATrainOnAStationTrack) {
   EXPECT_EQ(r.DelayMinutes, 1);
   // The stations it has passed are marked so.
   EXPECT_EQ(Column(r.Line, kRouteColumn), 'Z');
-  EXPECT_FALSE(world->situation.SituationLoading);
+  EXPECT_FALSE(world->trains.SituationLoading);
 }
 
 TEST_F(BundledSituation, ATrainWhoseTurnIsPastEntersUnderItsNextNumber) {
@@ -285,7 +285,7 @@ TEST_F(BundledSituation, TheBundledFileLoadsForEveryEvenHourOnEveryDay) {
       Start(hour, day);
       const std::vector<SituationEntry> block = BlockOfHour(file, hour);
       EXPECT_FALSE(block.empty()) << "hour " << hour;
-      LoadSituationText(*world, "situ.txt", text, hour);
+      LoadSituationText(*world, platform, "situ.txt", text, hour);
       for (const SituationEntry& e : block) {
         // What runs today stands where the file puts it.
         if (e.kind == SituationEntryKind::Train && FindTrainLine(*world, e.number).empty()) continue;

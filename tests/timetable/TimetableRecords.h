@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/TextFields.h"
 #include "data/LayoutState.h"
@@ -37,6 +38,22 @@ struct Rec {
   // The file record: a character that is not read, the text, one more, CR LF.
   std::string Bytes() const { return " " + text + " \r\n"; }
 };
+
+// A packed route of a train's line from (letter, running minutes, stop minutes) triples.
+inline std::string Packed(std::initializer_list<std::tuple<char, int, int>> groups) {
+  std::string s;
+  for (auto [letter, run, stop] : groups) {
+    s += letter;
+    s += static_cast<char>(run);
+    s += static_cast<char>(stop);
+  }
+  return s;
+}
+
+// A train's line: columns 1-43 of a record, then the packed route.
+inline std::string LineOf(const Rec& r, std::string_view packedRoute) {
+  return r.text.substr(0, 43) + std::string(packedRoute);
+}
 
 inline std::string File(std::initializer_list<Rec> records) {
   std::string bytes;

@@ -386,7 +386,8 @@ def update_readme(a, ranges):
              "8": "via points", "R": "points", "V": "point ends", "X": "level crossings", "L": "segments",
              "D": "request boxes", "K": "local post and its area (@)", "G": "vehicle spots", "A": "block ticks",
              "B": "station buildings", "C": "platforms", "E": "decorations", "T": "labels", "M": "tabs",
-             "S": "legend lines", "Z": "shunting locomotives of the area", "O": "overview map", "H": "help lines"}
+             "S": "legend lines", "Z": "shunting locomotives of the area", "Y": "station rules of the program",
+             "O": "overview map", "H": "help lines"}
     english = {", odjezdová": ", exit signals", ", vjezdová": ", entry signals", "stanice A-H": "A-H",
                "trať ": "line "}
     rows = ["| lines | type | records |", "|---|---|---|"]
@@ -394,7 +395,7 @@ def update_readme(a, ranges):
         for cz, en in english.items():
             what = what.replace(cz, en)
         if what in ("tratě", "průjezdné body", "přejezdy", "úsečky", "okna", "stavědla", "místa", "čárky",
-                    "budovy", "nástupiště", "ozdoby", "popisy", "záložky", "legenda", "Z", "O", "nápověda"):
+                    "budovy", "nástupiště", "ozdoby", "popisy", "záložky", "legenda", "Z", "Y", "O", "nápověda"):
             what = ""
         text = kinds[typ] + (": " + what if what else "")
         rows.append("| %d-%d | %s | %s |" % (first, last, typ, text))

@@ -569,6 +569,10 @@ def texts(a):
     a.extra_lines.append(("Z Posunovací lokomotivy oblasti: název,kolej na hranici,úsek (na začátku jízdy)",
                           [("Z%03d" % i, name, "%04d" % bt.code, "%04d" % sec.code)
                            for i, (name, bt, sec) in enumerate(a.area_locos, 1)]))
+    # rules of the program that hold at stations the area names: no station of Q7 has the slow
+    # start from its throat (ROZJEZD)
+    a.extra_lines.append(("Y Pravidla programu podle stanic: pravidlo,písmena stanic (prázdné = žádná)",
+                          [("Y001", "ROZJEZD", "")]))
     a.extra_lines.append(("O Přehledová mapa oblasti (záložka MAPA): L čára, B plný obdélník, T text; barva, "
                           "souřadnice", [("O%03d" % i,) + item for i, item in enumerate(OVERVIEW, 1)]))
 

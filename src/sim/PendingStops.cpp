@@ -1,0 +1,47 @@
+// Stand-ins for the operations of subsystems not built yet; see PendingStops.h. With the test
+// trace on, the ones the stops' tests look for record their call.
+#include "sim/PendingStops.h"
+
+#include <string>
+
+#include "sim/Trains.h"
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+void Record(World& world, std::string_view name, std::uint16_t argument) {
+  if (world.shell.trace.enabled)
+    world.shell.trace.steps.push_back(std::string(name) + " " + std::to_string(argument));
+}
+
+}  // namespace
+
+void DepartIntoTrainRoute(World& world, Platform& /*platform*/, std::uint16_t signal) {
+  Record(world, "DepartIntoTrainRoute", signal);
+}
+
+void ShortenTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
+  Record(world, "ShortenTrain", track);
+}
+void ReverseTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
+  Record(world, "ReverseTrain", track);
+}
+void DetachBanker(World& world, Platform& /*platform*/, std::uint16_t train) {
+  Record(world, "DetachBanker", train);
+}
+
+void ReportDelayIncrease(World& /*world*/, std::uint16_t /*train*/, std::int32_t /*delay*/) {}
+void ReportAndRenumber(World& world, std::uint16_t train) {
+  Renumber(world, train);
+}
+
+bool TrainDueCheck(World& /*world*/, std::string_view /*number*/) {
+  return true;
+}
+
+void ShowTrainInfo(World& /*world*/, std::uint16_t /*train*/) {}
+void RemovePendingRequest(World& /*world*/, std::uint16_t /*train*/) {}
+void AddEventLine(World& /*world*/, std::string_view /*text*/) {}
+
+}  // namespace verno
