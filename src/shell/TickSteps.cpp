@@ -8,6 +8,7 @@
 #include "panel/PendingDrawing.h"
 #include "panel/StationAreas.h"
 #include "panel/TrackDrawing.h"
+#include "routes/RouteSetting.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
 #include "world/World.h"
@@ -46,7 +47,7 @@ constexpr TickStep kTickSteps[] = {
     {"BlinkCloseUpLamps", Run<pending::BlinkCloseUpLamps>, EveryTick, Once},
     {"BlinkCrossingLamps", Run<pending::BlinkCrossingLamps>, EveryTick, Once},
     {"RefreshCloseUp", Run<pending::RefreshCloseUp>, EveryTick, Once},
-    {"WorkStacks", Run<pending::WorkStacks>, EveryTick, Once},
+    {"WorkStacks", Run<WorkStacks>, EveryTick, Once},
     {"ApproachStep", Run<pending::ApproachStep>, EveryTick, Once},
     {"RearmStep", Run<pending::RearmStep>, EveryTick, Once},
     {"StartRoutes", Run<pending::StartRoutes>, EveryTick, Once},
