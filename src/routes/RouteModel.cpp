@@ -179,8 +179,8 @@ void ClearRouteLine(World& world, char table, std::size_t slot) {
   WithTable(world.routes, table, [&](auto& t) {
     if (slot < 1 || slot > t.kSlots) return;
     t.Lines[slot] = kFreeRouteLine;
-    t.SlotCrossings[slot] = {};
-    t.SlotCrossingsWaiting[slot] = {};
+    t.SlotCrossings[slot] = PString<3>{};
+    t.SlotCrossingsWaiting[slot] = PString<3>{};
     cleared = true;
   });
   if (cleared) ResetSlot(world, table, slot);

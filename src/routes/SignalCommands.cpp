@@ -1,8 +1,5 @@
 #include "routes/SignalCommands.h"
 
-#include <array>
-
-#include "core/Cp1250.h"
 #include "panel/DiagramMarks.h"
 #include "panel/PendingDrawing.h"
 #include "panel/StationAreas.h"
@@ -185,39 +182,6 @@ void ToggleAutomatic(World& world, ElementCode signal) {
     }
   }
   CloseElementMenu(world);
-}
-
-std::optional<SignalCommand> SignalCommandOfLabel(std::string_view label) {
-  struct Labelled {
-    std::string_view label;
-    SignalCommand command;
-  };
-  static constexpr std::array<Labelled, 4> kLabels = {{
-      {"STŮJ", SignalCommand::PutToStop},
-      {"RC", SignalCommand::CancelRoute},
-      {"DN", SignalCommand::Reclear},
-      {"AS", SignalCommand::ToggleAutomatic},
-  }};
-  for (const Labelled& l : kLabels)
-    if (l.label == label) return l.command;
-  return std::nullopt;
-}
-
-void RunSignalCommand(World& world, SignalCommand command, ElementCode signal) {
-  switch (command) {
-    case SignalCommand::PutToStop:
-      PutToStop(world, signal);
-      break;
-    case SignalCommand::CancelRoute:
-      CancelRoute(world, signal);
-      break;
-    case SignalCommand::Reclear:
-      Reclear(world, signal);
-      break;
-    case SignalCommand::ToggleAutomatic:
-      ToggleAutomatic(world, signal);
-      break;
-  }
 }
 
 ElementCode SignalByName(const World& world, std::string_view name) {

@@ -4,7 +4,6 @@
 // signal (1xxx main, 2xxx shunting) and closes the element menu after it.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "core/ElementCode.h"
@@ -17,11 +16,6 @@ void PutToStop(World& world, ElementCode signal);
 void CancelRoute(World& world, ElementCode signal);
 void Reclear(World& world, ElementCode signal);
 void ToggleAutomatic(World& world, ElementCode signal);
-
-enum class SignalCommand : std::uint8_t { PutToStop, CancelRoute, Reclear, ToggleAutomatic };
-// The command of a menu label (UTF-8: "STŮJ", "RC", "DN", "AS"); nothing for another text.
-std::optional<SignalCommand> SignalCommandOfLabel(std::string_view label);
-void RunSignalCommand(World& world, SignalCommand command, ElementCode signal);
 
 // The signal a name gives: the name as the panel shows it (the record's name without its
 // station letter, "L1", "Se3"), or with the station letter first ("AL1"). 0 when no signal, or
