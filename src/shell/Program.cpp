@@ -393,6 +393,9 @@ void ShellHandler::OnSignalCommand(const ScriptEvent& event) {
     EndProgram(world_);
     return;
   }
+  if (world_.shell.trace.enabled)
+    TraceStep(world_, "SignalCommand " + event.text + " " + std::to_string(signal) + " @" +
+                          world_.clock.SimTimeText.Str());
   kSignalCommands[static_cast<std::size_t>(event.value)](world_, signal);
 }
 
