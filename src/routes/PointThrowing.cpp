@@ -1,5 +1,7 @@
 #include "routes/PointThrowing.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "panel/TrackDrawing.h"
@@ -16,11 +18,11 @@ std::size_t Magnitude(std::int32_t link) {
 }
 
 bool PointLocked(const World& world, const Point& point) {
-  for (const std::int32_t end : {point.EndA, point.EndB}) {
+  const std::array<std::int32_t, 2> ends = {point.EndA, point.EndB};
+  return std::ranges::any_of(ends, [&](std::int32_t end) {
     const std::size_t e = Magnitude(end);
-    if (e != 0 && world.layout.PointEnds.Has(e) && world.layout.PointEnds[e].Lock != 0) return true;
-  }
-  return false;
+    return e != 0 && world.layout.PointEnds.Has(e) && world.layout.PointEnds[e].Lock != 0;
+  });
 }
 
 // A section's signed point link: the point and the position it needs.

@@ -84,12 +84,11 @@ std::vector<std::uint16_t> LockShuntRoute(World& world, std::string_view line, i
 
 bool CrossingsLetSignalClear(const World& world, const std::vector<std::uint16_t>& crossings,
                              std::uint16_t leadTime) {
-  for (const std::uint16_t c : crossings) {
+  return std::ranges::all_of(crossings, [&](std::uint16_t c) {
     const std::uint16_t flags = world.layout.LevelCrossings[c].Flags;
-    if (!(flags & kCrossingClosed)) return false;
-    if ((flags & kCrossingClosing) && leadTime != 0) return false;
-  }
-  return true;
+    const bool closed = (flags & kCrossingClosed) != 0, closing = (flags & kCrossingClosing) != 0;
+    return closed && (!closing || leadTime == 0);
+  });
 }
 
 ElementCode ElementBehind(const World& world, ElementCode signal) {

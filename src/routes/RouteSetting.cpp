@@ -204,7 +204,7 @@ void WorkEntry(World& world, char letter, std::size_t e) {
 // The delayed releases of a station whose time has passed.
 void ReleaseDue(World& world, char letter) {
   Station& station = world.layout.Stations[StationIndex(letter)];
-  for (std::size_t i = 1; i <= station.ReleaseDue.Size(); ++i) {
+  for (std::size_t i = 1; i <= decltype(station.ReleaseDue)::Size(); ++i) {
     if (station.ReleaseDue[i] >= world.clock.SimTime) continue;
     const ElementCode signal = station.ReleaseSignals[i];
     station.ReleaseSignals[i] = 0;

@@ -89,7 +89,7 @@ void CancelMainRoute(World& world, std::uint16_t n) {
   const bool atStop = s.State == Colour::Stop;
   const auto [kind, section] = SplitCode(behind);
   const bool shuntedBehind = kind == kTrackSectionKind && world.layout.TrackSections.Has(section) &&
-                             (world.layout.TrackSections[section].Flags & kSectionWhiteTwice);
+                             (world.layout.TrackSections[section].Flags & kSectionWhiteTwice) != 0;
   const bool approachTaken =
       (IsOccupied(SectionState(world, behind)) && (!atStop || s.RouteLink < 0)) || (!atStop && shuntedBehind);
   const std::size_t releaseClass = !approachTaken ? kFreeApproach

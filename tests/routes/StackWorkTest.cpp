@@ -8,6 +8,7 @@
 #include "panel/RecordFields.h"
 #include "panel/TrackDrawing.h"
 #include "routes/RouteLinks.h"
+#include "routes/RouteLocks.h"
 #include "routes/RouteSetting.h"
 #include "world/World.h"
 
@@ -369,6 +370,45 @@ TEST(PointFailure, IsReportedBeforeItsEndAndTakenBackWhenItCompletes) {
   AdvancePoints(*world, platform);
   EXPECT_EQ(point.Position, kPointMinus);
   EXPECT_EQ(world->panel.FailingPoint, 0);
+}
+
+}  // namespace
+}  // namespace verno
+
+namespace verno {
+namespace {
+
+// A local-area command hands its sections to the post: they turn blue, the shunting signal shows
+// the area cleared, and the section behind it keeps the mark, where no train route may end;
+// handing it back undoes all of it.
+TEST(LocalArea, IsHandedOverAndBack) {
+  auto world = StationWorld();
+  world->layout.Points[2].Position = kPointMinus;
+  const std::string command = "K001" + std::string(testing::kTrack2ToDepot);
+  ASSERT_EQ(CheckSegment(*world, command, kLocalAreaCommand, false), SegmentCheck::Ready);
+  CommitSegment(*world, command, kLocalAreaCommand);
+  const ShuntSignal& signal = world->layout.ShuntSignals[1];
+  EXPECT_EQ(SectionState(*world, 4007), Colour::LocalPost);
+  EXPECT_EQ(signal.State, Colour::ProceedShunting);
+  EXPECT_EQ(signal.Indication, 'K');
+  EXPECT_TRUE(Section(*world, 4005).Flags & kSectionLocalArea);
+  EXPECT_EQ(CheckSegment(*world, Accepted(*world, testing::kEntryToTrack2, kTrainRoute), kTrainRoute, false),
+            SegmentCheck::Fails)
+      << "no train route ends in front of a handed-over area";
+  EXPECT_EQ(CheckSegment(*world, Accepted(*world, testing::kEntryToTrack2, kShuntFromMainSignal),
+                         kShuntFromMainSignal, false),
+            SegmentCheck::Ready)
+      << "a shunting route may";
+
+  LockLocalArea(*world, command, Colour::FreeTrack);
+  EXPECT_EQ(SectionState(*world, 4007), Colour::FreeTrack);
+  EXPECT_EQ(signal.State, Colour::Stop);
+  EXPECT_EQ(signal.Indication, '0');
+  EXPECT_FALSE(Section(*world, 4005).Flags & kSectionLocalArea);
+
+  Section(*world, 4005).Flags |= kSectionGreenSeen;
+  EXPECT_EQ(CheckSegment(*world, command, kLocalAreaCommand, false), SegmentCheck::Fails)
+      << "the section behind the signal is in a train route";
 }
 
 }  // namespace
