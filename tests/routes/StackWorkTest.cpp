@@ -199,6 +199,23 @@ TEST(WorkStacks, EntriesThatWaitAndEntriesThatGo) {
   }
 }
 
+// In mode "K" the first two entries are worked in the same step, and the mode returns to "Z".
+TEST(WorkStacks, ModeKWorksTheFirstTwoEntries) {
+  for (const auto& [mode, left] : {std::pair{'Z', 1}, {'K', 0}}) {
+    auto world = StationWorld();
+    world->layout.Points[1].Position = kPointMinus;
+    world->layout.Points[2].Position = kPointMinus;
+    Queue(*world, testing::kEntryToTrack1, kTrainRoute);
+    Queue(*world, testing::kTrack2ToDepot, kShuntFromShuntSignal);
+    CommandStack& stack = world->layout.Stations[1].Stack;
+    stack.Mode = mode;
+    WorkStacks(*world);
+    EXPECT_EQ(stack.Count, left) << mode;
+    EXPECT_EQ(stack.Mode, 'Z') << mode;
+    EXPECT_EQ(world->layout.MainSignals[1].RouteLink, kTrainLink + 1) << mode;
+  }
+}
+
 // Five stations a step, in turn: of seven stations with one entry each (a crossing command, which
 // always passes), the first step works A to E, the second F, G and then A to C again.
 TEST(WorkStacks, FiveStationsAStepInTurn) {
