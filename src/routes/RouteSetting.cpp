@@ -60,10 +60,10 @@ bool WalkSegment(World& world, std::string_view segment, int routeClass) {
       const TrackSection& section = layout.TrackSections[index];
       if (section.Flags & kSectionSwapsSides) swapped = !swapped;
       const bool occupied = section.State == Colour::Occupied;
-      constexpr std::uint16_t kInRoute = kSectionGreenSeen | kSectionYellowSeen;
-      if (k + 1 < n && ((section.Flags & (kInRoute | kSectionWhiteOnce)) || occupied)) return false;
+      constexpr std::uint16_t kInRouteOrClosed = kSectionGreenSeen | kSectionYellowSeen;
+      if (k + 1 < n && ((section.Flags & (kInRouteOrClosed | kSectionWhiteOnce)) || occupied)) return false;
       if (k + 1 == n) {
-        if (section.Flags & kInRoute) return false;
+        if (section.Flags & kInRouteOrClosed) return false;
         if (routeClass == kTrainRoute &&
             ((section.Flags & (kSectionWhiteOnce | kSectionLocalArea)) || occupied))
           return false;
