@@ -99,6 +99,7 @@ struct BlockSection {
 // SpeedClassKmh) and the side swap. The high bits remember how the section was coloured since
 // it was last free (the section redraw keeps them), the others are set by the route Parts.
 inline constexpr std::uint16_t kSectionSwapsSides = 0x0040;  // a walk through it continues on the other pair
+inline constexpr std::uint16_t kSectionLocalArea = 0x0100;   // its local area is handed to a local post
 inline constexpr std::uint16_t kSectionClosureAnnounced =
     0x0400;                                                    // the end of its closure has been announced
 inline constexpr std::uint16_t kSectionKeptWhenFree = 0x07FF;  // what drawing it free leaves

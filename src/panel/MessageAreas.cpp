@@ -75,9 +75,9 @@ constexpr int kFrequencySteps = 8;
 // Going into the pause ends every point movement: the points step runs as if 50 simulated
 // seconds had passed.
 constexpr std::int32_t kPauseEndsMovementsWithin = 500;
-void FinishPointMovements(World& world) {
+void FinishPointMovements(World& world, Platform& platform) {
   world.clock.SimTime += kPauseEndsMovementsWithin;
-  AdvancePoints(world);
+  AdvancePoints(world, platform);
   world.clock.SimTime -= kPauseEndsMovementsWithin;
 }
 
@@ -275,7 +275,7 @@ void DrawCornerMarks(World& world) {
 
 void ShowPause(World& world, Platform& platform) {
   if (world.shell.Paused) {
-    FinishPointMovements(world);
+    FinishPointMovements(world, platform);
     WriteMessage(world, "PAUZA, F10=POKRAČOVÁNÍ, ENTER=KONEC"_cz);
   } else {
     ClearMessageLog(world);

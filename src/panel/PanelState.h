@@ -32,6 +32,9 @@ struct PanelState {
   // Point ends counted by the current route operation (UpdatePointLocks); emptied when one starts.
   std::vector<std::uint16_t> CountedPointEnds;
 
+  // The point chosen to fail (0 = none): its movement is reported as a failure before it ends.
+  std::uint16_t FailingPoint = 0;
+
   // Time-of-day colour: SkyCondition kSkyClear or kSkyOvercast (drawn when the clock is set);
   // DaylightPhase 0..4 (0..2 dark, 3 and 4 light) as the last UpdateSkyColour found it.
   std::uint16_t SkyCondition = kSkyClear;
@@ -52,6 +55,9 @@ struct PanelState {
   // Selection class of the element whose menu is open (0 = none); the prompt line's background
   // follows it. The element menu sets it.
   std::uint8_t OpenMenuClass = 0;
+  // Letter of the station whose stack window is open for editing, 0 = none; its stack is not
+  // worked meanwhile.
+  char StackWindowStation = 0;
   // Entries of the open stack window marked by the dispatcher (0 = not marked, 1 = marked).
   SlotArray<std::uint8_t, kCommandStackSize> StackMarks{};
 };

@@ -21,6 +21,20 @@ inline std::uint16_t& NextSignal(MainSignal& s) {
   return s.Spare3;
 }
 
+// The code of the last element of the signal's route, announced when the route is set: the word
+// after RouteLink.
+inline std::uint16_t& RouteEnd(MainSignal& s) {
+  return s.Spare1;
+}
+
+// Shunting signal: the crossing lead time and the route's last element, the words round State.
+inline std::uint16_t& CrossingLeadTime(ShuntSignal& s) {
+  return s.Spare2;
+}
+inline std::uint16_t& RouteEnd(ShuntSignal& s) {
+  return s.Spare3;
+}
+
 // Level crossing: the number of crossed tracks minus one (file field 5), the number of routes
 // holding it (the word after Flags) and the colour it was last drawn in (the last byte).
 inline std::uint16_t CrossedTracksMinusOne(const LevelCrossing& c) {

@@ -23,6 +23,7 @@ constexpr int kLabelLeft = -16, kLabelRight = 66, kLabelTop = 3, kLabelBottom = 
 constexpr std::size_t kLabelCharacters = 9;
 constexpr int kCountX = 60;
 constexpr int kStarY = -7;
+constexpr int kFailureMarkX = -22;  // left of the label's box, so redrawing the label keeps it
 
 struct ModeTag {
   char mode;
@@ -93,6 +94,13 @@ void DrawStationLabel(World& world, char letter) {
     TextOutSpec8(world, x + kCountX, y + kLabelTop, Colour::InfoText, std::to_string(station->Stack.Count));
   TextOutSpec8(world, x + kLabelLeft, y + kStarY,
                (station->StationFlags & kStationStarShown) ? Colour::InfoText : Colour::Background, "*");
+}
+
+void DrawPointFailureMark(World& world, char letter, bool on) {
+  const Station* station = ControlledStation(world, letter);
+  if (station == nullptr || (station->X == 0 && station->Y == 0)) return;
+  TextOutSpec8(world, station->X + kFailureMarkX, station->Y + kLabelTop,
+               on ? Colour::Occupied : Colour::Background, "|");
 }
 
 void DrawCommandStacks(World& world) {

@@ -18,6 +18,8 @@ int StationLabelColour(const Station& station);
 // The first entry's label, the mode tag, the entry count and the star; nothing for a station
 // that is not controlled or has no position.
 void DrawStationLabel(World& world, char letter);
+// The red "|" left of a station's label while one of its points fails to move; off erases it.
+void DrawPointFailureMark(World& world, char letter, bool on);
 // Every station's label (after a saved state is loaded).
 void DrawCommandStacks(World& world);
 

@@ -2,23 +2,32 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "core/Cp1250.h"
 #include "core/TextFields.h"
 #include "data/LayoutState.h"
 #include "panel/DiagramMarks.h"
+#include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
 #include "panel/Panel.h"
 #include "panel/PendingCrossings.h"
 #include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
+#include "panel/StationAreas.h"
 #include "routes/RouteModel.h"
 #include "screen/Draw.h"
+#include "screen/Sound.h"
 #include "world/World.h"
 
 namespace verno {
 namespace {
 
 constexpr std::int32_t kMovementEnded = 2147483646;  // MoveTime of a point whose movement just ended
+// A failing point is reported this many tenths before its movement would end.
+constexpr std::int32_t kFailureReportedBefore = 340;
+// The position and target bits: what a movement's end rewrites.
+constexpr std::uint8_t kPointLowBits = kPointPositionBits | kPointTargetBits;
 
 // Walks the pixels of a section's shape in drawing order. The sink receives
 // Pixel(x, y, lit) (lit: the section colour, else black) and Clear(x1, y1, x2, y2) (black box).
@@ -313,6 +322,33 @@ void DrawPointEnds(World& world, std::uint16_t n, bool flash) {
   }
 }
 
+// The station of a point: the letter its name starts with.
+char PointStation(const Point& point) {
+  return point.Name.At(1);
+}
+
+void ReportPointFailure(World& world, Platform& platform, Point& point) {
+  point.Position |= kPointFailed;
+  PlaySound(world, platform, Sound::PointFailure);
+  const char letter = PointStation(point);
+  std::string station;
+  if (world.layout.Stations.Has(StationIndex(letter)))
+    station = world.layout.Stations[StationIndex(letter)].ShortName.Str();
+  std::string text = "ST.";
+  text += station;
+  text += ", PORUCHA PŘESTAVOVÁNÍ VÝH."_cz;
+  text += point.Name.View();
+  WriteMessage(world, text);
+  DrawPointFailureMark(world, letter, true);
+}
+
+// The failing point has completed after all: its mark goes and it fails no more.
+void EndPointFailure(World& world, Point& point) {
+  point.Position &= static_cast<std::uint8_t>(~kPointFailed);
+  DrawPointFailureMark(world, PointStation(point), false);
+  world.panel.FailingPoint = 0;
+}
+
 }  // namespace
 
 SectionShape ShapeOf(const TrackSection& section) {
@@ -517,7 +553,7 @@ void RedrawPointIndicatorFlash(World& world, std::uint16_t point) {
   DrawPointEnds(world, point, true);
 }
 
-void AdvancePoints(World& world) {
+void AdvancePoints(World& world, Platform& platform) {
   LayoutArray<Point>& all = world.layout.Points;
   // All points were at rest when last looked at, and none has been written since: nothing moves.
   if (!all.MayHaveChanged()) return;
@@ -528,10 +564,17 @@ void AdvancePoints(World& world) {
     if (point.MoveTime == kMovementEnded) point.MoveTime = kNever;
     if ((point.Position & kPointTargetBits) == 0) continue;
     atRest = false;
-    if (point.MoveTime >= world.clock.SimTime) continue;
-    point.Position = static_cast<std::uint8_t>((point.Position & ~kPointMoveMark) >> kPointTargetShift);
-    point.MoveTime = kMovementEnded;
     const auto n = static_cast<std::uint16_t>(i + 1);
+    const bool failing = n == world.panel.FailingPoint;
+    if (failing && !(point.Position & kPointFailed) &&
+        std::int64_t{point.MoveTime} - kFailureReportedBefore < world.clock.SimTime)
+      ReportPointFailure(world, platform, point);
+    if (point.MoveTime >= world.clock.SimTime) continue;
+    const auto kept = static_cast<std::uint8_t>(point.Position & ~(kPointLowBits | kPointMoveMark));
+    point.Position =
+        static_cast<std::uint8_t>(kept | (point.Position & kPointTargetBits) >> kPointTargetShift);
+    point.MoveTime = kMovementEnded;
+    if (failing) EndPointFailure(world, point);
     RedrawPointIndicatorFlash(world, n);
     RedrawPointMenu(world, n);
   }

@@ -12,6 +12,7 @@ namespace verno {
 
 struct World;
 struct TrackSection;
+class Platform;
 
 // What a section's Shape text selects: a straight piece ('R' horizontal, 'S' vertical, 'D' steep
 // falling, 'U' steep rising) whose length is the number in characters 2-3, or a numbered shape.
@@ -44,10 +45,12 @@ void RedrawTrackSection(World& world, std::uint16_t n, int colour);
 void RedrawPointIndicator(World& world, std::uint16_t point);
 void RedrawPointIndicatorFlash(World& world, std::uint16_t point);
 
-// Every simulation step: ends the point movements whose time has come. While every point was at
-// rest when last looked at and the points have not been written since (LayoutArray::Looked), it
+// Every simulation step: ends the point movements whose time has come, and reports the failing
+// point (PanelState::FailingPoint) 34 s before its movement would end: a message, a sound and a
+// red mark at its station's label, taken back when it completes. While every point was at rest
+// when last looked at and the points have not been written since (LayoutArray::Looked), it
 // returns at once.
-void AdvancePoints(World& world);
+void AdvancePoints(World& world, Platform& platform);
 
 // Before section s of a route is redrawn in a colour: counts its point ends locked (a route
 // colour) or released (Colour::FreeTrack). ForgetCountedPointEnds starts a route operation.

@@ -41,6 +41,8 @@ class PlatformHandler {
   // same events.
   virtual void OnPanelEvent(const ScriptEvent& event) = 0;
   virtual void OnScreenshot(const std::filesystem::path& file) = 0;
+  // A script's signal command ("signal LABEL NAME"), given as the element menu would give it.
+  virtual void OnSignalCommand(const ScriptEvent& event) = 0;
 
   // Where the run stands, for the timing of script events.
   virtual ScriptMoment Moment() const = 0;

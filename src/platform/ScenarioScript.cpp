@@ -1,5 +1,7 @@
 #include "platform/ScenarioScript.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -70,7 +72,8 @@ class LineParser {
     if (name == "key") return Key();
     if (name == "panel") return Panel();
     if (name == "screenshot") return Screenshot();
-    return "unknown event " + Quoted(name) + " (mouse, move, key, panel or screenshot)";
+    if (name == "signal") return Signal();
+    return "unknown event " + Quoted(name) + " (mouse, move, key, panel, screenshot or signal)";
   }
 
   const ScriptEvent& event() const { return event_; }
@@ -170,6 +173,21 @@ class LineParser {
     if (file.empty()) return "screenshot needs a file name";
     event_.file = std::filesystem::path(std::string(file));
     return {};
+  }
+
+  std::string Signal() {
+    event_.kind = ScriptEvent::Kind::Signal;
+    const std::string_view label = TakeWord(rest_);
+    const auto* const known =
+        std::find(std::begin(kSignalCommandLabels), std::end(kSignalCommandLabels), label);
+    if (known == std::end(kSignalCommandLabels))
+      return "unknown signal command " + Quoted(label) + " (STŮJ, RC, DN or AS)";
+    event_.text = std::string(label);
+    event_.value = static_cast<std::int32_t>(known - std::begin(kSignalCommandLabels));
+    const std::string_view signal = TakeWord(rest_);
+    if (signal.empty()) return "signal " + std::string(label) + " needs the signal's name";
+    event_.name = std::string(signal);
+    return Modifiers({});
   }
 
   std::string_view rest_;

@@ -6,8 +6,9 @@
 // TIME is the simulated clock time hh:mm:ss, "start" for an event delivered while the start
 // panel waits, or "check" for one delivered while the data-file check screen shows its heading. Events:
 // "mouse left|right|middle X Y [ctrl] [shift]", "move X Y", "key NAME [shift] [alt] [ctrl]", "panel
-// BUTTON-CAPTION", "panel set CONTROL VALUE", "screenshot FILE". Blank lines and lines starting with "#" are
-// skipped.
+// BUTTON-CAPTION", "panel set CONTROL VALUE", "screenshot FILE", "signal LABEL NAME" (a signal command of
+// the element menu, LABEL one of kSignalCommandLabels, on the signal NAME as the panel shows it). Blank
+// lines and lines starting with "#" are skipped.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +19,7 @@
 namespace verno {
 
 struct ScriptEvent {
-  enum class Kind : std::uint8_t { Mouse, Move, Key, PanelButton, PanelSet, Screenshot };
+  enum class Kind : std::uint8_t { Mouse, Move, Key, PanelButton, PanelSet, Screenshot, Signal };
 
   int line = 0;             // line number in the script, from 1
   std::string source;       // that line as written, without the blanks around it (UTF-8)
@@ -33,8 +34,9 @@ struct ScriptEvent {
   int x = 0, y = 0;            // Mouse, Move: panel pixels
   std::uint16_t key = 0;       // Key: key code
   std::string text;            // PanelButton: caption (Windows-1250); PanelSet: control name
-  std::int32_t value = 0;      // PanelSet
+  std::int32_t value = 0;      // PanelSet; Signal: the label's place in kSignalCommandLabels
   std::filesystem::path file;  // Screenshot
+  std::string name;            // Signal: the signal's name as written (UTF-8)
 };
 
 struct ScenarioScript {
@@ -52,5 +54,9 @@ ScenarioScript LoadScenarioScript(const std::filesystem::path& file);
 // The captions of the settings panel's buttons that "panel" events name (UTF-8).
 inline constexpr std::string_view kPanelButtonCaptions[] = {"Start / Pokračování", "Pauza", "Nový start",
                                                             "Ukončení programu", "Storno"};
+
+// The labels of the signal commands that "signal" events name (UTF-8), in the order of their
+// menu row.
+inline constexpr std::string_view kSignalCommandLabels[] = {"STŮJ", "RC", "DN", "AS"};
 
 }  // namespace verno

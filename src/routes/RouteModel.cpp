@@ -156,11 +156,41 @@ bool FreeRouteLine(World& world, char table, std::size_t slot) {
   return freed;
 }
 
+std::string_view RouteLineOf(const World& world, char table, std::size_t slot) {
+  std::string_view line;
+  WithTable(world.routes, table, [&](const auto& t) {
+    if (slot >= 1 && slot <= t.kSlots) line = t.Lines[slot].View();
+  });
+  return line;
+}
+
+std::uint8_t SlotUseOf(const World& world, char table, std::size_t slot) {
+  std::uint8_t use = 0;
+  WithTable(world.routes, table, [&](const auto& t) {
+    if (slot >= 1 && slot <= t.kSlots) use = t.SlotUse[slot];
+  });
+  return use;
+}
+
+void ClearRouteLine(World& world, char table, std::size_t slot) {
+  bool cleared = false;
+  WithTable(world.routes, table, [&](auto& t) {
+    if (slot < 1 || slot > t.kSlots) return;
+    t.Lines[slot] = kFreeRouteLine;
+    t.SlotCrossings[slot] = PString<3>{};
+    t.SlotCrossingsWaiting[slot] = PString<3>{};
+    cleared = true;
+  });
+  if (cleared) ResetSlot(world, table, slot);
+}
+
 void ClearRouteTables(RouteState& routes) {
   routes.V = TrainRouteTable{};
   routes.H = MainShuntRouteTable{};
   routes.P = ShuntRouteTable{};
   routes.composing = RouteComposing{};
+  routes.NextStackStation = 1;
+  routes.LineTurnTime = 0;
 }
 
 int RouteSpeedKmh(const World& world, std::string_view segment, int routeClass) {

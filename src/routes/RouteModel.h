@@ -65,7 +65,18 @@ bool CommitRouteLine(World& world, char table, std::size_t slot, std::string_vie
 // Frees a slot ("*", values cleared) only while no train has entered its route (SlotUse 0).
 bool FreeRouteLine(World& world, char table, std::size_t slot);
 
-// All three tables empty: every line "*", every per-slot value 0. At the start of a run.
+// The line of a slot ("*" when free); empty for a slot the table does not have.
+std::string_view RouteLineOf(const World& world, char table, std::size_t slot);
+
+// The slot's SlotUse; 0 for a slot the table does not have.
+std::uint8_t SlotUseOf(const World& world, char table, std::size_t slot);
+
+// Frees a slot whatever its use, as releasing a route does: "*", every per-slot value cleared,
+// the crossing letters too.
+void ClearRouteLine(World& world, char table, std::size_t slot);
+
+// All three tables empty: every line "*", every per-slot value 0; no command composed, the stack
+// work from station "A". At the start of a run.
 void ClearRouteTables(RouteState& routes);
 
 // A route shorter than the braking distance (metres) runs slowly; a section or track marked "G"

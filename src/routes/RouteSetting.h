@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ElementCode.h"
 #include "data/CommandStack.h"
 
 namespace verno {
@@ -26,5 +27,28 @@ void QueueCommand(World& world, char station, const CommandSegments& segments, s
 
 // The message of a full stack, after the station's short name (Windows-1250).
 std::string_view StackFullText();
+
+// Every simulation step, five stations in turn (after the last station "A" again): the
+// station's delayed releases that are due, its level-crossing housekeeping, then its first
+// entry (in mode "K" the first two), unless the dispatcher has its stack window open. An entry
+// whose segments all pass the check has its route ends announced (the first entry, once), its
+// points thrown, and once they lie right and it is not held, its segments committed; it then
+// leaves the stack.
+void WorkStacks(World& world);
+
+// The route check of a segment of a route class. Fails: the segment cannot be set now (a line
+// track of the wrong direction is turned for a later step); Passes: it can once its points lie
+// right; Ready: they do. With throwPoints the points lying wrong are thrown.
+enum class SegmentCheck : std::uint8_t { Fails, Passes, Ready };
+SegmentCheck CheckSegment(World& world, std::string_view segment, int routeClass, bool throwPoints);
+
+// Stores a checked segment in its table (V for class 1, H or P for shunting routes by the
+// start signal's kind) and locks it; a local-area command (class 5) hands its area over. With
+// the table full the segment is dropped.
+void CommitSegment(World& world, std::string_view segment, int routeClass);
+
+// Unlocks and frees the route the signal (1xxx main, 2xxx shunting) is linked to; the signal
+// shows stop and is linked to nothing.
+void ReleaseRoute(World& world, ElementCode signal);
 
 }  // namespace verno

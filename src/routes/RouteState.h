@@ -89,6 +89,10 @@ struct RouteState {
   MainShuntRouteTable H;
   ShuntRouteTable P;
   RouteComposing composing;
+  // The stack work: the station whose turn comes next (1 = "A"), and the SimTime at which a route
+  // check last turned a line track's direction (at most one turn a second).
+  std::uint16_t NextStackStation = 1;
+  std::int32_t LineTurnTime = 0;
 };
 
 }  // namespace verno

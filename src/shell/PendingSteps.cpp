@@ -65,7 +65,6 @@ void RunBlockSections(World& /*world*/, Platform& /*platform*/) {}
 void BlinkCloseUpLamps(World& /*world*/) {}
 void BlinkCrossingLamps(World& /*world*/) {}
 void RefreshCloseUp(World& /*world*/) {}
-void WorkStacks(World& /*world*/, Platform& /*platform*/) {}
 void ApproachStep(World& /*world*/, Platform& /*platform*/) {}
 void RearmStep(World& /*world*/, Platform& /*platform*/) {}
 void StartRoutes(World& /*world*/, Platform& /*platform*/) {}

@@ -53,7 +53,6 @@ void RunBlockSections(World& world,
 void BlinkCloseUpLamps(World& world);                 // blink registers of the close-up view
 void BlinkCrossingLamps(World& world);                // crossing lamps of the close-up view
 void RefreshCloseUp(World& world);                    // the close-up view follows its element
-void WorkStacks(World& world, Platform& platform);    // station command stacks, delayed releases
 void ApproachStep(World& world, Platform& platform);  // approach supervision of main signals
 void RearmStep(World& world, Platform& platform);     // route re-arming and release after a pass
 void StartRoutes(World& world, Platform& platform);   // departures into set routes

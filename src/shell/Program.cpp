@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -14,11 +15,13 @@
 #include "panel/Panel.h"
 #include "panel/StationAreas.h"
 #include "routes/RouteModel.h"
+#include "routes/SignalCommands.h"
 #include "screen/Draw.h"
 #include "screen/Fonts.h"
 #include "screen/ImageFiles.h"
 #include "shell/Clock.h"
 #include "shell/DataCheckScreen.h"
+#include "shell/ExitStatus.h"
 #include "shell/MainLoop.h"
 #include "shell/PanelSketch.h"
 #include "shell/PendingSteps.h"
@@ -387,6 +390,27 @@ void ShellHandler::OnScreenshot(const std::filesystem::path& file) {
     written = WriteScreenshot(world_, file);
   }
   if (!written) std::fprintf(stderr, "screenshot %s: cannot be written\n", file.c_str());
+}
+
+// The signal commands of script events, in the order of kSignalCommandLabels.
+constexpr void (*kSignalCommands[])(World&, ElementCode) = {PutToStop, CancelRoute, Reclear, ToggleAutomatic};
+static_assert(std::size(kSignalCommands) == std::size(kSignalCommandLabels));
+
+// A signal the area does not have makes the script line bad: the program ends with the status of
+// a bad script.
+void ShellHandler::OnSignalCommand(const ScriptEvent& event) {
+  const ElementCode signal = SignalByName(world_, Utf8ToCp1250(event.name));
+  if (signal == 0) {
+    std::fprintf(stderr, "verno7: script line %d: no signal %s (or several: give the station letter first)\n",
+                 event.line, Quoted(event.name).c_str());
+    world_.shell.ExitStatus = kExitWrongArguments;
+    EndProgram(world_);
+    return;
+  }
+  if (world_.shell.trace.enabled)
+    TraceStep(world_, "SignalCommand " + event.text + " " + std::to_string(signal) + " @" +
+                          world_.clock.SimTimeText.Str());
+  kSignalCommands[static_cast<std::size_t>(event.value)](world_, signal);
 }
 
 ScriptMoment ShellHandler::Moment() const {

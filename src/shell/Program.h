@@ -56,6 +56,7 @@ class ShellHandler final : public PlatformHandler {
   void OnClose() override;
   void OnPanelEvent(const ScriptEvent& event) override;
   void OnScreenshot(const std::filesystem::path& file) override;
+  void OnSignalCommand(const ScriptEvent& event) override;
   ScriptMoment Moment() const override;
 
  private:

@@ -9,6 +9,7 @@
 #include "panel/StationAreas.h"
 #include "panel/TrackDrawing.h"
 #include "routes/Aspects.h"
+#include "routes/RouteSetting.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
 #include "sim/Stops.h"
@@ -50,7 +51,7 @@ constexpr TickStep kTickSteps[] = {
     {"BlinkCloseUpLamps", Run<pending::BlinkCloseUpLamps>, EveryTick, Once},
     {"BlinkCrossingLamps", Run<pending::BlinkCrossingLamps>, EveryTick, Once},
     {"RefreshCloseUp", Run<pending::RefreshCloseUp>, EveryTick, Once},
-    {"WorkStacks", Run<pending::WorkStacks>, EveryTick, Once},
+    {"WorkStacks", Run<WorkStacks>, EveryTick, Once},
     {"ApproachStep", Run<pending::ApproachStep>, EveryTick, Once},
     {"RearmStep", Run<pending::RearmStep>, EveryTick, Once},
     {"StartRoutes", Run<pending::StartRoutes>, EveryTick, Once},

@@ -368,6 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Throwing a point flashes a grey block; when the movement ends the block is restored and the
 // indicator shows the new position, as if drawn afresh.
 TEST(PointMovement, FlashAndSettleLeaveTheLivePictureOfTheNewPosition) {
+  testing::RecordingPlatform platform;
   auto thrown = WorldWithFixture("points.dat");
   auto fresh = WorldWithFixture("points.dat");
   for (World* w : {thrown.get(), fresh.get()}) {
@@ -382,24 +383,25 @@ TEST(PointMovement, FlashAndSettleLeaveTheLivePictureOfTheNewPosition) {
   RedrawPointIndicatorFlash(*thrown, 1);
   const PixelSet moving = PixelsOf(*thrown, Colour::Idle);
 
-  AdvancePoints(*thrown);  // not yet due
+  AdvancePoints(*thrown, platform);  // not yet due
   EXPECT_EQ(point.Position, kPointMoving | kPointTargetMinus);
   EXPECT_EQ(PixelsOf(*thrown, Colour::Idle), moving);
 
   thrown->clock.SimTime = 1051;
-  AdvancePoints(*thrown);
+  AdvancePoints(*thrown, platform);
   EXPECT_EQ(point.Position, kPointMinus);
   EXPECT_EQ(point.MoveTime, 2147483646);
   fresh->layout.Points[1].Position = kPointMinus;
   RedrawPointIndicator(*fresh, 1);
   EXPECT_EQ(thrown->screen.surface.IndexPlane(), fresh->screen.surface.IndexPlane());
 
-  AdvancePoints(*thrown);
+  AdvancePoints(*thrown, platform);
   EXPECT_EQ(point.MoveTime, 2147483647);
   EXPECT_EQ(point.Position, kPointMinus);
 }
 
 TEST(PointMovement, EndsOnlyWithATargetAndClearsTheMoveMark) {
+  testing::RecordingPlatform platform;
   auto world = WorldWithFixture("points.dat");
   world->clock.SimTime = 2000;
   Point& noTarget = world->layout.Points[1];
@@ -408,7 +410,7 @@ TEST(PointMovement, EndsOnlyWithATargetAndClearsTheMoveMark) {
   Point& flagged = world->layout.Points[2];
   flagged.Position = kPointMoveMark | kPointTargetPlus | kPointMoving;
   flagged.MoveTime = 1999;
-  AdvancePoints(*world);
+  AdvancePoints(*world, platform);
   EXPECT_EQ(noTarget.Position, kPointPlus);
   EXPECT_EQ(noTarget.MoveTime, 100);
   EXPECT_EQ(flagged.Position, kPointPlus);
@@ -417,20 +419,21 @@ TEST(PointMovement, EndsOnlyWithATargetAndClearsTheMoveMark) {
 // While every point is at rest the step returns at once; a point thrown after that is still seen,
 // as the throw reaches it through the layout.
 TEST(PointMovement, APointThrownWhileAllWereAtRestStillMoves) {
+  testing::RecordingPlatform platform;
   auto world = WorldWithFixture("points.dat");
   world->clock.SimTime = 2000;
-  AdvancePoints(*world);
+  AdvancePoints(*world, platform);
   EXPECT_FALSE(world->layout.Points.MayHaveChanged()) << "all at rest: looked at";
-  AdvancePoints(*world);
+  AdvancePoints(*world, platform);
   Point& point = world->layout.Points[2];
   point.Position = kPointMoveMark | kPointTargetMinus | kPointMoving;
   point.MoveTime = 2100;
   world->clock.SimTime = 2101;
-  AdvancePoints(*world);
+  AdvancePoints(*world, platform);
   const LayoutArray<Point>& points = world->layout.Points;  // read without counting as a change
   EXPECT_EQ(points[2].Position, kPointMinus);
   EXPECT_TRUE(points.MayHaveChanged()) << "its end is reset at the next step";
-  AdvancePoints(*world);
+  AdvancePoints(*world, platform);
   EXPECT_EQ(points[2].MoveTime, 2147483647);
   EXPECT_FALSE(points.MayHaveChanged());
 }

@@ -28,6 +28,7 @@ class Recorder final : public PlatformHandler {
   void OnClose() override { log.push_back("close"); }
   void OnPanelEvent(const ScriptEvent& e) override { log.push_back("panel " + e.text); }
   void OnScreenshot(const std::filesystem::path& f) override { log.push_back("screenshot " + f.string()); }
+  void OnSignalCommand(const ScriptEvent& e) override { log.push_back("signal " + e.text + " " + e.name); }
   ScriptMoment Moment() const override { return moment; }
 
   ScriptMoment moment;
@@ -60,7 +61,8 @@ TEST(HeadlessPlatform, ScriptEventsReachTheHandlersAsAUserWouldMakeThem) {
       "start mouse left 10 20 ctrl\n"
       "start panel Pauza\n"
       "08:00:01 key KP+ shift\n"
-      "08:00:01 screenshot a.png\n");
+      "08:00:01 screenshot a.png\n"
+      "08:00:01 signal RC AS2\n");
   ASSERT_TRUE(s.ok()) << s.error;
   o.script = std::move(s.events);
   HeadlessPlatform p(std::move(o));
@@ -78,7 +80,7 @@ TEST(HeadlessPlatform, ScriptEventsReachTheHandlersAsAUserWouldMakeThem) {
   EXPECT_TRUE(r.log.empty());
   r.moment.second += 1;
   p.ProcessPendingEvents();
-  EXPECT_EQ(r.log, (std::vector<std::string>{"key 107 1", "screenshot a.png"}));
+  EXPECT_EQ(r.log, (std::vector<std::string>{"key 107 1", "screenshot a.png", "signal RC AS2"}));
 }
 
 TEST(HeadlessPlatform, UserActionsAndPointerMovesArriveAtTheNextPump) {

@@ -39,6 +39,7 @@ class Recorder final : public PlatformHandler {
   void OnClose() override { ++closes; }
   void OnPanelEvent(const ScriptEvent&) override {}
   void OnScreenshot(const std::filesystem::path&) override {}
+  void OnSignalCommand(const ScriptEvent&) override {}
   ScriptMoment Moment() const override { return {}; }
   int closes = 0;
 };

@@ -44,6 +44,7 @@ class Recorder final : public PlatformHandler {
                          : "panel set " + event.text + " " + std::to_string(event.value));
   }
   void OnScreenshot(const std::filesystem::path&) override {}
+  void OnSignalCommand(const ScriptEvent&) override {}
   ScriptMoment Moment() const override { return {}; }
 
   std::vector<std::string> events;

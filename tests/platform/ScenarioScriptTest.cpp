@@ -72,6 +72,21 @@ TEST(ScenarioScript, GoodLines) {
   }
 }
 
+// The label picks the command by its place in the menu row; the name is kept as written, for the
+// shell to find among the signals of the area.
+TEST(ScenarioScript, SignalCommands) {
+  const std::pair<std::string_view, std::int32_t> labels[] = {{"STŮJ", 0}, {"RC", 1}, {"DN", 2}, {"AS", 3}};
+  for (const auto& [label, place] : labels) {
+    const ScriptEvent e = One("08:01:00 signal " + std::string(label) + " Se12");
+    EXPECT_EQ(e.kind, Kind::Signal);
+    EXPECT_EQ(e.text, label);
+    EXPECT_EQ(e.value, place);
+    EXPECT_EQ(kSignalCommandLabels[static_cast<std::size_t>(place)], label);
+    EXPECT_EQ(e.name, "Se12");
+    EXPECT_EQ(e.second, 8 * 3600 + 60);
+  }
+}
+
 TEST(ScenarioScript, KeyNames) {
   const std::pair<std::string_view, std::uint16_t> keys[] = {
       {"F1", 0x70}, {"F9", 0x78},   {"F12", 0x7B}, {"Enter", 0x0D}, {"Esc", 0x1B}, {"Space", 0x20},
@@ -100,7 +115,7 @@ TEST(ScenarioScript, BadLinesNameTheLineAndTheFault) {
       {"Start key F1", "script line 1: bad time \"Start\" (hh:mm:ss, start or check)"},
       {"08:00:00", "script line 1: no event after the time"},
       {"08:00:00 click left 1 1",
-       "script line 1: unknown event \"click\" (mouse, move, key, panel or screenshot)"},
+       "script line 1: unknown event \"click\" (mouse, move, key, panel, screenshot or signal)"},
       {"08:00:00 mouse up 1 1", "script line 1: unknown mouse button \"up\" (left, right or middle)"},
       {"08:00:00 mouse left 800 1", "script line 1: X must be 0..799, not \"800\""},
       {"08:00:00 mouse left -1 1", "script line 1: X must be 0..799, not \"-1\""},
@@ -125,6 +140,11 @@ TEST(ScenarioScript, BadLinesNameTheLineAndTheFault) {
       {"start panel set SpinEdit2 x", "script line 1: panel set value must be a whole number, not \"x\""},
       {"start panel set SpinEdit2 1 2", "script line 1: unexpected \"2\""},
       {"08:00:00 screenshot   ", "script line 1: screenshot needs a file name"},
+      {"08:01:00 signal STUJ S2", "script line 1: unknown signal command \"STUJ\" (STŮJ, RC, DN or AS)"},
+      {"08:01:00 signal rc S2", "script line 1: unknown signal command \"rc\" (STŮJ, RC, DN or AS)"},
+      {"08:01:00 signal", "script line 1: unknown signal command \"\" (STŮJ, RC, DN or AS)"},
+      {"08:01:00 signal RC", "script line 1: signal RC needs the signal's name"},
+      {"08:01:00 signal RC S2 S3", "script line 1: unexpected \"S3\""},
   };
   for (const auto& [line, message] : cases) {
     const ScenarioScript s = ParseScenarioScript(line);

@@ -7,6 +7,7 @@
 
 #include "ShellFixture.h"
 #include "core/Cp1250.h"
+#include "shell/ExitStatus.h"
 
 namespace verno {
 namespace {
@@ -101,6 +102,25 @@ TEST(Program, ScriptStartEventsComeBeforeThePanelIsConfirmedAndTimedOnesOnTheClo
   EXPECT_EQ(run.world->shell.MouseY, 20);
   EXPECT_TRUE(std::filesystem::exists(shot));
   std::filesystem::remove(shot);
+}
+
+// A signal command of the script reaches the signal named with or without its station letter; a
+// name the area does not have (or has at several stations) ends the program as a bad script.
+TEST(Program, ScriptSignalCommandsFindTheirSignalOrEndTheRun) {
+  HeadlessRun run("2026-01-05 08:00:00",
+                  "08:00:10 signal RC AL3\n"
+                  "08:00:20 signal STŮJ CSe1\n"
+                  "08:00:30 signal DN L3\n"
+                  "08:00:40 signal AS AL1\n");
+  run.world->shell.limit.simTime = kRunStartTime + kTenthsPerMinute;
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), kExitWrongArguments);
+  EXPECT_LT(run.IndexOf("SignalCommand RC 1001 @08:00:10"), static_cast<std::ptrdiff_t>(run.trace().size()));
+  EXPECT_LT(run.IndexOf("SignalCommand STŮJ 2001 @08:00:20"),
+            static_cast<std::ptrdiff_t>(run.trace().size()));
+  EXPECT_EQ(run.IndexOf("SignalCommand DN"), static_cast<std::ptrdiff_t>(run.trace().size()))
+      << "L3 is at several stations";
+  EXPECT_EQ(run.platform->LeftOverScript().count, 1u) << "the run ended at the bad line";
+  EXPECT_LT(run.world->clock.SimTime, kRunStartTime + kTenthsPerMinute);
 }
 
 TEST(Program, ASecondActivationNeverStartsASecondLoop) {

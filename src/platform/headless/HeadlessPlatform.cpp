@@ -76,6 +76,9 @@ void HeadlessPlatform::Deliver(const ScriptEvent& event) {
     case ScriptEvent::Kind::Screenshot:
       handler_->OnScreenshot(event.file);
       break;
+    case ScriptEvent::Kind::Signal:
+      handler_->OnSignalCommand(event);
+      break;
   }
 }
 

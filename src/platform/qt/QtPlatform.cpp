@@ -479,6 +479,9 @@ void QtPlatform::Impl::PlayScript() {
       case ScriptEvent::Kind::Screenshot:
         handler->OnScreenshot(event->file);
         break;
+      case ScriptEvent::Kind::Signal:
+        handler->OnSignalCommand(*event);
+        break;
     }
   }
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The locks a set route puts on what it runs over, and their release: the train-route lock
+// (sections green, line tracks taken from the automatic direction change), the shunting-route
+// lock (sections white) and the local-area lock (sections handed to a local post).
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/ElementCode.h"
+
+namespace verno {
+
+struct World;
+
+// A route line's sections from its second code on (the first is the element behind the start
+// signal) take the colour: Colour::TrainRoute or Colour::TrainRouteToOccupied lock a train
+// route, Colour::FreeTrack releases it. An occupied section at the route's end stays occupied.
+// Returns the level crossings of the locked sections.
+std::vector<std::uint16_t> LockTrainRoute(World& world, std::string_view line, int colour);
+// The same for a shunting route: Colour::ShuntingRoute locks, Colour::FreeTrack releases.
+std::vector<std::uint16_t> LockShuntRoute(World& world, std::string_view line, int colour);
+
+// Whether a route's signal may clear at once for these crossings: all are closed, and while one
+// is still closing the signal has no crossing lead time.
+bool CrossingsLetSignalClear(const World& world, const std::vector<std::uint16_t>& crossings,
+                             std::uint16_t leadTime);
+
+// A local-area command ("K", the post's three digits, then codes): its sections take the colour
+// (Colour::LocalPost hands the area over, Colour::FreeTrack takes it back), the shunting signals
+// facing the way of its first signal show proceed for shunting, the first signal shows the area
+// cleared, and the section behind that signal keeps the mark of a handed-over area. Nothing when
+// the area is already handed over.
+void LockLocalArea(World& world, std::string_view segment, int colour);
+
+// The element behind a signal (its second rear link), 0 for a code that is no signal.
+ElementCode ElementBehind(const World& world, ElementCode signal);
+
+}  // namespace verno
