@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/MouseInput.h"
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
 #include "data/Journal.h"
@@ -313,7 +314,11 @@ bool WriteScreenshot(const World& world, const std::filesystem::path& file) {
 }
 
 void CvaklaMys(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y) {
-  pending::OnMouseDown(world, platform, button, modifiers, x, y);
+  if (world.shell.trace.enabled) [[unlikely]] {
+    TraceStep(world, "OnMouseDown " + std::to_string(button) + " " + std::to_string(modifiers) + " " +
+                         std::to_string(x) + " " + std::to_string(y) + " @" + world.clock.SimTimeText.Str());
+  }
+  OnMouseDown(world, platform, button, modifiers, x, y);
 }
 
 void CtiKlavesnici(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers) {
@@ -322,11 +327,7 @@ void CtiKlavesnici(World& world, Platform& platform, std::uint16_t key, std::uin
 }
 
 void PaintBox1MouseMove(World& world, int x, int y) {
-  ShellState& s = world.shell;
-  if (x != s.MouseX || y != s.MouseY) {
-    s.MouseX = x;
-    s.MouseY = y;
-  }
+  OnMouseMove(world, x, y);
 }
 
 void ShellHandler::OnActivate() {

@@ -2,6 +2,7 @@
 // All state of the program, one object, passed by reference to every operation.
 // Each member is owned by one subsystem; its header defines the fields.
 
+#include "commands/CommandsState.h"
 #include "core/Random.h"
 #include "data/JournalState.h"
 #include "data/LayoutState.h"
@@ -29,6 +30,7 @@ struct World {
   TimetableState timetable;
   RouteState routes;
   PanelState panel;
+  CommandsState commands;
   RandomGenerator random;
 };
 
