@@ -66,8 +66,16 @@ void AppendToLabel(World& world, std::string_view text) {
 }
 
 // The frame of a clicked element: its code names the frame (start, main signal as end, shunt).
+// The frame overlaps the signal's drawing, so the signal is drawn again once its frame is erased.
 void MarkClicked(World& world, ElementCode code, bool on) {
   DrawSelectionFrame(world, code, on);
+  if (on) return;
+  const std::uint16_t n = IndexOf(code);
+  if (ClassOf(code) == kShuntFromShuntSignal) {
+    if (world.layout.ShuntSignals.Has(n)) RedrawShuntSignal(world, n, world.layout.ShuntSignals[n].State);
+  } else if (world.layout.MainSignals.Has(n)) {
+    RedrawMainSignal(world, n, world.layout.MainSignals[n].State);
+  }
 }
 
 void UnmarkAllClicked(World& world) {

@@ -100,13 +100,16 @@ TEST_F(MouseDialogue, AnImpossiblePairShowsWrongChoiceAndAbandonsTheCommand) {
 TEST_F(MouseDialogue, ARightClickCancelsTheComposedCommand) {
   const MainSignal& start = world->layout.MainSignals[MainSignalIndex("A1S")];
   Click(kMouseLeft, SignalPoint("A1S"));
-  ASSERT_EQ(PixelColourIndex(*world, start.X, start.Y - 3), Colour::RouteStartFrame) << "the start is framed";
+  // A1S faces right and is drawn to its left: its frame's right edge stands clear of it.
+  const ScreenPoint frame{start.X + 1, start.Y - 4}, head{start.X, start.Y - 3};
+  ASSERT_EQ(PixelColourIndex(*world, frame.x, frame.y), Colour::RouteStartFrame) << "the start is framed";
   Click(kMouseRight, {300, 400});
   EXPECT_TRUE(world->routes.composing.CommandLabel.Empty());
   EXPECT_EQ(world->routes.composing.ClickCounter, 1);
   EXPECT_EQ(world->routes.composing.RouteClass, 0);
   EXPECT_EQ(world->routes.composing.ClickedCodes[1], 0);
-  EXPECT_EQ(PixelColourIndex(*world, start.X, start.Y - 3), Colour::Background) << "the frame erased";
+  EXPECT_EQ(PixelColourIndex(*world, frame.x, frame.y), Colour::Background) << "the frame erased";
+  EXPECT_EQ(PixelColourIndex(*world, head.x, head.y), Colour::Stop) << "the signal drawn again under it";
   EXPECT_EQ(PixelColourIndex(*world, kPromptPixel.x, kPromptPixel.y), Colour::Background)
       << "the prompt cleared";
   Click(kMouseLeft, EndPoint(Expected("A1S", "A3", 'V').end));
