@@ -35,14 +35,21 @@ constexpr HitBox kStationAreas[] = {
     {-18, -5, 0, 10},  // StationArea::ModeField
 };
 
-// The first record (1..Count) whose box about the reference point `at` holds the click.
+// The first record (1..Count) the test accepts.
+template <class Array, class Test>
+std::uint16_t FirstWhere(const Array& array, Test test) {
+  for (std::uint16_t i = 1; i <= array.Count(); ++i)
+    if (test(array[i])) return i;
+  return 0;
+}
+
+// The first record whose box about the reference point `at` holds the click.
 template <class Array, class At>
 std::uint16_t FirstHit(const Array& array, const HitBox& box, int x, int y, At at) {
-  for (std::uint16_t i = 1; i <= array.Count(); ++i) {
-    const auto [px, py] = at(array[i]);
-    if (box.Contains(x - px, y - py)) return i;
-  }
-  return 0;
+  return FirstWhere(array, [&](const auto& r) {
+    const auto [px, py] = at(r);
+    return box.Contains(x - px, y - py);
+  });
 }
 
 constexpr auto kAtPosition = [](const auto& r) { return ScreenPoint{r.X, r.Y}; };
@@ -80,30 +87,24 @@ std::uint16_t LevelCrossingAt(const LayoutState& layout, int x, int y) {
 }
 
 std::uint16_t PointAt(const LayoutState& layout, int x, int y) {
-  for (std::uint16_t p = 1; p <= layout.PointCount(); ++p) {
-    const Point& point = layout.Points[p];
-    if (PointEndHit(layout, point.EndA, x, y) || PointEndHit(layout, point.EndB, x, y)) return p;
-  }
-  return 0;
+  return FirstWhere(layout.Points, [&](const Point& p) {
+    return PointEndHit(layout, p.EndA, x, y) || PointEndHit(layout, p.EndB, x, y);
+  });
 }
 
 std::uint16_t ClickableSectionAt(const LayoutState& layout, int x, int y) {
-  for (std::uint16_t i = 1; i <= layout.TrackSectionCount(); ++i) {
-    const TrackSection& s = layout.TrackSections[i];
-    const char first = s.Shape.Empty() ? ' ' : s.Shape.At(1);
-    if (first != '0' && first != 'R') continue;
-    if (std::abs(y - s.Y) <= kSectionRowTolerance && TrackSectionExtent(s).Contains(x)) return i;
-  }
-  return 0;
+  return FirstWhere(layout.TrackSections, [&](const TrackSection& s) {
+    const char first = s.Shape.At(1);
+    return (first == '0' || first == 'R') && std::abs(y - s.Y) <= kSectionRowTolerance &&
+           TrackSectionExtent(s).Contains(x);
+  });
 }
 
 std::uint16_t BlockSectionAt(const LayoutState& layout, int x, int y) {
-  for (std::uint16_t i = 1; i <= layout.BlockSectionCount(); ++i) {
-    const BlockSection& b = layout.BlockSections[i];
+  return FirstWhere(layout.BlockSections, [&](const BlockSection& b) {
     const int reach = (b.Flags & kBlockDrawnLong) ? kBlockLongReach : kBlockShortReach;
-    if (std::abs(y - b.Y) <= kBlockRowTolerance && std::abs(x - b.X) <= reach) return i;
-  }
-  return 0;
+    return std::abs(y - b.Y) <= kBlockRowTolerance && std::abs(x - b.X) <= reach;
+  });
 }
 
 std::uint16_t LineTrackLabelAt(const LayoutState& layout, int x, int y) {
@@ -119,11 +120,9 @@ std::uint16_t AuxPostAt(const LayoutState& layout, int x, int y) {
 }
 
 std::uint16_t ActiveRequestBoxAt(const LayoutState& layout, int x, int y) {
-  for (std::uint16_t i = 1; i <= layout.RequestBoxCount(); ++i) {
-    const RequestBox& r = layout.RequestBoxes[i];
-    if ((r.Flags & kRequestOffered) && kRequestBox.Contains(x - r.X, y - r.Y)) return i;
-  }
-  return 0;
+  return FirstWhere(layout.RequestBoxes, [&](const RequestBox& r) {
+    return (r.Flags & kRequestOffered) != 0 && kRequestBox.Contains(x - r.X, y - r.Y);
+  });
 }
 
 bool InStationArea(StationArea area, int labelX, int labelY, int x, int y) {

@@ -1,6 +1,6 @@
 #include "commands/RouteDialogue.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -85,9 +85,7 @@ void UnmarkAllClicked(World& world) {
 }
 
 bool AnyVia(const RouteComposing& c) {
-  for (const std::uint16_t via : c.SegmentVia)
-    if (via != 0) return true;
-  return false;
+  return std::ranges::any_of(c.SegmentVia, [](std::uint16_t via) { return via != 0; });
 }
 
 // The composing state back to nothing: no clicks, no class, no label, no dividing x.
