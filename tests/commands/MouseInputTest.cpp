@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "CommandsFixture.h"
 #include "commands/RouteDialogue.h"
@@ -312,6 +314,114 @@ TEST_F(MouseDialogue, WhereClicksGo) {
     EXPECT_EQ(world->commands.pending.count, c.stored);
     EXPECT_EQ(!world->routes.composing.CommandLabel.Empty(), c.started);
   }
+}
+
+// Clicks on elements whose operations come with later subsystems reach them by name.
+TEST_F(MouseDialogue, ClicksOnOtherElementsReachTheirOperations) {
+  const LayoutState& g = world->layout;
+  const LevelCrossing& crossing = g.LevelCrossings[1];
+  const StationTrack& box = g.StationTracks[1];
+  const LineTrack& line = g.LineTracks[1];
+  const Station& a = g.Stations[StationIndex('A')];
+  const ShuntSignal& se = g.ShuntSignals[1];
+  const TrackSection& pointSection = g.TrackSections[g.PointEnds[1].Section];
+  const struct Case {
+    const char* name;
+    std::uint8_t button, modifiers;
+    ScreenPoint at;
+    bool paused;
+    std::string step;  // what the trace shows; empty: nothing
+  } cases[] = {
+      {"signal menu", kMouseRight, 0, SignalPoint("A1S"), false,
+       "OpenMenu 1 " + std::to_string(1000 + MainSignalIndex("A1S"))},
+      {"shunt signal menu", kMouseRight, 0, {se.X, se.Y}, false, "OpenMenu 1 2001"},
+      {"crossing menu", kMouseRight, 0, {crossing.X, crossing.Y}, false, "OpenMenu 8 8001"},
+      {"point menu with Alt",
+       kMouseRight,
+       kAltHeld,
+       {pointSection.X, pointSection.Y},
+       false,
+       "OpenMenu 2 3001"},
+      {"line track menu", kMouseRight, 0, {line.X, line.Y}, false, "OpenMenu 5 5001"},
+      {"train box menu", kMouseRight, 0, {box.X + 10, box.Y}, false, "OpenMenu 6 6001"},
+      {"station menu",
+       kMouseRight,
+       0,
+       {a.X + 40, a.Y - 5},
+       false,
+       "OpenMenu 3 " + std::to_string(4000 + 'A')},
+      {"train command menu", kMouseMiddle, 0, {box.X + 10, box.Y}, false, "OpenMenu 9 9001"},
+      {"a train click", kMouseLeft, 0, {300, 400}, false, "TrainClick 300 400"},
+      {"paused: no menu", kMouseRight, 0, SignalPoint("A1S"), true, ""},
+      {"paused: no train click", kMouseLeft, 0, {300, 400}, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world->shell.trace.steps.clear();
+    world->shell.trace.enabled = true;
+    world->shell.Paused = c.paused;
+    world->commands.StationMenuStation = 0;
+    Click(c.button, c.at, c.modifiers);
+    EXPECT_EQ(world->shell.trace.steps,
+              c.step.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.step});
+    EXPECT_TRUE(world->routes.composing.CommandLabel.Empty());
+  }
+}
+
+TEST_F(MouseDialogue, WhilePausedASignalClickStillStartsACommand) {
+  world->shell.Paused = true;
+  const ScreenPoint start = SignalPoint("A1S");
+  OnMouseDown(*world, platform, kMouseLeft, 0, start.x, start.y);
+  EXPECT_EQ(world->routes.composing.ClickCounter, 2) << "handled at once, no tick runs the queue";
+}
+
+TEST_F(MouseDialogue, TheHoverHighlightsWhatTheMouseRestsOnOnce) {
+  world->shell.trace.enabled = true;
+  const ScreenPoint at = SignalPoint("A1S");
+  OnMouseMove(*world, at.x, at.y);
+  const std::string highlight = "HighlightElement " + std::to_string(1000 + MainSignalIndex("A1S"));
+  const struct {
+    std::int32_t time;
+    std::size_t steps;
+  } ticks[] = {{1000, 0}, {1002, 0}, {1003, 1}, {1010, 1}};  // more than two tenths of rest
+  for (const auto& t : ticks) {
+    world->clock.SimTime = t.time;
+    HoverStep(*world, platform);
+    EXPECT_EQ(world->shell.trace.steps.size(), t.steps) << "at " << t.time;
+  }
+  EXPECT_EQ(world->shell.trace.steps.front(), highlight);
+}
+
+TEST_F(MouseDialogue, TheHoverHighlightsTheMenuLabelUnderTheMouse) {
+  world->shell.trace.enabled = true;
+  world->panel.OpenMenuClass = 1;
+  const struct {
+    ScreenPoint at;
+    const char* step;  // nullptr: no new highlight
+  } moves[] = {{{50, 20}, "HighlightLabel 1"},
+               {{60, 25}, nullptr},
+               {{50, 30}, "HighlightLabel 2"},
+               {{140, 30}, "HighlightLabel 7"},
+               {{50, 90}, nullptr}};
+  for (const auto& m : moves) {
+    world->shell.trace.steps.clear();
+    OnMouseMove(*world, m.at.x, m.at.y);
+    HoverStep(*world, platform);
+    EXPECT_EQ(world->shell.trace.steps.empty() ? "" : world->shell.trace.steps.front(), m.step ? m.step : "")
+        << m.at.x << " " << m.at.y;
+  }
+}
+
+TEST_F(MouseDialogue, ALeftClickOnAStationLabelRoutesTheWaitingLocomotive) {
+  world->shell.trace.enabled = true;
+  world->commands.WaitingForDestination = true;
+  world->commands.WaitingTrain = 7;
+  const Station& b = world->layout.Stations[StationIndex('B')];
+  Click(kMouseLeft, {b.X + 40, b.Y - 5});
+  EXPECT_NE(
+      std::find(world->shell.trace.steps.begin(), world->shell.trace.steps.end(), "RouteWaitingTrain 7 B"),
+      world->shell.trace.steps.end());
+  EXPECT_FALSE(world->commands.WaitingForDestination);
 }
 
 }  // namespace
