@@ -24,10 +24,8 @@ struct ClickQueue {
   std::array<MouseClick, kCapacity> clicks{};
   std::size_t count = 0;
 
-  bool Push(const MouseClick& click) {
-    if (count == kCapacity) return false;
-    clicks[count++] = click;
-    return true;
+  void Push(const MouseClick& click) {
+    if (count < kCapacity) clicks[count++] = click;
   }
 };
 
