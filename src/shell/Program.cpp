@@ -70,12 +70,13 @@ void OpenRun(World& world, Platform& platform) {
   PumpMessages(world, platform);
 }
 
-// Default settings, empty route tables and reset clocks, then the settings file,
+// Default settings, empty route tables and input state and reset clocks, then the settings file,
 // the topology and the extra-train interval. False when the topology cannot be used.
 bool InitialiseRun(World& world, Platform& platform) {
   world.settings = RunSettings{};
   TraceStep(world, "ResetRouteTables");
   ClearRouteTables(world.routes);
+  world.commands = CommandsState{};  // no click, stack window or menu left from the last run
   ResetClocks(world);
   TraceStep(world, "ReadSettingsFile");
   ReadSettingsFile(world);
