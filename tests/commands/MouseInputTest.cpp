@@ -86,6 +86,33 @@ TEST_F(MouseDialogue, AViaPointClickedOnTheWayLeadsTheRouteOverIt) {
   EXPECT_EQ(PixelColourIndex(*world, via.X, via.Y), Colour::Background) << "the via point hidden again";
 }
 
+// Via points of kind "V" serve train routes only; "S" ones shunting routes too.
+TEST_F(MouseDialogue, AViaPointOfTrainRoutesIsNotTakenByAShuntingRoute) {
+  const struct Case {
+    const char* signal;
+    std::uint8_t button;
+    const char* via;
+    bool taken;
+  } cases[] = {
+      {"A1S", kMouseLeft, "4K", true},
+      {"AS1", kMouseMiddle, "4K", false},
+      {"CL5", kMouseMiddle, "VÝT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signal) + " " + c.via);
+    Fresh();
+    std::uint16_t via = 0;
+    for (std::uint16_t i = 1; i <= world->layout.ViaPointCount() && via == 0; ++i)
+      if (world->layout.ViaPoints[i].Name == Utf8ToCp1250(c.via)) via = i;
+    ASSERT_NE(via, 0);
+    const ViaPoint& point = world->layout.ViaPoints[via];
+    Click(c.button, SignalPoint(c.signal));
+    ASSERT_EQ(world->routes.composing.ClickCounter, 2);
+    Click(kMouseLeft, {point.X, point.Y});
+    EXPECT_EQ(world->routes.composing.SegmentVia[1], c.taken ? MakeCode(kViaPointKind, via) : 0);
+  }
+}
+
 TEST_F(MouseDialogue, AnImpossiblePairShowsWrongChoiceAndAbandonsTheCommand) {
   // From the entry signal of Podlesí to a track of Rozcestí: no path between them.
   const FoundRoute elsewhere = Expected("B1S", "B3", 'V');
@@ -125,12 +152,14 @@ TEST_F(MouseDialogue, AFurtherSignalIsTakenOnlyInTheStartsDirectionAndUpToTheFou
     const char* next;
     std::uint8_t counterBefore;
     bool taken;
+    std::uint8_t button = kMouseLeft;
   } cases[] = {
-      {"AS1", 2, true},   // the exit signal ahead
-      {"AS1", 4, true},   // the fourth click
-      {"AS1", 5, false},  // a fifth signal click
-      {"AL1", 2, false},  // the other direction
-      {"B1S", 2, false},  // another station
+      {"AS1", 2, true},                 // the exit signal ahead
+      {"AS1", 4, true},                 // the fourth click
+      {"AS1", 5, false},                // a fifth signal click
+      {"AL1", 2, false},                // the other direction
+      {"B1S", 2, false},                // another station
+      {"AS1", 2, false, kMouseMiddle},  // a middle click while a train route is composed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.next) + " at " + std::to_string(c.counterBefore));
@@ -140,7 +169,7 @@ TEST_F(MouseDialogue, AFurtherSignalIsTakenOnlyInTheStartsDirectionAndUpToTheFou
     for (std::uint8_t k = 2; k < c.counterBefore; ++k) composing.ClickedCodes[k] = composing.ClickedCodes[1];
     composing.ClickCounter = c.counterBefore;
     const std::string label = composing.CommandLabel.Str();
-    Click(kMouseLeft, SignalPoint(c.next));
+    Click(c.button, SignalPoint(c.next));
     EXPECT_EQ(composing.ClickCounter, c.taken ? c.counterBefore + 1 : c.counterBefore);
     EXPECT_EQ(composing.CommandLabel.Str(), c.taken ? label + std::string(c.next).substr(1) + " " : label);
     EXPECT_FALSE(composing.CommandLabel.Empty()) << "the command stays open";
