@@ -2,8 +2,9 @@
 // Operations the clicks call whose subsystems are not written yet: the element menus, the
 // train running's clicks, the locomotive routing, the information texts and the close-up
 // highlight. Each is called in its place and does nothing for now; the subsystem that owns it
-// replaces it with the real operation of the same name. With the step trace on (tests) each
-// records its name and arguments, so a test can see which one a click reached.
+// replaces it with the real operation of the same name. With the step trace on (tests) a stand-in
+// records its name and arguments, so a test can see which one a click reached; those that look
+// for their own element under the click (true when they find one) record nothing.
 
 #include <cstdint>
 
