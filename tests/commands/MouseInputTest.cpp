@@ -274,6 +274,17 @@ TEST_F(StackWindow, MarkedEntriesAreRemovedWithYes) {
   }
 }
 
+TEST_F(StackWindow, ASixthClickedCommandIsRefusedByAFullStack) {
+  const ScreenPoint start = SignalPoint("A1S"), end = EndPoint(Expected("A1S", "A3", 'V').end);
+  for (int i = 1; i <= 6; ++i) {
+    Click(kMouseLeft, start);
+    Click(kMouseLeft, end);
+  }
+  EXPECT_EQ(Stack('A').Count, kCommandStackSize);
+  EXPECT_EQ(world->panel.MessageLines, 1) << "the full stack's message";
+  EXPECT_TRUE(world->routes.composing.CommandLabel.Empty());
+}
+
 TEST_F(StackWindow, TheModeFieldSwitchesTheStackMode) {
   const Station& a = world->layout.Stations[StationIndex('A')];
   const ScreenPoint field{a.X - 10, a.Y + 5};
