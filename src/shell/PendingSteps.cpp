@@ -19,13 +19,6 @@ void LoadState(World& world, Platform& /*platform*/, char /*slot*/) {
 // Recorded by its callers: the tick table and the end of a run.
 void SaveState(World& /*world*/, Platform& /*platform*/, bool /*automatic*/) {}
 
-void OnMouseDown(World& world, Platform& /*platform*/, std::uint8_t button, std::uint8_t modifiers, int x,
-                 int y) {
-  if (!world.shell.trace.enabled) return;
-  TraceStep(world, "OnMouseDown " + std::to_string(button) + " " + std::to_string(modifiers) + " " +
-                       std::to_string(x) + " " + std::to_string(y) + " @" + world.clock.SimTimeText.Str());
-}
-
 void OnKeyDown(World& world, Platform& /*platform*/, std::uint16_t key, std::uint8_t modifiers) {
   if (!world.shell.trace.enabled) return;
   TraceStep(world, "OnKeyDown " + std::to_string(key) + " " + std::to_string(modifiers) + " @" +
@@ -60,7 +53,6 @@ void CloseTextWindows(World& world) {
   TraceStep(world, "CloseTextWindows");
 }
 // The steps of the tick; the tick table records them.
-void HoverStep(World& /*world*/, Platform& /*platform*/) {}
 void RunBlockSections(World& /*world*/, Platform& /*platform*/) {}
 void BlinkCloseUpLamps(World& /*world*/) {}
 void BlinkCrossingLamps(World& /*world*/) {}
@@ -74,7 +66,6 @@ void AdvanceShuntRoutesH(World& /*world*/, Platform& /*platform*/) {}
 void AdvanceShuntRoutesP(World& /*world*/, Platform& /*platform*/) {}
 void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
 void TrainEntryStep(World& /*world*/, Platform& /*platform*/) {}
-void HandlePendingClick(World& /*world*/, Platform& /*platform*/) {}
 void OfferStep(World& /*world*/, Platform& /*platform*/) {}
 void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}

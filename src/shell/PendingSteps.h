@@ -43,11 +43,9 @@ void SelectInfoTab(World& world, int tab);                         // the info p
 inline constexpr int kInfoBoardTab = 1;                            // the tab of the train information board
 
 // --- input handed to the commands ---
-void OnMouseDown(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y);
 void OnKeyDown(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers);
 
 // --- the tick, in its order ---
-void HoverStep(World& world, Platform& platform);  // menu highlight and hover information at the mouse
 void RunBlockSections(World& world,
                       Platform& platform);            // trains on the line, area exit, departures to the line
 void BlinkCloseUpLamps(World& world);                 // blink registers of the close-up view
@@ -62,7 +60,6 @@ void AdvanceShuntRoutesH(World& world, Platform& platform);  // shunting routes 
 void AdvanceShuntRoutesP(World& world, Platform& platform);  // shunting routes from shunting signals
 void CouplingStep(World& world, Platform& platform);         // locomotives coupling to trains
 void TrainEntryStep(World& world, Platform& platform);       // trains entering from the timetable
-void HandlePendingClick(World& world, Platform& platform);   // the mouse click stored by the window
 void OfferStep(World& world, Platform& platform);            // request-box offers and answers
 
 // --- the tick, once a wall-clock second ---

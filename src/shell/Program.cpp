@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "commands/MouseInput.h"
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
 #include "data/Journal.h"
@@ -83,13 +84,14 @@ void OpenRun(World& world, Platform& platform) {
   PumpMessages(world, platform);
 }
 
-// Default settings, empty route tables, no closure planned and reset clocks, then the settings file,
-// the topology and the extra-train interval. False when the topology cannot be used.
+// Default settings, empty route tables and input state, no closure planned and reset clocks, then the
+// settings file, the topology and the extra-train interval. False when the topology cannot be used.
 bool InitialiseRun(World& world, Platform& platform) {
   world.settings = RunSettings{};
   TraceStep(world, "ResetRouteTables");
   ClearRouteTables(world.routes);
   world.situation = SituationState{};
+  world.commands = CommandsState{};  // no click, stack window or menu left from the last run
   ResetClocks(world);
   TraceStep(world, "ReadSettingsFile");
   ReadSettingsFile(world);
@@ -330,7 +332,11 @@ bool WriteScreenshot(const World& world, const std::filesystem::path& file) {
 }
 
 void CvaklaMys(World& world, Platform& platform, std::uint8_t button, std::uint8_t modifiers, int x, int y) {
-  pending::OnMouseDown(world, platform, button, modifiers, x, y);
+  if (world.shell.trace.enabled) [[unlikely]] {
+    TraceStep(world, "OnMouseDown " + std::to_string(button) + " " + std::to_string(modifiers) + " " +
+                         std::to_string(x) + " " + std::to_string(y) + " @" + world.clock.SimTimeText.Str());
+  }
+  OnMouseDown(world, platform, button, modifiers, x, y);
 }
 
 void CtiKlavesnici(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers) {
@@ -339,11 +345,7 @@ void CtiKlavesnici(World& world, Platform& platform, std::uint16_t key, std::uin
 }
 
 void PaintBox1MouseMove(World& world, int x, int y) {
-  ShellState& s = world.shell;
-  if (x != s.MouseX || y != s.MouseY) {
-    s.MouseX = x;
-    s.MouseY = y;
-  }
+  OnMouseMove(world, x, y);
 }
 
 void ShellHandler::OnActivate() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "commands/MouseInput.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/PendingDrawing.h"
@@ -45,7 +46,7 @@ using enum PumpsAfter;
 
 constexpr TickStep kTickSteps[] = {
     {"AdvanceSimClock", Run<AdvanceSimClock>, EveryTick, Once},
-    {"HoverStep", Run<pending::HoverStep>, EveryTick, Once},
+    {"HoverStep", Run<HoverStep>, EveryTick, Once},
     {"AdvancePoints", Run<AdvancePoints>, EveryTick, Once},
     {"RunBlockSections", Run<pending::RunBlockSections>, EveryTick, Once},
     {"BlinkCloseUpLamps", Run<pending::BlinkCloseUpLamps>, EveryTick, Once},
@@ -67,7 +68,7 @@ constexpr TickStep kTickSteps[] = {
     {"CouplingStep", Run<pending::CouplingStep>, EveryTick, Once},
     {"SeedRandom", Run<SeedRandom>, EveryTick, Once},
     {"TrainEntryStep", Run<pending::TrainEntryStep>, EveryTick, None},
-    {"HandlePendingClick", Run<pending::HandlePendingClick>, EveryTick, Once},
+    {"HandlePendingClick", Run<HandlePendingClick>, EveryTick, Once},
     {"OfferStep", Run<pending::OfferStep>, EveryTick, None},
     {"DrawRequestBoxes", Run<DrawRequestBoxes>, SecondPulse, Once},
     {"CountdownStep", Run<CountdownStep>, EveryTick, Once},

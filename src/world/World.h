@@ -2,6 +2,7 @@
 // All state of the program, one object, passed by reference to every operation.
 // Each member is owned by one subsystem; its header defines the fields.
 
+#include "commands/CommandsState.h"
 #include "core/Random.h"
 #include "data/JournalState.h"
 #include "data/LayoutState.h"
@@ -31,6 +32,7 @@ struct World {
   SituationState situation;
   RouteState routes;
   PanelState panel;
+  CommandsState commands;
   RandomGenerator random;
 };
 

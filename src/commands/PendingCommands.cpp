@@ -1,0 +1,59 @@
+#include "commands/PendingCommands.h"
+
+#include <string>
+
+#include "world/World.h"
+
+namespace verno {
+namespace {
+
+void Record(World& world, const std::string& step) {
+  if (world.shell.trace.enabled) [[unlikely]]
+    world.shell.trace.steps.push_back(step);
+}
+
+std::string At(int x, int y) {
+  return " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+}  // namespace
+
+void OpenMenu(World& world, Platform& /*platform*/, MenuClass menu, std::uint32_t code) {
+  Record(world, "OpenMenu " + std::to_string(static_cast<int>(menu)) + " " + std::to_string(code));
+}
+void CloseMenu(World& world, Platform& /*platform*/) {
+  Record(world, "CloseMenu");
+}
+void ExecuteLabel(World& world, Platform& /*platform*/) {
+  Record(world, "ExecuteLabel");
+}
+void HighlightLabel(World& world, std::uint8_t label) {
+  Record(world, "HighlightLabel " + std::to_string(label));
+}
+void TrainClick(World& world, Platform& /*platform*/, int x, int y) {
+  Record(world, "TrainClick" + At(x, y));
+}
+void RouteWaitingTrain(World& world, Platform& /*platform*/, std::uint16_t train, char station) {
+  Record(world, "RouteWaitingTrain " + std::to_string(train) + " " + std::string(1, station));
+}
+bool PanelAreaClick(World& /*world*/, Platform& /*platform*/, int /*x*/, int /*y*/) {
+  return false;
+}
+bool OpenListedTrainMenu(World& /*world*/, Platform& /*platform*/, int /*x*/, int /*y*/) {
+  return false;
+}
+bool ShowBoundaryTrackInfo(World& /*world*/, int /*x*/, int /*y*/) {
+  return false;
+}
+void ShowRequestBoxInfo(World& world, std::uint16_t box) {
+  Record(world, "ShowRequestBoxInfo " + std::to_string(box));
+}
+void ShowTrainBoxInfo(World& world, std::uint16_t stationTrack) {
+  Record(world, "ShowTrainBoxInfo " + std::to_string(stationTrack));
+}
+void ShowListedTrainInfo(World& /*world*/, int /*x*/, int /*y*/) {}
+void HighlightElement(World& world, std::uint32_t code) {
+  Record(world, "HighlightElement " + std::to_string(code));
+}
+
+}  // namespace verno

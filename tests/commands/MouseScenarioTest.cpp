@@ -1,0 +1,96 @@
+// The mouse played as a user plays it: a headless run of the program with a scenario script of
+// clicks at the bundled area's panel positions, looked at in the screenshot it takes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandsFixture.h"
+#include "core/Files.h"
+#include "panel/TrackDrawing.h"
+#include "routes/RouteModel.h"
+#include "shell/ShellFixture.h"
+
+namespace verno::testing {
+namespace {
+
+// A 24-bit BMP screenshot of the panel, bottom row first.
+class Screenshot {
+ public:
+  explicit Screenshot(const std::filesystem::path& file) : bytes_(ReadWholeFile(file).value_or("")) {}
+  bool ok() const { return bytes_.size() == kHeader + kStride * kScreenHeight; }
+  Rgb At(int x, int y) const {
+    const std::size_t at = kHeader + kStride * static_cast<std::size_t>(kScreenHeight - 1 - y) + 3u * x;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes_[at + i]); };
+    return MakeRgb(byte(2), byte(1), byte(0));
+  }
+  // Pixels of the box (inclusive) in the colour.
+  int Count(int x1, int y1, int x2, int y2, Rgb colour) const {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) n += At(x, y) == colour;
+    return n;
+  }
+
+ private:
+  static constexpr std::size_t kHeader = 54, kStride = 3 * kScreenWidth;
+  std::string bytes_;
+};
+
+using MouseScenario = BundledArea;
+
+// Pixels of a route's track sections in a colour, per section: the rows round each section's
+// row across the columns its drawing covers.
+std::vector<int> SectionPixels(const World& world, const Screenshot& picture, std::string_view path,
+                               Rgb colour) {
+  std::vector<int> counts;
+  for (std::size_t k = 2; k <= CodeCount(path); ++k) {
+    const auto [kind, n] = SplitCode(CodeAt(path, k));
+    if (kind != kTrackSectionKind) continue;
+    const TrackSection& s = world.layout.TrackSections[n];
+    const SectionExtent extent = TrackSectionExtent(s);
+    if (extent.empty) continue;
+    counts.push_back(picture.Count(extent.left, s.Y - 1, extent.right, s.Y + 1, colour));
+  }
+  return counts;
+}
+
+// Two clicks on the panel set a train route from Podlesí's entry signal 1S to track 3: the
+// command goes through the stack, its points are thrown, and ten seconds later every section of
+// the route is drawn in the train-route colour. "RC" on the signal releases it after 4.5 s with
+// a free approach: the sections are free again.
+TEST_F(MouseScenario, ATrainRouteClickedInAHeadlessRunIsSetAndReleasedByRC) {
+  const ScreenPoint start = SignalPoint("A1S");
+  const FoundRoute route = Expected("A1S", "A3", 'V');
+  const ScreenPoint end = EndPoint(route.end);
+  const auto set = std::filesystem::temp_directory_path() / "verno-mouse-set.bmp";
+  const auto released = std::filesystem::temp_directory_path() / "verno-mouse-released.bmp";
+  std::filesystem::remove(set);
+  std::filesystem::remove(released);
+  const auto at = [](ScreenPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+  HeadlessRun run("2026-01-05 08:00:00", "08:00:05 mouse left " + at(start) + "\n08:00:07 mouse left " +
+                                             at(end) + "\n08:00:20 screenshot " + set.string() +
+                                             "\n08:00:21 signal RC A1S\n08:00:30 screenshot " +
+                                             released.string() + "\n");
+  run.world->shell.limit.simTime = kRunStartTime + 35 * kTenthsPerSecond;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const Screenshot green(set), free(released);
+  ASSERT_TRUE(green.ok());
+  ASSERT_TRUE(free.ok());
+  const Palette& palette = run.world->screen.palette;
+  // The run has ended and freed its layout: the bundled area's own load gives the geometry.
+  const std::vector<int> lit = SectionPixels(*world, green, route.path.View(), palette[Colour::TrainRoute]);
+  ASSERT_FALSE(lit.empty());
+  for (std::size_t i = 0; i < lit.size(); ++i)
+    EXPECT_GT(lit[i], 0) << "section " << i + 1 << " of the set route";
+  for (const int n : SectionPixels(*world, free, route.path.View(), palette[Colour::TrainRoute]))
+    EXPECT_EQ(n, 0) << "a section still green after RC";
+  std::filesystem::remove(set);
+  std::filesystem::remove(released);
+}
+
+}  // namespace
+}  // namespace verno::testing
