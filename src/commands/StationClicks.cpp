@@ -5,6 +5,7 @@
 #include "panel/MessageAreas.h"
 #include "panel/StationAreas.h"
 #include "platform/Input.h"
+#include "routes/RouteSetting.h"
 #include "world/World.h"
 
 namespace verno {
@@ -23,16 +24,9 @@ bool EntryUsed(const CommandEntry& e) {
   return !e.Segments[1].Empty();
 }
 
-// Removes entry i: the ones behind it move up, the last place becomes a free entry.
-void RemoveEntry(CommandStack& stack, std::size_t i) {
-  for (std::size_t k = i; k < kCommandStackSize; ++k) stack.Entries[k] = stack.Entries[k + 1];
-  stack.Entries[kCommandStackSize] = CommandEntry{};
-  if (stack.Count > 0) --stack.Count;
-}
-
 void RemoveMarkedEntries(World& world, Station& station) {
   for (std::size_t i = kCommandStackSize; i >= 1; --i)
-    if (world.panel.StackMarks[i] == kMarked) RemoveEntry(station.Stack, i);
+    if (world.panel.StackMarks[i] == kMarked) RemoveStackEntry(station.Stack, i);
   world.panel.StackMarks = {};
 }
 

@@ -168,8 +168,9 @@ void AnnounceRouteEnd(World& world, std::string_view segment) {
     layout.StationTracks[track].ExpectedTrain = train;
 }
 
-// Entry e leaves the stack: those behind move up with their marks cleared, the last place is free.
-void RemoveEntry(CommandStack& stack, std::size_t e) {
+}  // namespace
+
+void RemoveStackEntry(CommandStack& stack, std::size_t e) {
   for (std::size_t i = e; i < kCommandStackSize; ++i) {
     stack.Entries[i] = stack.Entries[i + 1];
     stack.Entries[i].RouteClass &= kRouteKindBits;
@@ -177,6 +178,8 @@ void RemoveEntry(CommandStack& stack, std::size_t e) {
   stack.Entries[kCommandStackSize] = CommandEntry{};
   if (stack.Count > 0) --stack.Count;
 }
+
+namespace {
 
 void WorkEntry(World& world, char letter, std::size_t e) {
   CommandStack& stack = world.layout.Stations[StationIndex(letter)].Stack;
@@ -196,7 +199,7 @@ void WorkEntry(World& world, char letter, std::size_t e) {
   if (!ready || (entry.RouteClass & kCommandHeld)) return;
   const CommandSegments segments = entry.Segments;
   for (const RoutePath& segment : segments) CommitSegment(world, segment.View(), routeClass);
-  RemoveEntry(stack, e);
+  RemoveStackEntry(stack, e);
   if (stack.Mode == 'K') stack.Mode = 'Z';
   DrawStationLabel(world, letter);
 }

@@ -25,6 +25,10 @@ using CommandSegments = SlotArray<RoutePath, kCommandSegments>;
 void QueueCommand(World& world, char station, const CommandSegments& segments, std::string_view label,
                   std::uint8_t routeClass, int firstClickX);
 
+// Entry e leaves the stack: those behind move up with their marks cleared, the last place is
+// free, the count drops by one.
+void RemoveStackEntry(CommandStack& stack, std::size_t e);
+
 // The message of a full stack, after the station's short name (Windows-1250).
 std::string_view StackFullText();
 
