@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "movement/Movement.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/PendingDrawing.h"
@@ -10,6 +11,7 @@
 #include "panel/TrackDrawing.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "sim/Running.h"
 #include "world/World.h"
 
 namespace verno {
@@ -42,18 +44,18 @@ constexpr TickStep kTickSteps[] = {
     {"AdvanceSimClock", Run<AdvanceSimClock>, EveryTick, Once},
     {"HoverStep", Run<pending::HoverStep>, EveryTick, Once},
     {"AdvancePoints", Run<AdvancePoints>, EveryTick, Once},
-    {"RunBlockSections", Run<pending::RunBlockSections>, EveryTick, Once},
+    {"RunBlockSections", Run<RunBlockSections>, EveryTick, Once},
     {"BlinkCloseUpLamps", Run<pending::BlinkCloseUpLamps>, EveryTick, Once},
     {"BlinkCrossingLamps", Run<pending::BlinkCrossingLamps>, EveryTick, Once},
     {"RefreshCloseUp", Run<pending::RefreshCloseUp>, EveryTick, Once},
     {"WorkStacks", Run<pending::WorkStacks>, EveryTick, Once},
     {"ApproachStep", Run<pending::ApproachStep>, EveryTick, Once},
     {"RearmStep", Run<pending::RearmStep>, EveryTick, Once},
-    {"StartRoutes", Run<pending::StartRoutes>, EveryTick, Once},
-    {"AdvanceTrainRoutes", Run<pending::AdvanceTrainRoutes>, EveryTick, Once},
+    {"StartRoutes", Run<StartRoutes>, EveryTick, Once},
+    {"AdvanceTrainRoutes", Run<AdvanceTrainRoutes>, EveryTick, Once},
     {"BlockAheadStep", Run<pending::BlockAheadStep>, EveryTick, Once},
-    {"AdvanceShuntRoutesH", Run<pending::AdvanceShuntRoutesH>, EveryTick, Once},
-    {"AdvanceShuntRoutesP", Run<pending::AdvanceShuntRoutesP>, EveryTick, Once},
+    {"AdvanceShuntRoutesH", Run<AdvanceShuntRoutesH>, EveryTick, Once},
+    {"AdvanceShuntRoutesP", Run<AdvanceShuntRoutesP>, EveryTick, Once},
     {"ExpireInfoBox", Run<ExpireInfoBox>, EveryTick, Once},
     {"ExpireTrainWindow", Run<ExpireTrainWindow>, EveryTick, Once},
     {"ExpireCloseUp", Run<ExpireCloseUp>, EveryTick, Once},

@@ -10,7 +10,8 @@ namespace verno::pending {
 namespace {
 
 void Trace(World& world, std::string_view name, std::int64_t argument) {
-  if (world.shell.trace.enabled) world.shell.trace.steps.push_back(std::string(name) + " " + std::to_string(argument));
+  if (world.shell.trace.enabled)
+    world.shell.trace.steps.push_back(std::string(name) + " " + std::to_string(argument));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace pending {
 void PlaceOnStationTrack(World& world, Platform& platform, std::uint16_t track);  // a train arrived
 void BankerNotice(World& world, std::uint16_t track);  // the banker may come off (also when leaving)
 void BoardingEndangered(World& world, Platform& platform, std::uint16_t track);  // a train runs onto it
-void EndOfRoute(World& world, Platform& platform, std::uint16_t track);  // a route ended on the track
+void EndOfRoute(World& world, Platform& platform, std::uint16_t track);          // a route ended on the track
 
 // --- scoring ---
 void DepartureDelay(World& world, std::uint16_t train, char station);  // delay when leaving a station

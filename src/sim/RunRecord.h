@@ -12,15 +12,15 @@ namespace verno {
 struct World;
 
 enum class RunReason : std::uint8_t {
-  Booked,           // the train ended its run in the area (points = what it earned)
-  DelayIncrease,    // its delay grew inside the area
-  WrongLineTrack,   // it departed onto the wrong track of a double-track line
-  ClosedTrackBonus, // it ran on the open track beside a closed one
+  Booked,            // the train ended its run in the area (points = what it earned)
+  DelayIncrease,     // its delay grew inside the area
+  WrongLineTrack,    // it departed onto the wrong track of a double-track line
+  ClosedTrackBonus,  // it ran on the open track beside a closed one
 };
 
 struct RunEntry {
-  std::int32_t time = 0;   // SimTime
-  PString<5> number;       // the train's number, columns 1-5
+  std::int32_t time = 0;  // SimTime
+  PString<5> number;      // the train's number, columns 1-5
   RunReason reason = RunReason::Booked;
   std::int32_t points = 0;  // lost (penalties, negative), gained (bonuses) or earned (bookings)
   // Bookings only: when the train came into the area and its delays then and now.

@@ -38,11 +38,11 @@ constexpr int kSlowTrainSpeed = 16;  // m/s: at most this, a train without known
 // Gradient loss per mille of speed for each per mille uphill.
 constexpr int kGradientLossPassenger = 30, kGradientLossOther = 40;
 constexpr int kPerMille = 1000;
-constexpr char kNoGradientMark = '#';      // column 22: the gradient does not slow the train
-constexpr char kConsignmentMark = '!';     // column 22: an extraordinary consignment
-constexpr char kWaiverMark = '!';          // column 11: the direction check is waived
-constexpr char kPushedMark = '1';          // column 24
-constexpr char kLightEngineDigit = '7';    // numbers from 7 run like light engines
+constexpr char kNoGradientMark = '#';    // column 22: the gradient does not slow the train
+constexpr char kConsignmentMark = '!';   // column 22: an extraordinary consignment
+constexpr char kWaiverMark = '!';        // column 11: the direction check is waived
+constexpr char kPushedMark = '1';        // column 24
+constexpr char kLightEngineDigit = '7';  // numbers from 7 run like light engines
 constexpr std::string_view kPassengerLimit = "30000";
 constexpr std::string_view kShortStopLimit = "40000";
 
@@ -50,20 +50,20 @@ constexpr std::string_view kShortStopLimit = "40000";
 constexpr std::int32_t kLastBlockRunTime = 10;  // the last section before the area boundary
 constexpr std::int32_t kLeaveMargin = 10;
 constexpr std::int32_t kHaltStopLate = 650, kHaltStop = 800;
-constexpr std::int32_t kWaitingGrowth = 10;         // a waiting head's run time grows a second a second
-constexpr std::int32_t kBrakingDelayBase = 200;     // a following train that braked: 20 s ...
-constexpr std::int32_t kBrakingDelayStep = 10;      // ... plus 0..9 s
-constexpr int kWaitingSpeedPercent = 70;            // speed shown while the head waits
-constexpr std::int32_t kDelayReportMinutes = 2;     // a delay grown by more is reported at the exit
+constexpr std::int32_t kWaitingGrowth = 10;      // a waiting head's run time grows a second a second
+constexpr std::int32_t kBrakingDelayBase = 200;  // a following train that braked: 20 s ...
+constexpr std::int32_t kBrakingDelayStep = 10;   // ... plus 0..9 s
+constexpr int kWaitingSpeedPercent = 70;         // speed shown while the head waits
+constexpr std::int32_t kDelayReportMinutes = 2;  // a delay grown by more is reported at the exit
 constexpr std::uint16_t kLineArrowBits = kLineArrowLeft | kLineArrowRight;
 
 // Departures.
-constexpr std::int32_t kHeldExtra = 100;           // the train was held at the signal
-constexpr std::int32_t kWaitedFor = 200;           // waited more than 20 s ...
-constexpr std::int32_t kWaitedExtraBase = 150;     // ... starts 15 s later
-constexpr std::int32_t kReadyInTime = 30;          // the route was ready within 3 s of the stand's end
+constexpr std::int32_t kHeldExtra = 100;        // the train was held at the signal
+constexpr std::int32_t kWaitedFor = 200;        // waited more than 20 s ...
+constexpr std::int32_t kWaitedExtraBase = 150;  // ... starts 15 s later
+constexpr std::int32_t kReadyInTime = 30;       // the route was ready within 3 s of the stand's end
 constexpr std::int32_t kLineStartDelay = 10;
-constexpr std::int32_t kShuntWaitWithTrain = 480;  // a unit beside a train or not yet coupled
+constexpr std::int32_t kShuntWaitWithTrain = 480;   // a unit beside a train or not yet coupled
 constexpr std::uint8_t kHeldRouteSpeed = 11;        // m/s: a held or waiting train starts at most so
 constexpr std::uint8_t kConsignmentSpeed = 6;       // m/s, an extraordinary consignment
 constexpr std::uint8_t kConsignmentFreeSpeed = 18;  // routes from this speed do not slow it
@@ -176,8 +176,8 @@ std::string RemainingRoute(const World& world, std::uint16_t train) {
 }
 
 // Start delay and speed of a train leaving a station track (in, out: H); T when its stand ended.
-std::int32_t StationStartDelay(World& world, std::uint16_t k, char station, const StationTrack& t, std::int32_t T,
-                               std::size_t slot, std::uint8_t& H) {
+std::int32_t StationStartDelay(World& world, std::uint16_t k, char station, const StationTrack& t,
+                               std::int32_t T, std::size_t slot, std::uint8_t& H) {
   const TrainRecord& r = world.trains.TrainTable[k];
   const bool shortStops = NumberBelow(world, k, kShortStopLimit);
   const bool K = StopMinutes(world, k, station) > 0 && (t.PlatformFlags & kTrackTrainsStop) && shortStops;
@@ -235,7 +235,8 @@ Approach WaitingTrain(World& world, const MainSignal& sig) {
   } else if (e2.kind == kTrackSectionKind && e1.kind == kStationTrackKind) {
     const StationTrack& t = world.layout.StationTracks[e1.index];
     const std::int32_t T = t.ArrivedAt + t.MinStand;
-    if (t.TrainIndex == 0 || now < T || T == 0 || world.layout.TrackSections[e2.index].State != Colour::Occupied)
+    if (t.TrainIndex == 0 || now < T || T == 0 ||
+        world.layout.TrackSections[e2.index].State != Colour::Occupied)
       return {};
     a.train = t.TrainIndex;
     a.readyAt = T;
@@ -253,7 +254,8 @@ std::uint8_t BoundRouteSpeed(World& world, std::size_t slot, std::uint16_t k, co
   V.SlotTrainSpeed[slot] = w;
   std::uint8_t H = RouteLineValue(line, kSpeedFromEnd);
   if (H > kHeldRouteSpeed && a.extra > 0) H = kHeldRouteSpeed;
-  if (LineChar(world, k, kSpecialMarkColumn) == kConsignmentMark && H < kConsignmentFreeSpeed) w = kConsignmentSpeed;
+  if (LineChar(world, k, kSpecialMarkColumn) == kConsignmentMark && H < kConsignmentFreeSpeed)
+    w = kConsignmentSpeed;
   H = std::min(H, w);
   SetRouteLineValue(line, kLengthFromEnd, TrainLength(world, k));
   const std::uint8_t u = a.standSpeed;
@@ -284,7 +286,8 @@ bool DirectionAllowed(World& world, Platform& platform, std::size_t slot, std::u
 
 std::uint16_t LineTrackOf(const World& world, int b) {
   if (b <= 0 || b > world.layout.BlockSectionCount()) return 0;
-  const SplitElement e = SplitCode(world.layout.BlockSections[static_cast<std::size_t>(b)].Neighbours[kBlockLineSlot]);
+  const SplitElement e =
+      SplitCode(world.layout.BlockSections[static_cast<std::size_t>(b)].Neighbours[kBlockLineSlot]);
   return e.kind == kLineTrackKind ? e.index : 0;
 }
 
@@ -335,7 +338,8 @@ std::uint8_t BlockSpeed(const World& world, std::uint16_t train, int b) {
   const int v = std::min<int>(maxSpeed, s.SpeedLimit);
   const bool lightEngine = LineChar(world, train, kNumberColumn) == kLightEngineDigit;
   int margin = kMarginUnknown;
-  if ((r.DelayMinutes >= 0 && r.DelayMinutes != kNoDelay) || (r.DelayMinutes == kNoDelay && maxSpeed <= kSlowTrainSpeed)) {
+  if ((r.DelayMinutes >= 0 && r.DelayMinutes != kNoDelay) ||
+      (r.DelayMinutes == kNoDelay && maxSpeed <= kSlowTrainSpeed)) {
     margin = kMarginKnownDelay;
   } else if (LineChar(world, train, kHaltColumn) == 'z' || lightEngine) {
     margin = kMarginHaltTrain;
@@ -360,7 +364,8 @@ void AdvanceOnBlock(World& world, int a) {
   const std::uint16_t line = LineTrackOf(world, a);
   const std::int32_t now = world.clock.SimTime;
   const std::uint16_t k = s.BlockTrain;
-  if (line != 0 && world.layout.LineTracks[line].LineFlags & kLineEmergencyReversal) return;  // stopped on the line
+  if (line != 0 && world.layout.LineTracks[line].LineFlags & kLineEmergencyReversal)
+    return;  // stopped on the line
   if (now < s.EnteredAt + s.RunTime || s.EnteredAt == 0 || k == 0) return;
   const int n = NextBlock(world, a);
   if (n <= 0) return;
@@ -467,7 +472,8 @@ void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
   if (a.track != 0) {
     const PString<100>& occupants = world.layout.StationTracks[a.track].Occupants;
     const std::size_t P = occupants.Pos("@");
-    if (P == 0 || (FacesLeft(sig.Flags) && P >= 2) || (!FacesLeft(sig.Flags) && P < occupants.Length())) return;
+    if (P == 0 || (FacesLeft(sig.Flags) && P >= 2) || (!FacesLeft(sig.Flags) && P < occupants.Length()))
+      return;
   }
   if (!MayDepart(world, s, k)) return;
   if (!DirectionAllowed(world, platform, slot, k, end)) return;
@@ -482,13 +488,15 @@ void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
   }
   const SplitElement last = SplitCode(CodeAt(line, codes - 1));
   if (H >= 22 && last.kind == kBlockSectionKind && NextBlock(world, last.index) > 0 &&
-      world.layout.BlockSections[static_cast<std::size_t>(NextBlock(world, last.index))].State == Colour::Occupied)
+      world.layout.BlockSections[static_cast<std::size_t>(NextBlock(world, last.index))].State ==
+          Colour::Occupied)
     H = H * 5 / 10;
   V.SlotStartTime[slot] = world.clock.SimTime + d + a.extra;
   V.SlotUse[slot] = 2;
   const bool endsAtSlowStation = SplitCode(end).kind == kStationTrackKind &&
                                  pending::SlowStartStation(world, StationOfElement(world, end));
-  if ((pending::SlowStartStation(world, sig.Name.At(1)) || endsAtSlowStation) && H >= 9 && H <= kHeldRouteSpeed)
+  if ((pending::SlowStartStation(world, sig.Name.At(1)) || endsAtSlowStation) && H >= 9 &&
+      H <= kHeldRouteSpeed)
     H = kShuntSpeed;
   SetRouteLineValue(line, kSpeedFromEnd, H);
   V.SlotSpeed[slot] = H;
@@ -500,7 +508,8 @@ bool MayDepart(const World& world, std::uint16_t s, std::uint16_t train) {
   if (LineChar(world, train, kStandStateColumn) != 'T') return false;
   if (direction != 'A' && direction != DirectionLetter(sig.Flags)) return false;
   const SplitElement e1 = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairFirst)]);
-  if (e1.kind != kStationTrackKind || !(world.layout.StationTracks[e1.index].PlatformFlags & kTrackTrainsStop))
+  if (e1.kind != kStationTrackKind ||
+      !(world.layout.StationTracks[e1.index].PlatformFlags & kTrackTrainsStop))
     return true;
   const char station = sig.Name.At(1);
   const char mark = LineChar(world, train, kSpecialMarkColumn);
@@ -511,7 +520,8 @@ bool MayDepart(const World& world, std::uint16_t s, std::uint16_t train) {
 }
 
 bool WrongDirection(const World& world, std::uint16_t train, ElementCode endCode) {
-  if (LineChar(world, train, kPushedColumn) == kPushedMark || LineChar(world, train, kWaiverColumn) == kWaiverMark)
+  if (LineChar(world, train, kPushedColumn) == kPushedMark ||
+      LineChar(world, train, kWaiverColumn) == kWaiverMark)
     return false;
   const SplitElement e = SplitCode(endCode);
   const std::string route = RemainingRoute(world, train);
@@ -578,7 +588,8 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
 template <class Signal, class Table>
 void DepartShunt(World& world, const Signal& sig, Table& table) {
   const auto slot = static_cast<std::size_t>(std::abs(sig.RouteLink) % kLinkSlots);
-  if (sig.State != Colour::ProceedShunting || slot == 0 || slot > table.kSlots || table.SlotUse[slot] != 0) return;
+  if (sig.State != Colour::ProceedShunting || slot == 0 || slot > table.kSlots || table.SlotUse[slot] != 0)
+    return;
   const std::int32_t T = ShuntUnitReady(world, sig);
   if (T == 0) return;
   const std::int32_t now = world.clock.SimTime;
