@@ -60,11 +60,7 @@ constexpr std::string_view kStationGroup = "GIKLMNW";    // stations whose signa
 constexpr int kWrongTrackPenalty[] = {6, 6, 4, 2, 2, 2, 2, 0};
 constexpr int kClosedTrackBonus[] = {10, 9, 7, 7, 6, 5, 4, 2};
 
-char LineChar(const World& world, std::uint16_t train, std::size_t column) {
-  return Column(world.trains.TrainTable[train].Line, column);
-}
-
-void SetLineChar(World& world, std::uint16_t train, std::size_t column, char c) {
+void SetTrainColumn(World& world, std::uint16_t train, std::size_t column, char c) {
   TrainLine& line = world.trains.TrainTable[train].Line;
   std::string text = line.Str();
   SetColumn(text, column, c);
@@ -72,8 +68,8 @@ void SetLineChar(World& world, std::uint16_t train, std::size_t column, char c) 
 }
 
 void SwapDirection(World& world, std::uint16_t train) {
-  const char d = LineChar(world, train, kDirectionColumn);
-  if (d == 'S' || d == 'L') SetLineChar(world, train, kDirectionColumn, d == 'S' ? 'L' : 'S');
+  const char d = TrainColumn(world, train, kDirectionColumn);
+  if (d == 'S' || d == 'L') SetTrainColumn(world, train, kDirectionColumn, d == 'S' ? 'L' : 'S');
 }
 
 std::int32_t ElementLength(const World& world, ElementCode code) {
@@ -87,12 +83,6 @@ void DrawOccupied(World& world, ElementCode code) {
   const SplitElement e = SplitCode(code);
   if (e.kind == kTrackSectionKind) RedrawTrackSection(world, e.index, Colour::Occupied);
   if (e.kind == kBlockSectionKind) RedrawBlockSection(world, e.index, Colour::Occupied);
-}
-
-bool BlockOccupied(const World& world, int b) {
-  if (b <= 0) return false;
-  const std::uint8_t state = world.layout.BlockSections[static_cast<std::size_t>(b)].State;
-  return state == Colour::Occupied || state == Colour::OccupiedShunting;
 }
 
 // One route slot of one table, for one step.
@@ -185,7 +175,8 @@ bool SlotMover<Table>::StandingLimit() {
   if (B_.kind == kLineTrackKind && (w_.layout.LineTracks[B_.index].LineFlags & kLineEmergencyReversal) &&
       t_.SlotUse[i_] == kHeadDeparted)
     return false;
-  if (k_ != 0 && LineChar(w_, k_, kSpecialMarkColumn) == '!' && speedChar_ < kConsignmentFreeSpeed)
+  if (k_ != 0 && TrainColumn(w_, k_, kSpecialMarkColumn) == kConsignmentMark &&
+      speedChar_ < kConsignmentFreeSpeed)
     t_.SlotSpeed[i_] = kConsignmentSpeed;
   return true;
 }
@@ -274,7 +265,7 @@ void SlotMover<Table>::Start() {
   const std::int32_t now = w_.clock.SimTime;
   if (rules_.trainRoutes && pending::SlowStartStation(w_, w_.layout.MainSignals[s_].Name.At(1)) &&
       t_.SlotSpeed[i_] > kSlowStartSpeed && t_.SlotSpeed[i_] < 12 && k_ != 0 &&
-      LineChar(w_, k_, kNumberColumn) > '3') {
+      TrainColumn(w_, k_, kNumberColumn) > '3') {
     t_.SlotSpeed[i_] = kSlowStartSpeed;
     SetRouteLineValue(t_.Lines[i_], kSpeedFromEnd, kSlowStartSpeed);
   }
@@ -282,8 +273,8 @@ void SlotMover<Table>::Start() {
   if (k_ != 0) {
     TrainRecord& r = w_.trains.TrainTable[k_];
     r.RunSpeed = t_.SlotSpeed[i_];
-    SetLineChar(w_, k_, kStandStateColumn, 'T');
-    SetLineChar(w_, k_, kCountdownColumn, ' ');
+    SetTrainColumn(w_, k_, kStandStateColumn, 'T');
+    SetTrainColumn(w_, k_, kCountdownColumn, ' ');
     r.SpeedPercent = 100;
   }
   // The head enters code 2.
@@ -307,14 +298,8 @@ void SlotMover<Table>::Start() {
   if (A_.kind == kBlockSectionKind) {
     w_.layout.BlockSections[A_.index].BlockTrain = 0;
     // The train has left the line: its row in the line track's list goes.
-    if (B_.kind == kLineTrackKind && k_ != 0 && w_.layout.LineTracks[B_.index].Trains[1] == k_) {
-      LineTrack& l = w_.layout.LineTracks[B_.index];
-      for (std::size_t row = 1; row < l.Trains.Size(); ++row) l.Trains[row] = l.Trains[row + 1];
-      l.Trains[l.Trains.Size()] = 0;
-      if (l.Spare1 > 0) --l.Spare1;  // the list's count
-      if (l.Tags.Length() > 1) l.Tags.Delete(1, 2);
-      DrawLineTrackTrains(w_, B_.index, true);
-    }
+    if (B_.kind == kLineTrackKind && k_ != 0 && w_.layout.LineTracks[B_.index].Trains[1] == k_)
+      RemoveFirstLineTrain(w_, B_.index);
   }
   t_.SlotUse[i_] = 3;
 }
@@ -348,9 +333,9 @@ void SlotMover<Table>::ArriveOnStationTrack(ElementCode q, std::uint16_t e) {
   if (k != 0) {
     w_.trains.TrainTable[k].Location = MakeCode(kStationTrackKind, e);
     if (TurnsTrain()) SwapDirection(w_, k);
-    if (LineChar(w_, k, kSpecialMarkColumn) == '!' && speedChar_ < kConsignmentFreeSpeed)
+    if (TrainColumn(w_, k, kSpecialMarkColumn) == kConsignmentMark && speedChar_ < kConsignmentFreeSpeed)
       a = kConsignmentSpeed;
-    SetLineChar(w_, k, kWaiverColumn, ' ');
+    SetTrainColumn(w_, k, kWaiverColumn, ' ');
   }
   a = std::max<std::int32_t>(1, a);
   track.ArrivedAt = now;
@@ -400,8 +385,8 @@ void SlotMover<Table>::EnterLine(std::uint16_t q, std::uint16_t lineTrack) {
     if (TurnsTrain()) SwapDirection(w_, k);
     const int u = r.RunSpeed;
     int speed = BlockSpeed(w_, k, q);
-    const bool halts = LineChar(w_, k, kHaltColumn) == 'z';
-    if (LineChar(w_, k, kSpecialMarkColumn) != '#' && speed != u && !halts)
+    const bool halts = TrainColumn(w_, k, kHaltColumn) == kHaltMark;
+    if (TrainColumn(w_, k, kSpecialMarkColumn) != kNoGradientMark && speed != u && !halts)
       speed = speed <= u ? (u + speed) / 2 : speed > u + 7 ? (2 * u + speed) / 3 : (u + speed) / 2;
     if (BlockOccupied(w_, NextBlock(w_, q)) && speed > kFastLineSpeed) speed = speed * 7 / 10;
     speed = std::max(1, speed);
@@ -522,12 +507,8 @@ void SlotMover<Table>::TailLeavesStart() {
     q.Flags &= static_cast<std::uint16_t>(~kBlockWarned);
     ClearBlockTail(w_, platform_, Q.index);
     if (B_.kind == kLineTrackKind) {
-      LineTrack& b = w_.layout.LineTracks[B_.index];
-      b.LineFlags &= static_cast<std::uint8_t>(~kLineFirstRowHighlighted);
-      bool occupied = false;
-      for (int x = b.FirstBlock; x <= b.LastBlock; ++x) occupied = occupied || BlockOccupied(w_, x);
-      if (!occupied && !(b.LineFlags & kLineRouteSet) && !(b.DrawFlags & (kLineArrowLeft | kLineArrowRight)))
-        b.LineFlags |= kLineFree;
+      w_.layout.LineTracks[B_.index].LineFlags &= static_cast<std::uint8_t>(~kLineFirstRowHighlighted);
+      MarkLineFreeWhenEmpty(w_, B_.index);
       DrawLineTrackArrow(w_, B_.index);
     }
   }
@@ -718,14 +699,14 @@ void CheckLineTrack(World& world, std::uint16_t train, std::uint16_t b) {
   const LineTrack& o = world.layout.LineTracks[other];
   const bool closed = (o.LineFlags & kLineClosed) != 0;
   const int cls = TrainClass(world.trains.TrainTable[train].Line);
-  if (closed && NumberBelow(world, train, "30000")) {
+  if (closed && NumberBelow(world, train, kPassengerLimit)) {
     const int bonus = kClosedTrackBonus[cls - 1];
     world.trains.TrainTable[train].PointsLeft += bonus;
     RecordPoints(world, train, RunReason::ClosedTrackBonus, bonus);
   }
-  if (LineChar(world, train, kHaltColumn) != 'z') return;
+  if (TrainColumn(world, train, kHaltColumn) != kHaltMark) return;
   if ((closed || !LineHasHalt(world, line) || LineCarriesTrain(world, o)) && trackNumber != '0') return;
-  const char direction = LineChar(world, train, kDirectionColumn);
+  const char direction = TrainColumn(world, train, kDirectionColumn);
   const bool wrong = (direction == 'S' && trackNumber != '2') || (direction == 'L' && trackNumber != '1');
   if (!wrong) return;
   const int points = kWrongTrackPenalty[cls - 1];

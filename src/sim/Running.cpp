@@ -38,12 +38,7 @@ constexpr int kSlowTrainSpeed = 16;  // m/s: at most this, a train without known
 // Gradient loss per mille of speed for each per mille uphill.
 constexpr int kGradientLossPassenger = 30, kGradientLossOther = 40;
 constexpr int kPerMille = 1000;
-constexpr char kNoGradientMark = '#';    // column 22: the gradient does not slow the train
-constexpr char kConsignmentMark = '!';   // column 22: an extraordinary consignment
-constexpr char kWaiverMark = '!';        // column 11: the direction check is waived
-constexpr char kPushedMark = '1';        // column 24
 constexpr char kLightEngineDigit = '7';  // numbers from 7 run like light engines
-constexpr std::string_view kPassengerLimit = "30000";
 constexpr std::string_view kShortStopLimit = "40000";
 
 // Run times, tenths of a second.
@@ -70,10 +65,6 @@ constexpr std::uint8_t kConsignmentFreeSpeed = 18;  // routes from this speed do
 constexpr std::uint8_t kShuntSpeed = 8;             // m/s
 constexpr std::int32_t kTailHeld = 255;             // SlotStepTime: the tail does not start
 
-char LineChar(const World& world, std::uint16_t train, std::size_t column) {
-  return Column(world.trains.TrainTable[train].Line, column);
-}
-
 char DirectionLetter(std::uint16_t signalFlags) {
   return FacesLeft(signalFlags) ? 'L' : 'S';
 }
@@ -89,22 +80,6 @@ int BlockNeighbour(const World& world, int b, bool along) {
   return e.kind == kBlockSectionKind ? e.index : kNoBlock;
 }
 
-bool BlockOccupied(const World& world, int b) {
-  if (b <= 0) return false;
-  const std::uint8_t state = world.layout.BlockSections[static_cast<std::size_t>(b)].State;
-  return state == Colour::Occupied || state == Colour::OccupiedShunting;
-}
-
-// Removes the first train of a line track's list; the rows below move up.
-void RemoveFirstLineTrain(World& world, std::uint16_t line) {
-  LineTrack& l = world.layout.LineTracks[line];
-  for (std::size_t row = 1; row < l.Trains.Size(); ++row) l.Trains[row] = l.Trains[row + 1];
-  l.Trains[l.Trains.Size()] = 0;
-  if (l.Spare1 > 0) --l.Spare1;  // the list's count
-  if (l.Tags.Length() > 1) l.Tags.Delete(1, 2);
-  DrawLineTrackTrains(world, line, true);
-}
-
 // The main signals at both ends of a line track that show proceed get their aspects again.
 void RecomputeLineSignals(World& world, std::uint16_t line) {
   for (const ElementCode code : world.layout.LineTracks[line].Neighbours) {
@@ -112,17 +87,6 @@ void RecomputeLineSignals(World& world, std::uint16_t line) {
     if (e.kind == kMainSignalKind && world.layout.MainSignals[e.index].State == Colour::Proceed)
       pending::ComputeAspect(world, e.index);
   }
-}
-
-// The line track of block p may change its direction again once nothing runs or is set on it.
-void MarkLineFreeWhenEmpty(World& world, std::uint16_t line) {
-  if (line == 0) return;
-  LineTrack& l = world.layout.LineTracks[line];
-  if (l.LineFlags & kLineRouteSet || l.DrawFlags & kLineArrowBits) return;
-  for (int b = l.FirstBlock; b <= l.LastBlock; ++b)
-    if (BlockOccupied(world, b)) return;
-  l.LineFlags |= kLineFree;
-  DrawLineTrackArrow(world, line);
 }
 
 void FreeBlock(World& world, int b) {
@@ -145,7 +109,7 @@ void LeaveArea(World& world, Platform& platform, int a) {
     if (r.DelayMinutes - r.EntryDelay > kDelayReportMinutes)
       pending::ReportDelayIncrease(world, platform, k, r.DelayMinutes);
     pending::BookTrain(world, k);
-    if (LineChar(world, k, kSpecialMarkColumn) == kConsignmentMark) {
+    if (TrainColumn(world, k, kSpecialMarkColumn) == kConsignmentMark) {
       pending::ConsignmentLeft(world);
       pending::BookTrain(world, k);
     }
@@ -202,7 +166,7 @@ std::int32_t StationStartDelay(World& world, std::uint16_t k, char station, cons
   } else if (world.routes.V.SlotStepTime[slot] == kTailHeld) {
     d = 0;
   }
-  if (LineChar(world, k, kWaiverColumn) == kWaiverMark) d = 200;
+  if (TrainColumn(world, k, kWaiverColumn) == kWaiverMark) d = 200;
   return d;
 }
 
@@ -254,7 +218,7 @@ std::uint8_t BoundRouteSpeed(World& world, std::size_t slot, std::uint16_t k, co
   V.SlotTrainSpeed[slot] = w;
   std::uint8_t H = RouteLineValue(line, kSpeedFromEnd);
   if (H > kHeldRouteSpeed && a.extra > 0) H = kHeldRouteSpeed;
-  if (LineChar(world, k, kSpecialMarkColumn) == kConsignmentMark && H < kConsignmentFreeSpeed)
+  if (TrainColumn(world, k, kSpecialMarkColumn) == kConsignmentMark && H < kConsignmentFreeSpeed)
     w = kConsignmentSpeed;
   H = std::min(H, w);
   SetRouteLineValue(line, kLengthFromEnd, TrainLength(world, k));
@@ -283,6 +247,35 @@ bool DirectionAllowed(World& world, Platform& platform, std::size_t slot, std::u
 }  // namespace
 
 // ---- Block sections ---------------------------------------------------------------------------
+
+char TrainColumn(const World& world, std::uint16_t train, std::size_t column) {
+  return Column(world.trains.TrainTable[train].Line, column);
+}
+
+bool BlockOccupied(const World& world, int b) {
+  if (b <= 0) return false;
+  const std::uint8_t state = world.layout.BlockSections[static_cast<std::size_t>(b)].State;
+  return state == Colour::Occupied || state == Colour::OccupiedShunting;
+}
+
+void RemoveFirstLineTrain(World& world, std::uint16_t line) {
+  LineTrack& l = world.layout.LineTracks[line];
+  for (std::size_t row = 1; row < l.Trains.Size(); ++row) l.Trains[row] = l.Trains[row + 1];
+  l.Trains[l.Trains.Size()] = 0;
+  if (l.Spare1 > 0) --l.Spare1;  // the list's count
+  if (l.Tags.Length() > 1) l.Tags.Delete(1, 2);
+  DrawLineTrackTrains(world, line, true);
+}
+
+bool MarkLineFreeWhenEmpty(World& world, std::uint16_t line) {
+  if (line == 0) return false;
+  LineTrack& l = world.layout.LineTracks[line];
+  if (l.LineFlags & kLineRouteSet || l.DrawFlags & kLineArrowBits) return false;
+  for (int b = l.FirstBlock; b <= l.LastBlock; ++b)
+    if (BlockOccupied(world, b)) return false;
+  l.LineFlags |= kLineFree;
+  return true;
+}
 
 std::uint16_t LineTrackOf(const World& world, int b) {
   if (b <= 0 || b > world.layout.BlockSectionCount()) return 0;
@@ -336,22 +329,22 @@ std::uint8_t BlockSpeed(const World& world, std::uint16_t train, int b) {
   const BlockSection& s = world.layout.BlockSections[static_cast<std::size_t>(b)];
   const int maxSpeed = TrainMaxSpeed(world, train);
   const int v = std::min<int>(maxSpeed, s.SpeedLimit);
-  const bool lightEngine = LineChar(world, train, kNumberColumn) == kLightEngineDigit;
+  const bool lightEngine = TrainColumn(world, train, kNumberColumn) == kLightEngineDigit;
   int margin = kMarginUnknown;
   if ((r.DelayMinutes >= 0 && r.DelayMinutes != kNoDelay) ||
       (r.DelayMinutes == kNoDelay && maxSpeed <= kSlowTrainSpeed)) {
     margin = kMarginKnownDelay;
-  } else if (LineChar(world, train, kHaltColumn) == 'z' || lightEngine) {
+  } else if (TrainColumn(world, train, kHaltColumn) == kHaltMark || lightEngine) {
     margin = kMarginHaltTrain;
   }
-  const char direction = LineChar(world, train, kDirectionColumn);
+  const char direction = TrainColumn(world, train, kDirectionColumn);
   const bool downhill = (direction == 'S' && s.Gradient <= 0) || (direction == 'L' && s.Gradient >= 0);
   int gradient = 0;
   if (!downhill) {
     const bool light = NumberBelow(world, train, kPassengerLimit) || lightEngine;
     gradient = std::abs(s.Gradient) * (light ? kGradientLossPassenger : kGradientLossOther);
   }
-  if (LineChar(world, train, kSpecialMarkColumn) == kNoGradientMark) gradient = 0;
+  if (TrainColumn(world, train, kSpecialMarkColumn) == kNoGradientMark) gradient = 0;
   return static_cast<std::uint8_t>(std::clamp(v * (kPerMille - gradient - margin) / kPerMille, 0, 255));
 }
 
@@ -384,8 +377,8 @@ void AdvanceOnBlock(World& world, int a) {
   next.BlockTrain = k;
   train.RunSpeed = r;
   const std::int32_t len = TrainLength(world, k);
-  const bool halt = LineChar(world, k, kHaltColumn) == 'z' && (next.Flags & kBlockHalt) &&
-                    LineChar(world, k, kPushedColumn) != kPushedMark;
+  const bool halt = TrainColumn(world, k, kHaltColumn) == kHaltMark && (next.Flags & kBlockHalt) &&
+                    TrainColumn(world, k, kPushedColumn) != kPushedMark;
   if (NextBlock(world, n) == kLineLeavesArea) {
     next.RunTime = kLastBlockRunTime;
     s.TailClearAt = now + len * 100 / r + kLeaveMargin;
@@ -424,7 +417,8 @@ void ClearBlockTail(World& world, Platform& platform, int a) {
         follower.RunTime += kBrakingDelayBase + kBrakingDelayStep * world.random.Range(0, 9);
     }
   }
-  MarkLineFreeWhenEmpty(world, LineTrackOf(world, p > 0 ? p : a));
+  const std::uint16_t line = LineTrackOf(world, p > 0 ? p : a);
+  if (MarkLineFreeWhenEmpty(world, line)) DrawLineTrackArrow(world, line);
 }
 
 void RunBlockSections(World& world, Platform& platform) {
@@ -504,24 +498,24 @@ void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
 
 bool MayDepart(const World& world, std::uint16_t s, std::uint16_t train) {
   const MainSignal& sig = world.layout.MainSignals[s];
-  const char direction = LineChar(world, train, kDirectionColumn);
-  if (LineChar(world, train, kStandStateColumn) != 'T') return false;
+  const char direction = TrainColumn(world, train, kDirectionColumn);
+  if (TrainColumn(world, train, kStandStateColumn) != 'T') return false;
   if (direction != 'A' && direction != DirectionLetter(sig.Flags)) return false;
   const SplitElement e1 = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairFirst)]);
   if (e1.kind != kStationTrackKind ||
       !(world.layout.StationTracks[e1.index].PlatformFlags & kTrackTrainsStop))
     return true;
   const char station = sig.Name.At(1);
-  const char mark = LineChar(world, train, kSpecialMarkColumn);
+  const char mark = TrainColumn(world, train, kSpecialMarkColumn);
   const auto slot = static_cast<std::size_t>(std::abs(sig.RouteLink) % kLinkSlots);
   const RouteLine& line = world.routes.V.Lines[slot];
   const char far = StationOfElement(world, CodeAt(line, CodeCount(line)));
-  return !(mark == station && far == station && LineChar(world, train, kCountdownColumn) != 'P');
+  return !(mark == station && far == station && TrainColumn(world, train, kCountdownColumn) != 'P');
 }
 
 bool WrongDirection(const World& world, std::uint16_t train, ElementCode endCode) {
-  if (LineChar(world, train, kPushedColumn) == kPushedMark ||
-      LineChar(world, train, kWaiverColumn) == kWaiverMark)
+  if (TrainColumn(world, train, kPushedColumn) == kPushedMark ||
+      TrainColumn(world, train, kWaiverColumn) == kWaiverMark)
     return false;
   const SplitElement e = SplitCode(endCode);
   const std::string route = RemainingRoute(world, train);

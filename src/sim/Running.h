@@ -20,7 +20,14 @@ namespace verno {
 struct World;
 class Platform;
 
-inline constexpr std::size_t kHaltColumn = 15;  // 'z': the train stops at halts on the line
+// Marks of a train's line that the running reads.
+inline constexpr std::size_t kHaltColumn = 15;                // the category's last column ...
+inline constexpr char kHaltMark = 'z';                        // ... the train stops at halts
+inline constexpr char kNoGradientMark = '#';                  // column 22: the gradient does not slow it
+inline constexpr char kConsignmentMark = '!';                 // column 22: an extraordinary consignment
+inline constexpr char kWaiverMark = '!';                      // column 11: the direction check is waived
+inline constexpr char kPushedMark = '1';                      // column 24
+inline constexpr std::string_view kPassengerLimit = "30000";  // numbers below: passenger trains
 
 // The neighbour of block section b along its line's direction (NextBlock) or against it
 // (PrevBlock): a block-section index, kLineLeavesArea when the line leaves the area there, or
@@ -33,6 +40,13 @@ int PrevBlock(const World& world, int b);
 bool BlockFree(const World& world, int b);
 // The line track that block section b belongs to (its first neighbour), 0 when none.
 std::uint16_t LineTrackOf(const World& world, int b);
+// Block section b (an index, 0 or -1 for none) is occupied (12 or 14).
+bool BlockOccupied(const World& world, int b);
+// The first train of a line track's list is taken off it; the rows below move up.
+void RemoveFirstLineTrain(World& world, std::uint16_t line);
+// With no route set onto it, no train on its sections and no fixed arrow, the line track is
+// marked free (its direction may change again); true when it was. The caller redraws the arrow.
+bool MarkLineFreeWhenEmpty(World& world, std::uint16_t line);
 
 // Speed in m/s of the train on block section b: the lower of the train's and the section's
 // limits, less the time-keeping margin and the gradient uphill.
@@ -59,6 +73,8 @@ enum class ShuntTable : std::uint8_t { H, P };  // from a main signal, from a sh
 // The shunting unit standing at signal s starts into the signal's shunting route.
 void DepartIntoShuntRoute(World& world, std::uint16_t s, ShuntTable table);
 
+// Column k of the train's line.
+char TrainColumn(const World& world, std::uint16_t train, std::size_t column);
 // The train's number without its leading blanks.
 std::string TrainNumberText(const World& world, std::uint16_t train);
 // The train number, columns 1-5 as text, is below the given number text.
