@@ -114,7 +114,7 @@ class SlotMover {
   bool InRouteLinkedToSignal(ElementCode code);
   const PString<100>* RearOccupants() const;
 
-  void ReadLine();
+  bool ReadLine();
   bool StandingLimit();
   void Start();
   void CoverRouteJustLeft();
@@ -140,13 +140,17 @@ class SlotMover {
   SplitElement B_{}, A_{};
 };
 
+// False for a line that names no start signal or fewer than two codes.
 template <class Table>
-void SlotMover<Table>::ReadLine() {
+bool SlotMover<Table>::ReadLine() {
   const RouteLine& line = t_.Lines[i_];
   s_ = RouteLineValue(line, kSignalFromEnd);
   speedChar_ = RouteLineValue(line, kSpeedFromEnd);
   n_ = CodeCount(line);
   L_ = n_ - 1;
+  const std::uint16_t signals =
+      rules_.fromShuntSignal ? w_.layout.ShuntSignalCount() : w_.layout.MainSignalCount();
+  if (s_ == 0 || s_ > signals || n_ < 2) return false;
   t_.SlotTrainLength[i_] = RouteLineValue(line, kLengthFromEnd);
   B_ = SplitCode(RearLink(kPairFirst));
   A_ = SplitCode(RearLink(kPairSecond));
@@ -155,9 +159,10 @@ void SlotMover<Table>::ReadLine() {
     t_.SlotSpeed[i_] = NextSignalSpeed(w_, line, t_.SlotSpeed[i_], w_.routes.V.SlotTrainSpeed[i_],
                                        w_.layout.MainSignals[s_].Spare2 /* next signal */, s_);
   }
-  if (!rules_.trainRoutes) return;  // a shunting unit is no train of the table
+  if (!rules_.trainRoutes) return true;  // a shunting unit is no train of the table
   if (B_.kind == kStationTrackKind) k_ = w_.layout.StationTracks[B_.index].TrainIndex;
   if (A_.kind == kBlockSectionKind) k_ = w_.layout.BlockSections[A_.index].BlockTrain;
+  return true;
 }
 
 // False when the slot is skipped this step.
@@ -253,8 +258,8 @@ void SlotMover<Table>::LeaveStationTrack(std::uint16_t track) {
   b.DepartureTime = kNoTimeText;
   b.OccupiedLength -= t_.SlotTrainLength[i_];
   b.StateTime = kNever;
-  pending::BankerNotice(w_, track);
   if (k_ == 0) return;
+  pending::BankerNotice(w_, track);
   const bool toLine = Element(n_).kind == kLineTrackKind;
   if ((b.PlatformFlags & kTrackTrainsStop) || toLine) pending::DepartureDelay(w_, k_, b.Name.At(1));
   w_.trains.TrainTable[k_].StationLetter = b.Name.At(1);
@@ -595,8 +600,7 @@ void SlotMover<Table>::End() {
 
 template <class Table>
 void SlotMover<Table>::Step() {
-  ReadLine();
-  if (n_ < 2 || !StandingLimit()) return;
+  if (!ReadLine() || !StandingLimit()) return;
   if (t_.SlotUse[i_] == kHeadDeparted && t_.SlotStartTime[i_] < w_.clock.SimTime) Start();
   if (!HeadStep()) return;
   TailLeavesStart();

@@ -461,6 +461,7 @@ void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
   std::uint8_t H = BoundRouteSpeed(world, slot, k, a);
   RouteLine& line = V.Lines[slot];
   const std::size_t codes = CodeCount(line);
+  if (codes < 2) return;
   const ElementCode end = CodeAt(line, codes);
 
   if (a.track != 0) {
