@@ -33,10 +33,9 @@ constexpr TableRules kTrainRules{'V', 5, true, false};
 constexpr TableRules kMainShuntRules{'H', 10, false, false};
 constexpr TableRules kShuntRules{'P', 10, false, true};
 
-constexpr std::uint8_t kHeadDeparted = 2;  // SlotUse: the head is about to enter code 2
-constexpr std::uint8_t kTailStarted = 2;   // SlotTail once the tail has left code 1
-constexpr std::int32_t kTailHeld = 255;    // SlotStepTime: the tail does not start
-constexpr std::int32_t kLinkSlots = 1000;
+constexpr std::uint8_t kHeadDeparted = 2;      // SlotUse: the head is about to enter code 2
+constexpr std::uint8_t kTailStarted = 2;       // SlotTail once the tail has left code 1
+constexpr std::int32_t kTailHeld = 255;        // SlotStepTime: the tail does not start
 constexpr std::int32_t kKeptRouteLink = 4000;  // added to an automatic signal's link: the route stays
 constexpr std::int32_t kJustLeftCovered = 70;  // the V route the train came from: 700 m more covered
 constexpr std::int32_t kEntryLength = 7;       // characters of one occupant entry
@@ -202,7 +201,7 @@ template <class Table>
 bool SlotMover<Table>::InRouteLinkedToSignal(ElementCode code) {
   const std::int32_t link = Link();
   if (link <= 0) return false;
-  const auto slot = static_cast<std::size_t>(link % kLinkSlots);
+  const auto slot = SlotOfLink(link);
   if (slot == 0 || slot > t_.kSlots) return false;
   return CodeIndexInRoute(code, t_.Lines[slot]) != 0;
 }
@@ -219,7 +218,7 @@ void SlotMover<Table>::CoverRouteJustLeft() {
   const ElementCode first = Code(1);
   if (rules_.trainRoutes) {
     TrainRouteTable& V = w_.routes.V;
-    for (std::size_t j = 1; j <= V.kSlots; ++j) {
+    for (std::size_t j = 1; j <= TrainRouteTable::kSlots; ++j) {
       if (j == i_ || V.Lines[j] == kFreeRouteLine) continue;
       if (CodeAt(V.Lines[j], CodeCount(V.Lines[j]) - 1) == first) {
         V.SlotCovered[j] += kJustLeftCovered;
@@ -677,7 +676,7 @@ std::uint8_t NextSignalSpeed(const World& world, std::string_view line, int spee
   int next = 0;
   const MainSignal& sx = g.MainSignals[x];
   if (sx.State == Colour::Proceed && sx.RouteLink > 0) {
-    const auto slot = static_cast<std::size_t>(sx.RouteLink % kLinkSlots);
+    const auto slot = SlotOfLink(sx.RouteLink);
     if (slot >= 1 && slot <= kTrainRouteSlots) next = world.routes.V.SlotSpeed[slot];
   }
   if (next >= speed) return result(std::min(trainSpeed, speed));

@@ -24,7 +24,6 @@ constexpr std::size_t kBlockSlotWithDirection = 2;  // the next section when the
 constexpr std::size_t kBlockSlotAgainst = 4;
 
 // Route links of the signals, by table: the slot is the link's last three digits.
-constexpr std::int32_t kLinkSlots = 1000;
 constexpr std::int32_t kTrainLinkFirst = 1001, kTrainLinkLast = 1999;
 constexpr std::int32_t kPassedLinkFirst = 5001, kPassedLinkLast = 5999;  // a train passed, the route stays
 constexpr std::int32_t kMainShuntLinkFirst = 2001, kMainShuntLinkLast = 2999;
@@ -144,7 +143,8 @@ std::int32_t StationStartDelay(World& world, std::uint16_t k, char station, cons
                                std::int32_t T, std::size_t slot, std::uint8_t& H) {
   const TrainRecord& r = world.trains.TrainTable[k];
   const bool shortStops = NumberBelow(world, k, kShortStopLimit);
-  const bool K = StopMinutes(world, k, station) > 0 && (t.PlatformFlags & kTrackTrainsStop) && shortStops;
+  const bool K =
+      StopMinutes(world, k, station) > 0 && (t.PlatformFlags & kTrackTrainsStop) != 0 && shortStops;
   std::int32_t d = 0;
   if (world.clock.SimTime - T <= kReadyInTime) {
     d = 110 + 5 * world.random.Range(0, 9);
@@ -260,8 +260,9 @@ bool BlockOccupied(const World& world, int b) {
 
 void RemoveFirstLineTrain(World& world, std::uint16_t line) {
   LineTrack& l = world.layout.LineTracks[line];
-  for (std::size_t row = 1; row < l.Trains.Size(); ++row) l.Trains[row] = l.Trains[row + 1];
-  l.Trains[l.Trains.Size()] = 0;
+  const std::size_t rows = l.Trains.items.size();
+  for (std::size_t row = 1; row < rows; ++row) l.Trains[row] = l.Trains[row + 1];
+  l.Trains[rows] = 0;
   if (l.Spare1 > 0) --l.Spare1;  // the list's count
   if (l.Tags.Length() > 1) l.Tags.Delete(1, 2);
   DrawLineTrackTrains(world, line, true);
@@ -377,7 +378,7 @@ void AdvanceOnBlock(World& world, int a) {
   next.BlockTrain = k;
   train.RunSpeed = r;
   const std::int32_t len = TrainLength(world, k);
-  const bool halt = TrainColumn(world, k, kHaltColumn) == kHaltMark && (next.Flags & kBlockHalt) &&
+  const bool halt = TrainColumn(world, k, kHaltColumn) == kHaltMark && (next.Flags & kBlockHalt) != 0 &&
                     TrainColumn(world, k, kPushedColumn) != kPushedMark;
   if (NextBlock(world, n) == kLineLeavesArea) {
     next.RunTime = kLastBlockRunTime;
@@ -451,9 +452,10 @@ void StartRoutes(World& world, Platform& platform) {
 
 void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
   const MainSignal& sig = world.layout.MainSignals[s];
-  const auto slot = static_cast<std::size_t>(std::abs(sig.RouteLink) % kLinkSlots);
+  const auto slot = SlotOfLink(sig.RouteLink);
   TrainRouteTable& V = world.routes.V;
-  if (sig.State != Colour::Proceed || slot == 0 || slot > V.kSlots || V.SlotUse[slot] != 0) return;
+  if (sig.State != Colour::Proceed || slot == 0 || slot > TrainRouteTable::kSlots || V.SlotUse[slot] != 0)
+    return;
   if (V.Lines[slot] == kFreeRouteLine) return;
   const Approach a = WaitingTrain(world, sig);
   const std::uint16_t k = a.train;
@@ -508,7 +510,7 @@ bool MayDepart(const World& world, std::uint16_t s, std::uint16_t train) {
     return true;
   const char station = sig.Name.At(1);
   const char mark = TrainColumn(world, train, kSpecialMarkColumn);
-  const auto slot = static_cast<std::size_t>(std::abs(sig.RouteLink) % kLinkSlots);
+  const auto slot = SlotOfLink(sig.RouteLink);
   const RouteLine& line = world.routes.V.Lines[slot];
   const char far = StationOfElement(world, CodeAt(line, CodeCount(line)));
   return !(mark == station && far == station && TrainColumn(world, train, kCountdownColumn) != 'P');
@@ -582,7 +584,7 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
 
 template <class Signal, class Table>
 void DepartShunt(World& world, const Signal& sig, Table& table) {
-  const auto slot = static_cast<std::size_t>(std::abs(sig.RouteLink) % kLinkSlots);
+  const auto slot = SlotOfLink(sig.RouteLink);
   if (sig.State != Colour::ProceedShunting || slot == 0 || slot > table.kSlots || table.SlotUse[slot] != 0)
     return;
   const std::int32_t T = ShuntUnitReady(world, sig);

@@ -59,6 +59,13 @@ void RunBlockSections(World& world, Platform& platform);
 void AdvanceOnBlock(World& world, int a);
 void ClearBlockTail(World& world, Platform& platform, int a);
 
+// The table slot a signal's route link names: its last three digits (of its magnitude, for a
+// route whose signal was put to stop).
+inline constexpr std::int32_t kRouteLinkSlots = 1000;
+constexpr std::size_t SlotOfLink(std::int32_t link) {
+  return static_cast<std::size_t>((link < 0 ? -link : link) % kRouteLinkSlots);
+}
+
 // Every step: departures into the set routes of all main and shunting signals.
 void StartRoutes(World& world, Platform& platform);
 // The train waiting at main signal s starts into the signal's train route when it may.
