@@ -1,8 +1,10 @@
-// A train on the bundled area: it departs from Bělokamen track 1 into a train route set onto the
-// line towards Horka, runs along the route and over the line's block sections in the order of
-// the tick, and leaves the area, with everything behind it freed.
+// Trains on the bundled area, in the order of the tick: one departs from Bělokamen track 1 into
+// a train route set onto the line towards Horka, runs along the route and over the line's block
+// sections and leaves the area; one comes in from Březí and arrives on Podlesí track 2. Both
+// free everything behind them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,9 +23,12 @@
 namespace verno {
 namespace {
 
-constexpr ElementCode kExitSignal = 1024;   // CS1: Bělokamen, track 1, towards Horka
-constexpr ElementCode kLineToHorka = 6008;  // C2G, the track of direction S
-constexpr std::uint16_t kTrack = 12;        // station track C1
+constexpr ElementCode kExitSignal = 1024;     // CS1: Bělokamen, track 1, towards Horka
+constexpr ElementCode kLineToHorka = 6008;    // C2G, the track of direction S
+constexpr std::uint16_t kTrack = 12;          // station track C1
+constexpr ElementCode kEntrySignal = 1046;    // A2S: Podlesí's entry from Březí
+constexpr ElementCode kLineFromBrezi = 6002;  // F2A
+constexpr ElementCode kPodlesi2 = 5003;       // station track A2
 constexpr std::size_t kSlot = 1;
 
 class BundledAreaRunTest : public ::testing::Test {
@@ -42,20 +47,29 @@ class BundledAreaRunTest : public ::testing::Test {
   // The route as the stack leaves it committed: the path the search finds to the line's first
   // block section, with its first code the section the train stands on, the route speed and the
   // length of a train route.
-  std::string CommittedRoute() {
-    const LineTrack& lineTrack = world->layout.LineTracks[kLineToHorka % 1000];
-    const ElementCode firstBlock = MakeCode(kBlockSectionKind, lineTrack.FirstBlock);
-    const std::optional<RoutePath> path = SearchRoute(world->layout, kExitSignal, firstBlock);
+  std::string CommittedRoute(ElementCode signal, ElementCode end) {
+    const std::optional<RoutePath> path = SearchRoute(world->layout, signal, end);
     EXPECT_TRUE(path.has_value());
     if (!path) return {};
-    std::string line(path->View());  // ends with the block section and its line track
-    const MainSignal& s = world->layout.MainSignals[kExitSignal % 1000];
+    // The search ends with the track beyond the clicked element: the line track after a block
+    // section, the station track beside its section.
+    std::string line(path->View());
+    const MainSignal& s = world->layout.MainSignals[signal % 1000];
     const std::string rear = CodeText(s.Neighbours[NeighbourSlot(s.Flags, kPairSecond)]);
     line.replace(0, kCodeDigits, rear);
     const std::string codes = line.substr(0, line.size() - 1);
     line += RouteSpeedCharacter(RouteSpeedKmh(*world, codes, kTrainRoute));
     line += '2';
     return line;
+  }
+
+  // The steps of the tick that move trains, in their order.
+  void Step(std::int32_t now) {
+    world->clock.SimTime = now;
+    world->clock.SecondPulse = now % kTenthsPerSecond == 0;
+    RunBlockSections(*world, platform);
+    StartRoutes(*world, platform);
+    AdvanceTrainRoutes(*world, platform);
   }
 
   std::unique_ptr<World> world = std::make_unique<World>();
@@ -76,7 +90,8 @@ TEST_F(BundledAreaRunTest, TrainDepartsRunsAlongItsRouteAndLeavesTheArea) {
   track.MinStand = 200;
   world->layout.TrackSections[standsOn % 1000].State = Colour::Occupied;
 
-  const std::string route = CommittedRoute();
+  const LineTrack& lineTrack = world->layout.LineTracks[kLineToHorka % 1000];
+  const std::string route = CommittedRoute(kExitSignal, MakeCode(kBlockSectionKind, lineTrack.FirstBlock));
   ASSERT_TRUE(CommitRouteLine(*world, 'V', kSlot, route));
   const std::size_t codes = CodeCount(route);
   ASSERT_EQ(SplitCode(CodeAt(route, codes)).kind, kLineTrackKind);
@@ -128,6 +143,53 @@ TEST_F(BundledAreaRunTest, TrainDepartsRunsAlongItsRouteAndLeavesTheArea) {
   ASSERT_EQ(world->trains.record.entries.size(), 1u);
   EXPECT_EQ(world->trains.record.entries[0].reason, RunReason::Booked);
   EXPECT_EQ(world->trains.record.entries[0].time, left);
+}
+
+TEST_F(BundledAreaRunTest, TrainFromTheLineArrivesOnAStationTrack) {
+  world->shell.trace.enabled = true;
+  testing::TrainSpec spec;
+  spec.route = "F0500A0500B0500";
+  const std::uint16_t k = CreateTrain(*world, testing::TrainLineOf(spec));
+  ASSERT_NE(k, 0);
+  LineTrack& line = world->layout.LineTracks[kLineFromBrezi % 1000];
+  const std::uint16_t lastBlock = line.LastBlock;
+  BlockSection& block = world->layout.BlockSections[lastBlock];
+  ASSERT_EQ(NextBlock(*world, lastBlock), kNoBlock);  // the line ends at Podlesí's signal
+  line.Trains[1] = k;
+  block.BlockTrain = k;
+  block.EnteredAt = testing::kStart - 800;
+  block.RunTime = 800;
+  block.State = Colour::Occupied;
+
+  StationTrack& track = world->layout.StationTracks[kPodlesi2 % 1000];
+  const std::string route = CommittedRoute(kEntrySignal, track.Neighbours[kPairSecond]);
+  ASSERT_TRUE(CommitRouteLine(*world, 'V', kSlot, route));
+  const std::size_t codes = CodeCount(route);
+  ASSERT_EQ(CodeAt(route, 1), MakeCode(kBlockSectionKind, lastBlock));
+  ASSERT_EQ(CodeAt(route, codes), kPodlesi2);
+  MainSignal& signal = world->layout.MainSignals[kEntrySignal % 1000];
+  signal.RouteLink = 1000 + kSlot;
+  signal.State = Colour::Proceed;
+  track.TrainIndex = k;  // announced by the clearing
+  track.Occupants = "@";
+
+  for (std::int32_t now = testing::kStart; now < testing::kStart + 5 * kTenthsPerMinute; ++now) Step(now);
+
+  EXPECT_EQ(world->routes.V.Lines[kSlot], kFreeRouteLine);
+  EXPECT_NE(track.ArrivedAt, 0);
+  EXPECT_EQ(track.OccupiedLength, 40);
+  EXPECT_EQ(world->trains.TrainTable[k].Location, kPodlesi2);
+  EXPECT_EQ(world->layout.TrackSections[track.Neighbours[kPairSecond] % 1000].State, Colour::Occupied);
+  for (std::size_t n = 2; n < codes - 1; ++n) {
+    SCOPED_TRACE(CodeAt(route, n));
+    EXPECT_EQ(world->layout.TrackSections[CodeAt(route, n) % 1000].State, Colour::FreeTrack);
+  }
+  EXPECT_EQ(block.State, Colour::FreeTrack);
+  EXPECT_EQ(block.BlockTrain, 0);
+  EXPECT_EQ(line.Trains[1], 0);
+  EXPECT_TRUE(line.LineFlags & kLineFree);
+  const auto& steps = world->shell.trace.steps;
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "PlaceOnStationTrack 3"), 1);
 }
 
 }  // namespace
