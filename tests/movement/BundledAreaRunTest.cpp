@@ -44,9 +44,9 @@ class BundledAreaRunTest : public ::testing::Test {
     world->random.Seed(11);
   }
 
-  // The route as the stack leaves it committed: the path the search finds to the line's first
-  // block section, with its first code the section the train stands on, the route speed and the
-  // length of a train route.
+  // The route as the stack leaves it committed: the path the search finds from the signal to the
+  // clicked element, with its first code the element the train stands on, the route speed and
+  // the length of a train route.
   std::string CommittedRoute(ElementCode signal, ElementCode end) {
     const std::optional<RoutePath> path = SearchRoute(world->layout, signal, end);
     EXPECT_TRUE(path.has_value());
@@ -54,7 +54,7 @@ class BundledAreaRunTest : public ::testing::Test {
     // The search ends with the track beyond the clicked element: the line track after a block
     // section, the station track beside its section.
     std::string line(path->View());
-    const MainSignal& s = world->layout.MainSignals[signal % 1000];
+    const MainSignal& s = world->layout.MainSignals[SplitCode(signal).index];
     const std::string rear = CodeText(s.Neighbours[NeighbourSlot(s.Flags, kPairSecond)]);
     line.replace(0, kCodeDigits, rear);
     const std::string codes = line.substr(0, line.size() - 1);
@@ -88,9 +88,9 @@ TEST_F(BundledAreaRunTest, TrainDepartsRunsAlongItsRouteAndLeavesTheArea) {
   track.Occupants = "@";
   track.ArrivedAt = 100;
   track.MinStand = 200;
-  world->layout.TrackSections[standsOn % 1000].State = Colour::Occupied;
+  world->layout.TrackSections[SplitCode(standsOn).index].State = Colour::Occupied;
 
-  const LineTrack& lineTrack = world->layout.LineTracks[kLineToHorka % 1000];
+  const LineTrack& lineTrack = world->layout.LineTracks[SplitCode(kLineToHorka).index];
   const std::string route = CommittedRoute(kExitSignal, MakeCode(kBlockSectionKind, lineTrack.FirstBlock));
   ASSERT_TRUE(CommitRouteLine(*world, 'V', kSlot, route));
   const std::size_t codes = CodeCount(route);
@@ -98,16 +98,16 @@ TEST_F(BundledAreaRunTest, TrainDepartsRunsAlongItsRouteAndLeavesTheArea) {
   const ElementCode firstBlock = CodeAt(route, codes - 1);
   ASSERT_EQ(SplitCode(firstBlock).kind, kBlockSectionKind);
   std::set<std::uint16_t> sections;
-  for (std::size_t n = 1; n < codes - 1; ++n) sections.insert(CodeAt(route, n) % 1000);
+  for (std::size_t n = 1; n < codes - 1; ++n) sections.insert(SplitCode(CodeAt(route, n)).index);
   for (const std::uint16_t n : sections)
-    if (n != standsOn % 1000) world->layout.TrackSections[n].State = Colour::TrainRoute;
+    if (n != SplitCode(standsOn).index) world->layout.TrackSections[n].State = Colour::TrainRoute;
 
   // The signal clears and announces the train at the route's far end.
-  MainSignal& signal = world->layout.MainSignals[kExitSignal % 1000];
-  signal.RouteLink = 1000 + kSlot;
+  MainSignal& signal = world->layout.MainSignals[SplitCode(kExitSignal).index];
+  signal.RouteLink = kRouteLinkSlots + kSlot;
   signal.State = Colour::Proceed;
-  world->layout.BlockSections[firstBlock % 1000].BlockTrain = k;
-  world->layout.LineTracks[kLineToHorka % 1000].Trains[1] = k;
+  world->layout.BlockSections[SplitCode(firstBlock).index].BlockTrain = k;
+  world->layout.LineTracks[SplitCode(kLineToHorka).index].Trains[1] = k;
 
   std::int32_t departed = 0, onLine = 0, left = 0;
   for (std::int32_t now = testing::kStart; now < testing::kStart + 20 * kTenthsPerMinute && left == 0;
@@ -118,7 +118,7 @@ TEST_F(BundledAreaRunTest, TrainDepartsRunsAlongItsRouteAndLeavesTheArea) {
     StartRoutes(*world, platform);
     AdvanceTrainRoutes(*world, platform);
     if (departed == 0 && world->routes.V.SlotUse[kSlot] >= 3) departed = now;
-    if (onLine == 0 && world->layout.BlockSections[firstBlock % 1000].EnteredAt != 0) onLine = now;
+    if (onLine == 0 && world->layout.BlockSections[SplitCode(firstBlock).index].EnteredAt != 0) onLine = now;
     if (world->trains.TrainTable[k].Line.Empty()) left = now;
   }
   EXPECT_GT(departed, testing::kStart);
@@ -132,7 +132,7 @@ TEST_F(BundledAreaRunTest, TrainDepartsRunsAlongItsRouteAndLeavesTheArea) {
     SCOPED_TRACE(n);
     EXPECT_EQ(world->layout.TrackSections[n].State, Colour::FreeTrack);
   }
-  const LineTrack& line = world->layout.LineTracks[kLineToHorka % 1000];
+  const LineTrack& line = world->layout.LineTracks[SplitCode(kLineToHorka).index];
   for (int b = line.FirstBlock; b <= line.LastBlock; ++b) {
     SCOPED_TRACE(b);
     EXPECT_EQ(world->layout.BlockSections[static_cast<std::size_t>(b)].State, Colour::FreeTrack);
@@ -151,7 +151,7 @@ TEST_F(BundledAreaRunTest, TrainFromTheLineArrivesOnAStationTrack) {
   spec.route = "F0500A0500B0500";
   const std::uint16_t k = CreateTrain(*world, testing::TrainLineOf(spec));
   ASSERT_NE(k, 0);
-  LineTrack& line = world->layout.LineTracks[kLineFromBrezi % 1000];
+  LineTrack& line = world->layout.LineTracks[SplitCode(kLineFromBrezi).index];
   const std::uint16_t lastBlock = line.LastBlock;
   BlockSection& block = world->layout.BlockSections[lastBlock];
   ASSERT_EQ(NextBlock(*world, lastBlock), kNoBlock);  // the line ends at Podlesí's signal
@@ -161,14 +161,14 @@ TEST_F(BundledAreaRunTest, TrainFromTheLineArrivesOnAStationTrack) {
   block.RunTime = 800;
   block.State = Colour::Occupied;
 
-  StationTrack& track = world->layout.StationTracks[kPodlesi2 % 1000];
+  StationTrack& track = world->layout.StationTracks[SplitCode(kPodlesi2).index];
   const std::string route = CommittedRoute(kEntrySignal, track.Neighbours[kPairSecond]);
   ASSERT_TRUE(CommitRouteLine(*world, 'V', kSlot, route));
   const std::size_t codes = CodeCount(route);
   ASSERT_EQ(CodeAt(route, 1), MakeCode(kBlockSectionKind, lastBlock));
   ASSERT_EQ(CodeAt(route, codes), kPodlesi2);
-  MainSignal& signal = world->layout.MainSignals[kEntrySignal % 1000];
-  signal.RouteLink = 1000 + kSlot;
+  MainSignal& signal = world->layout.MainSignals[SplitCode(kEntrySignal).index];
+  signal.RouteLink = kRouteLinkSlots + kSlot;
   signal.State = Colour::Proceed;
   track.TrainIndex = k;  // announced by the clearing
   track.Occupants = "@";
@@ -179,10 +179,11 @@ TEST_F(BundledAreaRunTest, TrainFromTheLineArrivesOnAStationTrack) {
   EXPECT_NE(track.ArrivedAt, 0);
   EXPECT_EQ(track.OccupiedLength, 40);
   EXPECT_EQ(world->trains.TrainTable[k].Location, kPodlesi2);
-  EXPECT_EQ(world->layout.TrackSections[track.Neighbours[kPairSecond] % 1000].State, Colour::Occupied);
+  EXPECT_EQ(world->layout.TrackSections[SplitCode(track.Neighbours[kPairSecond]).index].State,
+            Colour::Occupied);
   for (std::size_t n = 2; n < codes - 1; ++n) {
     SCOPED_TRACE(CodeAt(route, n));
-    EXPECT_EQ(world->layout.TrackSections[CodeAt(route, n) % 1000].State, Colour::FreeTrack);
+    EXPECT_EQ(world->layout.TrackSections[SplitCode(CodeAt(route, n)).index].State, Colour::FreeTrack);
   }
   EXPECT_EQ(block.State, Colour::FreeTrack);
   EXPECT_EQ(block.BlockTrain, 0);
