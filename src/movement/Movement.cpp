@@ -48,7 +48,13 @@ constexpr std::int32_t kShortestRunTime = 5;
 constexpr std::int32_t kShortBlockCovered = 100;  // a block section of length 0 counts as 1 km
 constexpr std::uint8_t kConsignmentSpeed = 6;
 constexpr std::uint8_t kConsignmentFreeSpeed = 18;
-constexpr std::uint8_t kSlowStartSpeed = 8;
+constexpr std::uint8_t kSlowStartSpeed = 8;  // m/s, for routes of kSlowStartSpeed + 1 .. kSlowStartBelow - 1
+constexpr std::uint8_t kSlowStartBelow = 12;
+constexpr std::uint8_t kFullSpeedPercent = 100;
+constexpr std::string_view kStopAspect = "00";
+constexpr int kSmoothingGap = 14;    // m/s: a larger rise is taken a third at a time
+constexpr int kSlowRouteSpeed = 21;  // m/s: at most this, the next route's speed weighs half
+constexpr std::int32_t kMetresPerSectionUnit = 10, kMetresPerBlockUnit = 100;
 constexpr int kFastLineSpeed = 22;          // m/s: above it a train slows when the next block is occupied
 constexpr std::int32_t kShortRoute = 1000;  // metres: a shorter route takes the next route's speed
 constexpr std::int32_t kTrainFlagsBanker = 0x01 | 0x04;  // a train with a banker to be detached
@@ -268,7 +274,7 @@ template <class Table>
 void SlotMover<Table>::Start() {
   const std::int32_t now = w_.clock.SimTime;
   if (rules_.trainRoutes && pending::SlowStartStation(w_, w_.layout.MainSignals[s_].Name.At(1)) &&
-      t_.SlotSpeed[i_] > kSlowStartSpeed && t_.SlotSpeed[i_] < 12 && k_ != 0 &&
+      t_.SlotSpeed[i_] > kSlowStartSpeed && t_.SlotSpeed[i_] < kSlowStartBelow && k_ != 0 &&
       TrainColumn(w_, k_, kNumberColumn) > '3') {
     t_.SlotSpeed[i_] = kSlowStartSpeed;
     SetRouteLineValue(t_.Lines[i_], kSpeedFromEnd, kSlowStartSpeed);
@@ -279,12 +285,12 @@ void SlotMover<Table>::Start() {
     r.RunSpeed = t_.SlotSpeed[i_];
     SetTrainColumn(w_, k_, kStandStateColumn, 'T');
     SetTrainColumn(w_, k_, kCountdownColumn, ' ');
-    r.SpeedPercent = 100;
+    r.SpeedPercent = kFullSpeedPercent;
   }
   // The head enters code 2.
   t_.SlotStartTime[i_] = now;
   t_.SlotStepTime[i_] =
-      t_.SlotTrainLength[i_] * 100 / std::max<int>(1, t_.SlotSpeed[i_]) + now + rules_.margin;
+      PassTime(t_.SlotTrainLength[i_], std::max<int>(1, t_.SlotSpeed[i_])) + now + rules_.margin;
   t_.SlotCovered[i_] += ElementLength(w_, Code(2));
   DrawOccupied(w_, Code(2));
   if (Element(L_).kind == kTrackSectionKind)
@@ -322,7 +328,7 @@ void SlotMover<Table>::ArriveOnStationTrack(ElementCode q, std::uint16_t e) {
       DrawNumberBox(w_, e, Colour::Occupied, Colour::Background);
     }
     if (track.ArrivedAt == 0) track.ArrivedAt = now;
-    track.MinStand = static_cast<std::uint16_t>(qLength * 100 / speed + kArrivalStandMargin);
+    track.MinStand = static_cast<std::uint16_t>(PassTime(qLength, speed) + kArrivalStandMargin);
     track.OccupiedLength += len;
     t_.SlotCovered[i_] += qLength;
     pending::PlaceOnStationTrack(w_, platform_, e);
@@ -344,9 +350,9 @@ void SlotMover<Table>::ArriveOnStationTrack(ElementCode q, std::uint16_t e) {
   a = std::max<std::int32_t>(1, a);
   track.ArrivedAt = now;
   track.MinStand = static_cast<std::uint16_t>(
-      a < speed
-          ? len * 100 / a + (std::max<std::int32_t>(0, qLength - len) * 100 / speed + kArrivalStandMargin)
-          : qLength * 100 / speed + kArrivalStandMargin);
+      a < speed ? PassTime(len, a) +
+                      (PassTime(std::max<std::int32_t>(0, qLength - len), speed) + kArrivalStandMargin)
+                : PassTime(qLength, speed) + kArrivalStandMargin);
   track.OccupiedLength = len;
   t_.SlotCovered[i_] += qLength;
   track.ExitSpeed = t_.SlotSpeed[i_];
@@ -368,7 +374,7 @@ void SlotMover<Table>::ArriveOnBoundaryTrack(ElementCode q, std::uint16_t e) {
   DrawOccupied(w_, q);
   if (track.EnteredAt == 0) track.EnteredAt = now;
   track.Spare1 =
-      ElementLength(w_, q) * 100 / std::max<int>(1, t_.SlotSpeed[i_]) + kArrivalStandMargin;  // stand time
+      PassTime(ElementLength(w_, q), std::max<int>(1, t_.SlotSpeed[i_])) + kArrivalStandMargin;  // stand time
   track.Spare2 = static_cast<std::uint16_t>(track.Spare2 + t_.SlotTrainLength[i_]);  // occupied length
   t_.SlotCovered[i_] += ElementLength(w_, q);
 }
@@ -395,10 +401,12 @@ void SlotMover<Table>::EnterLine(std::uint16_t q, std::uint16_t lineTrack) {
     if (BlockOccupied(w_, NextBlock(w_, q)) && speed > kFastLineSpeed) speed = speed * 7 / 10;
     speed = std::max(1, speed);
     r.RunSpeed = speed;
-    b.RunTime = b.Length * 1000 / speed + (halts && (b.Flags & kBlockHalt) ? kHaltStop : 0);
+    b.RunTime = BlockRunTime(b.Length, speed) + (halts && (b.Flags & kBlockHalt) ? kHaltStop : 0);
     if (b.RunTime == 0) b.RunTime = kShortestRunTime;
   }
-  t_.SlotCovered[i_] += b.Length < 1 ? kShortBlockCovered : b.Length == 1 ? 1 : b.Length * 100;
+  t_.SlotCovered[i_] += b.Length < 1    ? kShortBlockCovered
+                        : b.Length == 1 ? 1
+                                        : b.Length * kMetresPerBlockUnit;
   if (k != 0) CheckLineTrack(w_, k, LineTrackOf(w_, q));
 }
 
@@ -410,7 +418,8 @@ bool SlotMover<Table>::HeadStep() {
   if (speed <= 0 || h <= kHeadDeparted || L_ < h) return true;
   const std::int32_t pLength = ElementLength(w_, Code(h - 1));
   const std::int32_t now = w_.clock.SimTime;
-  if (t_.SlotStartTime[i_] + pLength * 100 / speed + (pLength != 0 ? rules_.margin : 0) >= now) return true;
+  if (t_.SlotStartTime[i_] + PassTime(pLength, speed) + (pLength != 0 ? rules_.margin : 0) >= now)
+    return true;
   const ElementCode q = Code(h);
   const SplitElement qe = SplitCode(q);
   if (h < L_) {
@@ -432,7 +441,7 @@ bool SlotMover<Table>::HeadStep() {
     const BlockSection& b = w_.layout.BlockSections[qe.index];
     if (b.Length == 0 && BlockOccupied(w_, NextBlock(w_, qe.index))) {
       t_.SlotUse[i_] = static_cast<std::uint8_t>(h);
-      t_.SlotStepTime[i_] = t_.SlotTrainLength[i_] * 100 / (speed + 1) + now;
+      t_.SlotStepTime[i_] = PassTime(t_.SlotTrainLength[i_], speed + 1) + now;
       return false;
     }
     if (b.EnteredAt == 0 && E.kind == kLineTrackKind) EnterLine(qe.index, E.index);
@@ -500,7 +509,7 @@ void SlotMover<Table>::TailLeavesStart() {
         RedrawShuntSignal(w_, s_, Colour::Stop);
       } else {
         RedrawMainSignal(w_, s_, Colour::Stop);
-        w_.layout.MainSignals[s_].Aspect = "00";
+        w_.layout.MainSignals[s_].Aspect = kStopAspect;
       }
     }
   } else if (Q.kind == kBlockSectionKind) {
@@ -530,7 +539,7 @@ void SlotMover<Table>::TailStep() {
   const std::int32_t qLength = ElementLength(w_, qCode);
   const std::int32_t pLength = ElementLength(w_, Code(t - 1));
   const std::int32_t now = w_.clock.SimTime;
-  if (t_.SlotStepTime[i_] + qLength * 100 / speed + (pLength != 0 ? rules_.margin : 0) >= now) return;
+  if (t_.SlotStepTime[i_] + PassTime(qLength, speed) + (pLength != 0 ? rules_.margin : 0) >= now) return;
   if (t_.SlotTrainLength[i_] >= t_.SlotCovered[i_] - qLength) return;  // not wholly off q yet
   if (q.kind == kTrackSectionKind) {
     TrackSection& section = w_.layout.TrackSections[q.index];
@@ -546,7 +555,7 @@ void SlotMover<Table>::TailStep() {
         Element(L_).kind == kBlockSectionKind) {
       const int m = w_.layout.BlockSections[Element(L_).index].SpeedLimit;
       if (m >= speed) {
-        const int smoothed = m - speed > 14 ? (m + 2 * speed) / 3 : (m + speed) / 2;
+        const int smoothed = m - speed > kSmoothingGap ? (m + 2 * speed) / 3 : (m + speed) / 2;
         t_.SlotSpeed[i_] = static_cast<std::uint8_t>(std::min<int>(smoothed, w_.routes.V.SlotTrainSpeed[i_]));
         SetRouteLineValue(t_.Lines[i_], kSpeedFromEnd, smoothed);
       }
@@ -681,13 +690,13 @@ std::uint8_t NextSignalSpeed(const World& world, std::string_view line, int spee
   }
   if (next >= speed) return result(std::min(trainSpeed, speed));
   const int d = speed - next;
-  if (next == 0) return result(speed <= 21 ? speed : speed - d / 5);
-  const int r = speed <= 21 ? speed - d / 2 : speed - d / 5;
+  if (next == 0) return result(speed <= kSlowRouteSpeed ? speed : speed - d / 5);
+  const int r = speed <= kSlowRouteSpeed ? speed - d / 2 : speed - d / 5;
   std::int32_t metres = 0;
   for (std::size_t n = 2; n <= CodeCount(line); ++n) {
     const SplitElement e = SplitCode(CodeAt(line, n));
-    if (e.kind == kTrackSectionKind) metres += g.TrackSections[e.index].Length * 10;
-    if (e.kind == kBlockSectionKind) metres += g.BlockSections[e.index].Length * 100;
+    if (e.kind == kTrackSectionKind) metres += g.TrackSections[e.index].Length * kMetresPerSectionUnit;
+    if (e.kind == kBlockSectionKind) metres += g.BlockSections[e.index].Length * kMetresPerBlockUnit;
   }
   return result(metres < kShortRoute && d > 5 ? next : r);
 }

@@ -1,6 +1,7 @@
 #include "sim/Running.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/Cp1250.h"
@@ -57,12 +58,24 @@ constexpr std::int32_t kWaitedFor = 200;        // waited more than 20 s ...
 constexpr std::int32_t kWaitedExtraBase = 150;  // ... starts 15 s later
 constexpr std::int32_t kReadyInTime = 30;       // the route was ready within 3 s of the stand's end
 constexpr std::int32_t kLineStartDelay = 10;
+constexpr std::int32_t kReadyStartBase = 110, kReadyStartStep = 5;  // the route was ready: 11..15.5 s
+constexpr std::int32_t kWaitedStartBase = 80;                       // the train waited: 8..19 s
+constexpr std::int32_t kStartStep = 10;                             // a random second
+constexpr std::int32_t kStopStartExtra = 100;                       // after a scheduled stop
+constexpr std::int32_t kWaivedStartDelay = 200;
+constexpr std::int32_t kShuntReadyDelay = 60, kShuntWaitedBase = 100;
+constexpr int kMediumRoute = 17, kFastRoute = 22;  // m/s, thresholds of the start-speed rules
+constexpr int kFullPercent = 100;
 constexpr std::int32_t kShuntWaitWithTrain = 480;   // a unit beside a train or not yet coupled
 constexpr std::uint8_t kHeldRouteSpeed = 11;        // m/s: a held or waiting train starts at most so
 constexpr std::uint8_t kConsignmentSpeed = 6;       // m/s, an extraordinary consignment
 constexpr std::uint8_t kConsignmentFreeSpeed = 18;  // routes from this speed do not slow it
 constexpr std::uint8_t kShuntSpeed = 8;             // m/s
 constexpr std::int32_t kTailHeld = 255;             // SlotStepTime: the tail does not start
+
+constexpr std::uint8_t Percent(int v, int percent) {
+  return static_cast<std::uint8_t>(v * percent / kFullPercent);
+}
 
 char DirectionLetter(std::uint16_t signalFlags) {
   return FacesLeft(signalFlags) ? 'L' : 'S';
@@ -147,26 +160,26 @@ std::int32_t StationStartDelay(World& world, std::uint16_t k, char station, cons
       StopMinutes(world, k, station) > 0 && (t.PlatformFlags & kTrackTrainsStop) != 0 && shortStops;
   std::int32_t d = 0;
   if (world.clock.SimTime - T <= kReadyInTime) {
-    d = 110 + 5 * world.random.Range(0, 9);
-    if (r.DelayMinutes < 0 && H > kHeldRouteSpeed && shortStops) H = H > 17 ? H * 9 / 10 : H * 92 / 100;
+    d = kReadyStartBase + kReadyStartStep * world.random.Range(0, 9);
+    if (r.DelayMinutes < 0 && H > kHeldRouteSpeed && shortStops) H = Percent(H, H > kMediumRoute ? 90 : 92);
   } else {
-    d = 80 + 10 * world.random.Range(0, 11);
+    d = kWaitedStartBase + kStartStep * world.random.Range(0, 11);
     if (!K) {
       d *= 2;
-      if (H > 8) H = H < 17 ? H * 92 / 100 : H < 22 ? H * 8 / 10 : H * 7 / 10;
+      if (H > kShuntSpeed) H = Percent(H, H < kMediumRoute ? 92 : H < kFastRoute ? 80 : 70);
     }
   }
   if (K) {
-    d += 100;
-    if (H > 22) {
-      H = H * 5 / 10;
+    d += kStopStartExtra;
+    if (H > kFastRoute) {
+      H = Percent(H, 50);
     } else if (H > kHeldRouteSpeed) {
-      H = H * 9 / 10;
+      H = Percent(H, 90);
     }
   } else if (world.routes.V.SlotStepTime[slot] == kTailHeld) {
     d = 0;
   }
-  if (TrainColumn(world, k, kWaiverColumn) == kWaiverMark) d = 200;
+  if (TrainColumn(world, k, kWaiverColumn) == kWaiverMark) d = kWaivedStartDelay;
   return d;
 }
 
@@ -188,7 +201,7 @@ Approach WaitingTrain(World& world, const MainSignal& sig) {
     const BlockSection& b = world.layout.BlockSections[e2.index];
     const std::int32_t T = b.EnteredAt + b.RunTime;
     if (b.Flags & kBlockWarned) a.extra = kHeldExtra;
-    if (T + kWaitedFor < now) a.extra = kWaitedExtraBase + 10 * world.random.Range(0, 12);
+    if (T + kWaitedFor < now) a.extra = kWaitedExtraBase + kStartStep * world.random.Range(0, 12);
     const LineTrack& line = world.layout.LineTracks[e1.index];
     const std::uint16_t k = line.Trains[1];
     const bool sameDirection = ((line.LineFlags & kLineDirection) != 0) == FacesLeft(sig.Flags);
@@ -204,7 +217,7 @@ Approach WaitingTrain(World& world, const MainSignal& sig) {
       return {};
     a.train = t.TrainIndex;
     a.readyAt = T;
-    a.standSpeed = static_cast<std::uint8_t>(std::min<std::uint16_t>(t.ExitSpeed, 255));
+    a.standSpeed = static_cast<std::uint8_t>(std::min<std::uint16_t>(t.ExitSpeed, UINT8_MAX));
     a.track = e1.index;
   }
   return a;
@@ -346,11 +359,12 @@ std::uint8_t BlockSpeed(const World& world, std::uint16_t train, int b) {
     gradient = std::abs(s.Gradient) * (light ? kGradientLossPassenger : kGradientLossOther);
   }
   if (TrainColumn(world, train, kSpecialMarkColumn) == kNoGradientMark) gradient = 0;
-  return static_cast<std::uint8_t>(std::clamp(v * (kPerMille - gradient - margin) / kPerMille, 0, 255));
+  return static_cast<std::uint8_t>(std::clamp(v * (kPerMille - gradient - margin) / kPerMille, 0, UINT8_MAX));
 }
 
 std::uint16_t EffectiveSpeed(const World& world, int v, std::uint16_t train) {
-  return static_cast<std::uint16_t>(std::max(1, v * world.trains.TrainTable[train].SpeedPercent / 100));
+  return static_cast<std::uint16_t>(
+      std::max(1, v * world.trains.TrainTable[train].SpeedPercent / kFullPercent));
 }
 
 void AdvanceOnBlock(World& world, int a) {
@@ -368,7 +382,7 @@ void AdvanceOnBlock(World& world, int a) {
   TrainRecord& train = world.trains.TrainTable[k];
   const std::int32_t r = EffectiveSpeed(world, BlockSpeed(world, k, n), k);
   if (!BlockFree(world, n)) {
-    if (!(s.Flags & kBlockWarned)) train.RunSpeed = r * kWaitingSpeedPercent / 100;
+    if (!(s.Flags & kBlockWarned)) train.RunSpeed = Percent(r, kWaitingSpeedPercent);
     s.Flags |= kBlockWarned;
     if (world.clock.SecondPulse) s.RunTime += kWaitingGrowth;
     return;
@@ -382,11 +396,12 @@ void AdvanceOnBlock(World& world, int a) {
                     TrainColumn(world, k, kPushedColumn) != kPushedMark;
   if (NextBlock(world, n) == kLineLeavesArea) {
     next.RunTime = kLastBlockRunTime;
-    s.TailClearAt = now + len * 100 / r + kLeaveMargin;
+    s.TailClearAt = now + PassTime(len, r) + kLeaveMargin;
     next.TailClearAt = s.TailClearAt + kLeaveMargin;
   } else {
-    next.RunTime = next.Length * 1000 / r + (halt ? (train.DelayMinutes > 0 ? kHaltStopLate : kHaltStop) : 0);
-    s.TailClearAt = now + len * 100 / r;
+    next.RunTime =
+        BlockRunTime(next.Length, r) + (halt ? (train.DelayMinutes > 0 ? kHaltStopLate : kHaltStop) : 0);
+    s.TailClearAt = now + PassTime(len, r);
   }
   s.EnteredAt = 0;
 }
@@ -481,13 +496,13 @@ void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
     const StationTrack& t = world.layout.StationTracks[a.track];
     d = StationStartDelay(world, k, t.Name.At(1), t, a.readyAt, slot, H);
   } else if (early && H > kHeldRouteSpeed) {
-    H = H <= 22 ? H * 9 / 10 : H * 8 / 10;
+    H = Percent(H, H <= kFastRoute ? 90 : 80);
   }
   const SplitElement last = SplitCode(CodeAt(line, codes - 1));
-  if (H >= 22 && last.kind == kBlockSectionKind && NextBlock(world, last.index) > 0 &&
+  if (H >= kFastRoute && last.kind == kBlockSectionKind && NextBlock(world, last.index) > 0 &&
       world.layout.BlockSections[static_cast<std::size_t>(NextBlock(world, last.index))].State ==
           Colour::Occupied)
-    H = H * 5 / 10;
+    H = Percent(H, 50);
   V.SlotStartTime[slot] = world.clock.SimTime + d + a.extra;
   V.SlotUse[slot] = 2;
   const bool endsAtSlowStation = SplitCode(end).kind == kStationTrackKind &&
@@ -564,7 +579,8 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
     entry = ShuntEntryAtSignal(t.Occupants, left);
     if (entry == 0 || (t.StateTime != kNever && t.StateTime > now)) return 0;
     const bool beside = t.TrainIndex != 0 || (t.Occupants.Contains("+") && t.Occupants.Contains("_"));
-    T = t.ArrivedAt + t.MinStand + (beside ? kShuntWaitWithTrain : 0) + 10 * world.random.Range(0, 11);
+    T = t.ArrivedAt + t.MinStand + (beside ? kShuntWaitWithTrain : 0) +
+        kStartStep * world.random.Range(0, 11);
   } else if (e1.kind == kBoundaryTrackKind) {
     BoundaryTrack& b = world.layout.BoundaryTracks[e1.index];
     occupants = &b.Occupants;
@@ -590,7 +606,8 @@ void DepartShunt(World& world, const Signal& sig, Table& table) {
   const std::int32_t T = ShuntUnitReady(world, sig);
   if (T == 0) return;
   const std::int32_t now = world.clock.SimTime;
-  const std::int32_t d = now - T <= kReadyInTime ? 60 : 100 + 10 * world.random.Range(0, 9);
+  const std::int32_t d =
+      now - T <= kReadyInTime ? kShuntReadyDelay : kShuntWaitedBase + kStartStep * world.random.Range(0, 9);
   const RouteLine& line = table.Lines[slot];
   if (SplitCode(CodeAt(line, CodeCount(line) - 1)).kind != kTrackSectionKind) return;
   table.SlotStartTime[slot] = now + d;

@@ -29,6 +29,15 @@ inline constexpr char kWaiverMark = '!';                      // column 11: the 
 inline constexpr char kPushedMark = '1';                      // column 24
 inline constexpr std::string_view kPassengerLimit = "30000";  // numbers below: passenger trains
 
+// Tenths of a second to pass a length of tens of metres (a train, a track section) at v m/s,
+// and to run a block section's hundreds of metres.
+constexpr std::int32_t PassTime(std::int32_t tensOfMetres, std::int32_t v) {
+  return tensOfMetres * 100 / v;
+}
+constexpr std::int32_t BlockRunTime(std::int32_t hundredsOfMetres, std::int32_t v) {
+  return hundredsOfMetres * 1000 / v;
+}
+
 // The neighbour of block section b along its line's direction (NextBlock) or against it
 // (PrevBlock): a block-section index, kLineLeavesArea when the line leaves the area there, or
 // kNoBlock when another element (a station's signal) ends the line.
