@@ -9,6 +9,7 @@
 // in m/s: a head runs a section of length L in L x 1000 / v, a train of length n clears a
 // point in n x 100 / v.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -97,10 +98,6 @@ std::string TrainNumberText(const World& world, std::uint16_t train);
 bool NumberBelow(const World& world, std::uint16_t train, std::string_view limit);
 // The station letter of a signal, track section, station track; a blank for others.
 char StationOfElement(const World& world, ElementCode code);
-
-}  // namespace verno
-
-namespace verno {
 
 // The three characters after the codes of a set route's line: the start signal's index, the
 // route speed in m/s and the length of the movement in tens of metres.
