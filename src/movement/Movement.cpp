@@ -311,7 +311,7 @@ void SlotMover<Table>::Start() {
     if (B_.kind == kLineTrackKind && k_ != 0 && w_.layout.LineTracks[B_.index].Trains[1] == k_)
       RemoveFirstLineTrain(w_, B_.index);
   }
-  t_.SlotUse[i_] = 3;
+  t_.SlotUse[i_] = kHeadDeparted + 1;  // the head's next code
 }
 
 template <class Table>
