@@ -236,7 +236,7 @@ bool LineClearToNextSignal(const World& world, std::uint16_t lineTrack) {
 // The signal's aspect for its train route, refined when the far-end signal shows proceed for a
 // train route; the route's speed character then follows the refined aspect, else it is the
 // route speed again.
-void UpdateTrainAspect(World& world, std::uint16_t signal) {
+void UpdateTrainAspectOf(World& world, std::uint16_t signal) {
   MainSignal& s = world.layout.MainSignals[signal];
   RouteLine& line = world.routes.V.Lines[TrainSlotOf(s.RouteLink)];
   const AspectRoute route = AspectRouteOf(world, line);
@@ -260,7 +260,7 @@ void ClearTrainSignalChained(World& world, std::uint16_t signal, int depth) {
   if (slot == 0 || !IsUsedLine(world.routes.V.Lines[slot])) return;
   // Clearing anew after a train has passed takes the pass off the link.
   if (s.RouteLink / kLinkBlock == kPassedLinks) s.RouteLink -= kPassedOffset;
-  UpdateTrainAspect(world, signal);
+  UpdateTrainAspectOf(world, signal);
   RefreshDependants(world, signal);
   const bool movesOn = AnnouncementMovesOn(world, world.routes.V.Lines[slot]);
   AnnounceTrain(world, signal);
@@ -475,11 +475,16 @@ void CloseShuntSignal(World& world, ElementCode signal) {
   ReturnShuntingGroup(world, signal);
 }
 
+void UpdateTrainAspect(World& world, std::uint16_t signal) {
+  if (world.layout.MainSignals.Has(signal) && ShowsTrainProceed(world.layout.MainSignals[signal]))
+    UpdateTrainAspectOf(world, signal);
+}
+
 void RefreshDependants(World& world, std::uint16_t signal) {
   LayoutState& layout = world.layout;
   for (std::uint16_t i = 1; i <= layout.MainSignalCount(); ++i) {
     const MainSignal& s = layout.MainSignals[i];
-    if (i != signal && NextSignal(s) == signal && ShowsTrainProceed(s)) UpdateTrainAspect(world, i);
+    if (i != signal && NextSignal(s) == signal && ShowsTrainProceed(s)) UpdateTrainAspectOf(world, i);
   }
 }
 
@@ -530,7 +535,7 @@ void RefreshAspects(World& world) {
     if (!IsUsedLine(line)) continue;
     const std::uint16_t lineTrack = LineTrackAtEnd(world, line);
     if (lineTrack != 0 && !LineClearToNextSignal(world, lineTrack)) continue;
-    UpdateTrainAspect(world, i);
+    UpdateTrainAspectOf(world, i);
   }
 }
 

@@ -61,6 +61,10 @@ void CloseTrainSignal(World& world, std::uint16_t signal);
 void ClearShuntSignal(World& world, ElementCode signal);
 void CloseShuntSignal(World& world, ElementCode signal);
 
+// The aspect of a main signal showing proceed for its train route, computed anew from its route
+// and its next signal; nothing for a signal that does not.
+void UpdateTrainAspect(World& world, std::uint16_t signal);
+
 // Recomputes the aspects of the main signals whose next signal is this one.
 void RefreshDependants(World& world, std::uint16_t signal);
 

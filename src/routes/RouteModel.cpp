@@ -130,6 +130,7 @@ void ResetSlot(World& world, char table, std::size_t slot) {
     t.SlotCovered[slot] = 0;
     t.SlotTrainLength[slot] = 0;
     t.SlotCrossingFlags[slot] = {0, 0};
+    t.SlotWrongWay[slot] = 0;
   });
 }
 

@@ -21,6 +21,7 @@ inline const RouteLine kFreeRouteLine{"*"};
 inline constexpr std::size_t kTrainRouteSlots = 60;
 inline constexpr std::size_t kMainShuntRouteSlots = 60;
 inline constexpr std::size_t kShuntRouteSlots = 40;
+inline constexpr std::int8_t kWrongWayReported = -1;
 
 // One set-route table. TrainRoutes marks the V table, which alone keeps the train's maximum
 // speed and the route's lowest section speed per slot.
@@ -41,6 +42,9 @@ struct RouteTable {
   SlotArray<PString<3>, N> SlotCrossings;        // letters of crossings asked to close
   SlotArray<PString<3>, N> SlotCrossingsWaiting;  // letters of crossings still closing
   SlotArray<std::array<std::uint8_t, 2>, N> SlotCrossingFlags{};
+  // V only, not in the saved image: kWrongWayReported once the train waiting for the route
+  // was told that it points the wrong way.
+  SlotArray<std::int8_t, N> SlotWrongWay{};
 
   RouteTable() {
     for (RouteLine& line : Lines) line = kFreeRouteLine;

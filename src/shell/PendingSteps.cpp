@@ -53,17 +53,12 @@ void CloseTextWindows(World& world) {
   TraceStep(world, "CloseTextWindows");
 }
 // The steps of the tick; the tick table records them.
-void RunBlockSections(World& /*world*/, Platform& /*platform*/) {}
 void BlinkCloseUpLamps(World& /*world*/) {}
 void BlinkCrossingLamps(World& /*world*/) {}
 void RefreshCloseUp(World& /*world*/) {}
 void ApproachStep(World& /*world*/, Platform& /*platform*/) {}
 void RearmStep(World& /*world*/, Platform& /*platform*/) {}
-void StartRoutes(World& /*world*/, Platform& /*platform*/) {}
-void AdvanceTrainRoutes(World& /*world*/, Platform& /*platform*/) {}
 void BlockAheadStep(World& /*world*/, Platform& /*platform*/) {}
-void AdvanceShuntRoutesH(World& /*world*/, Platform& /*platform*/) {}
-void AdvanceShuntRoutesP(World& /*world*/, Platform& /*platform*/) {}
 void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
 void TrainEntryStep(World& /*world*/, Platform& /*platform*/) {}
 void OfferStep(World& /*world*/, Platform& /*platform*/) {}

@@ -46,21 +46,15 @@ inline constexpr int kInfoBoardTab = 1;                            // the tab of
 void OnKeyDown(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers);
 
 // --- the tick, in its order ---
-void RunBlockSections(World& world,
-                      Platform& platform);            // trains on the line, area exit, departures to the line
-void BlinkCloseUpLamps(World& world);                 // blink registers of the close-up view
-void BlinkCrossingLamps(World& world);                // crossing lamps of the close-up view
-void RefreshCloseUp(World& world);                    // the close-up view follows its element
-void ApproachStep(World& world, Platform& platform);  // approach supervision of main signals
-void RearmStep(World& world, Platform& platform);     // route re-arming and release after a pass
-void StartRoutes(World& world, Platform& platform);   // departures into set routes
-void AdvanceTrainRoutes(World& world, Platform& platform);   // movement along train routes
-void BlockAheadStep(World& world, Platform& platform);       // block-ahead marks
-void AdvanceShuntRoutesH(World& world, Platform& platform);  // shunting routes from main signals
-void AdvanceShuntRoutesP(World& world, Platform& platform);  // shunting routes from shunting signals
-void CouplingStep(World& world, Platform& platform);         // locomotives coupling to trains
-void TrainEntryStep(World& world, Platform& platform);       // trains entering from the timetable
-void OfferStep(World& world, Platform& platform);            // request-box offers and answers
+void BlinkCloseUpLamps(World& world);                   // blink registers of the close-up view
+void BlinkCrossingLamps(World& world);                  // crossing lamps of the close-up view
+void RefreshCloseUp(World& world);                      // the close-up view follows its element
+void ApproachStep(World& world, Platform& platform);    // approach supervision of main signals
+void RearmStep(World& world, Platform& platform);       // route re-arming and release after a pass
+void BlockAheadStep(World& world, Platform& platform);  // block-ahead marks
+void CouplingStep(World& world, Platform& platform);    // locomotives coupling to trains
+void TrainEntryStep(World& world, Platform& platform);  // trains entering from the timetable
+void OfferStep(World& world, Platform& platform);       // request-box offers and answers
 
 // --- the tick, once a wall-clock second ---
 void OverdueDepartureStep(World& world, Platform& platform);   // overdue departures, delay refresh

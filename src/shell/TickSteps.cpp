@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "commands/MouseInput.h"
+#include "movement/Movement.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/PendingDrawing.h"
@@ -13,6 +14,7 @@
 #include "routes/RouteSetting.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "sim/Running.h"
 #include "sim/Stops.h"
 #include "timetable/Situation.h"
 #include "world/World.h"
@@ -48,18 +50,18 @@ constexpr TickStep kTickSteps[] = {
     {"AdvanceSimClock", Run<AdvanceSimClock>, EveryTick, Once},
     {"HoverStep", Run<HoverStep>, EveryTick, Once},
     {"AdvancePoints", Run<AdvancePoints>, EveryTick, Once},
-    {"RunBlockSections", Run<pending::RunBlockSections>, EveryTick, Once},
+    {"RunBlockSections", Run<RunBlockSections>, EveryTick, Once},
     {"BlinkCloseUpLamps", Run<pending::BlinkCloseUpLamps>, EveryTick, Once},
     {"BlinkCrossingLamps", Run<pending::BlinkCrossingLamps>, EveryTick, Once},
     {"RefreshCloseUp", Run<pending::RefreshCloseUp>, EveryTick, Once},
     {"WorkStacks", Run<WorkStacks>, EveryTick, Once},
     {"ApproachStep", Run<pending::ApproachStep>, EveryTick, Once},
     {"RearmStep", Run<pending::RearmStep>, EveryTick, Once},
-    {"StartRoutes", Run<pending::StartRoutes>, EveryTick, Once},
-    {"AdvanceTrainRoutes", Run<pending::AdvanceTrainRoutes>, EveryTick, Once},
+    {"StartRoutes", Run<StartRoutes>, EveryTick, Once},
+    {"AdvanceTrainRoutes", Run<AdvanceTrainRoutes>, EveryTick, Once},
     {"BlockAheadStep", Run<pending::BlockAheadStep>, EveryTick, Once},
-    {"AdvanceShuntRoutesH", Run<pending::AdvanceShuntRoutesH>, EveryTick, Once},
-    {"AdvanceShuntRoutesP", Run<pending::AdvanceShuntRoutesP>, EveryTick, Once},
+    {"AdvanceShuntRoutesH", Run<AdvanceShuntRoutesH>, EveryTick, Once},
+    {"AdvanceShuntRoutesP", Run<AdvanceShuntRoutesP>, EveryTick, Once},
     {"ExpireInfoBox", Run<ExpireInfoBox>, EveryTick, Once},
     {"ExpireTrainWindow", Run<ExpireTrainWindow>, EveryTick, Once},
     {"ExpireCloseUp", Run<ExpireCloseUp>, EveryTick, Once},

@@ -17,10 +17,6 @@ void Record(World& world, std::string_view name, std::uint16_t argument) {
 
 }  // namespace
 
-void DepartIntoTrainRoute(World& world, Platform& /*platform*/, std::uint16_t signal) {
-  Record(world, "DepartIntoTrainRoute", signal);
-}
-
 void ShortenTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
   Record(world, "ShortenTrain", track);
 }

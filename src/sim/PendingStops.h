@@ -1,9 +1,8 @@
 #pragma once
-// Operations the stops call that belong to subsystems not built yet: the departures into set
-// routes, the train commands, the delay reports of the scoring, the routing check of the path
-// search, the train's information text and the pending-request list. Each does nothing for now
-// (or answers as said); the subsystem that owns it replaces it with the real operation of the
-// same name and deletes the stand-in here.
+// Operations the stops call that belong to subsystems not built yet: the train commands, the delay reports of
+// the scoring, the routing check of the path search, the train's information text and the pending-request
+// list. Each does nothing for now (or answers as said); the subsystem that owns it replaces it with the real
+// operation of the same name and deletes the stand-in here.
 
 #include <cstdint>
 #include <string_view>
@@ -12,9 +11,6 @@ namespace verno {
 
 struct World;
 class Platform;
-
-// --- departures ---
-void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t signal);
 
 // --- train commands ---
 void ShortenTrain(World& world, Platform& platform, std::uint16_t track);  // the "ZKR.VL." command

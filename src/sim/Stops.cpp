@@ -17,6 +17,7 @@
 #include "routes/Aspects.h"
 #include "screen/Sound.h"
 #include "sim/PendingStops.h"
+#include "sim/Running.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"

@@ -11,6 +11,7 @@
 
 #include "core/PString.h"
 #include "data/LayoutArray.h"
+#include "sim/RunRecord.h"
 
 namespace verno {
 
@@ -61,6 +62,7 @@ struct TrainState {
   // True while the initial situation is loaded: arrivals and standing trains then leave the
   // delays alone, and nothing is penalised or booked.
   bool SituationLoading = false;
+  RunRecord record;  // penalties, bonuses and bookings of the run
 };
 
 }  // namespace verno

@@ -8,6 +8,7 @@
 #include "core/TextFields.h"
 #include "panel/MessageAreas.h"
 #include "panel/PendingDrawing.h"
+#include "sim/RunRecord.h"
 #include "timetable/Timetable.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"
@@ -172,6 +173,7 @@ std::uint16_t CreateTrain(World& world, std::string_view line) {
   PutBoardEntry(world, TrainBoardEntry(world, packed));
   if (Column(packed, kTimeColumn) == '9')
     RegisterEnteredTrain(world, Columns(packed, kNumberColumn, kNumberWidth));
+  NoteTrainEntry(world, slot);
   return slot;
 }
 
