@@ -12,6 +12,13 @@ namespace verno {
 inline std::uint16_t& CrossingLeadTime(MainSignal& s) {
   return s.Spare2;
 }
+inline std::uint16_t CrossingLeadTime(const MainSignal& s) {
+  return s.Spare2;
+}
+// The same for a shunting signal: its first word after State.
+inline std::uint16_t& CrossingLeadTime(ShuntSignal& s) {
+  return s.Spare3;
+}
 
 // Level crossing: the number of crossed tracks minus one (file field 5), the number of routes
 // holding it (the word after Flags) and the colour it was last drawn in (the last byte).

@@ -17,28 +17,6 @@ constexpr int kShuntingKmh = 40;
 constexpr std::int32_t kFastestSectionMs = 44;
 constexpr std::int32_t kSlowestSectionMs = 11;
 
-// Calls fn with the table of the letter; false when the letter names none.
-template <class RouteStateT, class Fn>
-bool WithTable(RouteStateT& routes, char table, Fn&& fn) {
-  switch (table) {
-    case 'V':
-      fn(routes.V);
-      return true;
-    case 'H':
-      fn(routes.H);
-      return true;
-    case 'P':
-      fn(routes.P);
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsUsed(const RouteLine& line) {
-  return !line.Empty() && line != kFreeRouteLine;
-}
-
 // Distance of a route in metres and the lowest speed class of its track sections in km/h.
 struct RouteWalk {
   std::int32_t metres = 0;
@@ -97,10 +75,10 @@ std::size_t TableSlots(char table) {
 
 TableMatch FindInTable(const World& world, char table, ElementCode code) {
   TableMatch match;
-  WithTable(world.routes, table, [&](const auto& t) {
+  WithRouteTable(world.routes, table, [&](const auto& t) {
     for (std::size_t slot = 1; slot <= t.kSlots && match.slot == 0; ++slot) {
       const RouteLine& line = t.Lines[slot];
-      if (!IsUsed(line)) continue;
+      if (!IsUsedLine(line)) continue;
       for (std::size_t k = 1; k <= CodeCount(line); ++k) {
         if (CodeAt(line, k) == code) {
           match = {slot, k};
@@ -114,7 +92,7 @@ TableMatch FindInTable(const World& world, char table, ElementCode code) {
 
 std::size_t FreeSlot(const World& world, char table) {
   std::size_t free = 0;
-  WithTable(world.routes, table, [&](const auto& t) {
+  WithRouteTable(world.routes, table, [&](const auto& t) {
     for (std::size_t slot = 1; slot <= t.kSlots && free == 0; ++slot)
       if (t.Lines[slot] == kFreeRouteLine) free = slot;
   });
@@ -122,7 +100,7 @@ std::size_t FreeSlot(const World& world, char table) {
 }
 
 void ResetSlot(World& world, char table, std::size_t slot) {
-  WithTable(world.routes, table, [&](auto& t) {
+  WithRouteTable(world.routes, table, [&](auto& t) {
     t.SlotUse[slot] = 0;
     t.SlotTail[slot] = 0;
     t.SlotStartTime[slot] = 0;
@@ -137,7 +115,7 @@ void ResetSlot(World& world, char table, std::size_t slot) {
 
 bool CommitRouteLine(World& world, char table, std::size_t slot, std::string_view line) {
   bool stored = false;
-  WithTable(world.routes, table, [&](auto& t) {
+  WithRouteTable(world.routes, table, [&](auto& t) {
     if (slot < 1 || slot > t.kSlots || t.Lines[slot] != kFreeRouteLine) return;
     if (line.empty() || line == kFreeRouteLine.View() || line.size() > RouteLine::kCapacity) return;
     t.Lines[slot] = line;
@@ -149,7 +127,7 @@ bool CommitRouteLine(World& world, char table, std::size_t slot, std::string_vie
 
 bool FreeRouteLine(World& world, char table, std::size_t slot) {
   bool freed = false;
-  WithTable(world.routes, table, [&](auto& t) {
+  WithRouteTable(world.routes, table, [&](auto& t) {
     if (slot < 1 || slot > t.kSlots || t.SlotUse[slot] != 0) return;
     t.Lines[slot] = kFreeRouteLine;
     freed = true;

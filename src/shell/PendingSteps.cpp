@@ -92,9 +92,7 @@ void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
 void DelayReportStep(World& /*world*/, Platform& /*platform*/) {}
 void ResetFreeTrackLengths(World& /*world*/) {}
 void LineClosureTimer(World& /*world*/, Platform& /*platform*/) {}
-void RouteCrossingRequests(World& /*world*/, Platform& /*platform*/) {}
 void ClearingChecks(World& /*world*/, Platform& /*platform*/) {}
-void CrossingStateStep(World& /*world*/, Platform& /*platform*/) {}
 void RefreshAspects(World& /*world*/, Platform& /*platform*/) {}
 void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}
 void PostTimeoutStep(World& /*world*/, Platform& /*platform*/) {}

@@ -77,9 +77,7 @@ void ClosureStep(World& world, Platform& platform);            // track closures
 void DelayReportStep(World& world, Platform& platform);        // delay reports
 void ResetFreeTrackLengths(World& world);                      // occupied length of free tracks
 void LineClosureTimer(World& world, Platform& platform);       // automatic line closures
-void RouteCrossingRequests(World& world, Platform& platform);  // level-crossing requests of routes
 void ClearingChecks(World& world, Platform& platform);         // signal clearing for the V, H and P tables
-void CrossingStateStep(World& world, Platform& platform);      // level-crossing states
 void RefreshAspects(World& world, Platform& platform);         // aspect refinement
 void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanishing at the boundary
 void PostTimeoutStep(World& world, Platform& platform);        // time-outs of local posts

@@ -8,6 +8,7 @@
 #include "panel/PendingDrawing.h"
 #include "panel/StationAreas.h"
 #include "panel/TrackDrawing.h"
+#include "routes/LevelCrossings.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
 #include "world/World.h"
@@ -75,9 +76,9 @@ constexpr TickStep kTickSteps[] = {
     {"DelayReportStep", Run<pending::DelayReportStep>, SecondPulse, None},
     {"ResetFreeTrackLengths", Run<pending::ResetFreeTrackLengths>, SecondPulse, None},
     {"LineClosureTimer", Run<pending::LineClosureTimer>, SecondPulse, None},
-    {"RouteCrossingRequests", Run<pending::RouteCrossingRequests>, SecondPulse, None},
+    {"RouteCrossingRequests", Run<RouteCrossingRequests>, SecondPulse, None},
     {"ClearingChecks", Run<pending::ClearingChecks>, SecondPulse, None},
-    {"CrossingStateStep", Run<pending::CrossingStateStep>, SecondPulse, None},
+    {"CrossingStateStep", Run<CrossingStateStep>, SecondPulse, None},
     {"RefreshAspects", Run<pending::RefreshAspects>, SecondPulse, None},
     {"BoundaryVanishStep", Run<pending::BoundaryVanishStep>, SecondPulse, None},
     {"PostTimeoutStep", Run<pending::PostTimeoutStep>, SecondPulse, None},
