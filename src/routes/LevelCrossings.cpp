@@ -154,6 +154,17 @@ RouteRef FollowingRoute(const World& world, char table, std::string_view line) {
   return {};
 }
 
+// The first code of a route that its train has not passed: the head stands on code SlotUse - 1
+// once it runs in the route; before, the route from its first code beyond the signal.
+std::size_t FirstCodeAhead(std::uint8_t use) {
+  constexpr std::size_t kFirstBeyondSignal = 2;
+  return use > kTrainInRoute ? std::max<std::size_t>(use - 1u, kFirstBeyondSignal) : kFirstBeyondSignal;
+}
+
+void RemoveLetter(PString<3>& letters, char letter) {
+  if (const std::size_t at = letters.Pos(std::string_view(&letter, 1)); at != 0) letters.Delete(at, 1);
+}
+
 // Seconds the start signal's crossings still need for crossing n, given the train's approach.
 std::int32_t LeadSeconds(const World& world, const LevelCrossing& c, std::int32_t approachSeconds) {
   if (Has(c.Flags, kCrossingClosing))
@@ -213,7 +224,7 @@ void RouteCrossings(World& world, char table, std::size_t slot, CrossingRequest 
   PString<3> seen;
   bool closingFound = false;
   std::int32_t target = 0;
-  for (std::size_t k = 2; k <= CodeCount(line); ++k) {
+  for (std::size_t k = FirstCodeAhead(*s.use); k <= CodeCount(line); ++k) {
     const auto [kind, index] = SplitCode(CodeAt(line, k));
     const std::uint16_t n = kind == kTrackSectionKind ? CrossingOfSection(world, index) : 0;
     const char letter = CrossingLetter(n);
@@ -363,6 +374,14 @@ bool CrossingHandCommand(World& world, std::string_view segment) {
     return false;
   }
   return true;
+}
+
+void ReleaseRouteCrossing(World& world, char table, std::size_t slot, std::uint16_t section) {
+  const Slot s = SlotOf(world, table, slot);
+  const char letter = CrossingLetter(CrossingOfSection(world, section));
+  if (s.line == nullptr || letter == '\0') return;
+  RemoveLetter(*s.asked, letter);
+  RemoveLetter(*s.waiting, letter);
 }
 
 void CrossingHousekeeping(World& world, char station) {

@@ -25,11 +25,11 @@ enum class CrossingRequest : std::uint8_t {
   Periodic = 2,  // once a second for every set route: crossings not asked yet are asked in time
 };
 
-// Walks the route of `slot` in `table` ('V', 'H', 'P') and asks its crossings to close when its
-// train is near enough (or an earlier crossing of the route closes), notes the others as waiting,
-// and raises the start signal's lead time. At the commit the route becomes a holder of each, a
-// route without crossings takes over the lead time of the signal it ends before, the slot is
-// stepped, and a route set on beyond it is asked again.
+// Walks the route of `slot` in `table` ('V', 'H', 'P'), from its train's head on, and asks its crossings to
+// close when its train is near enough (or an earlier crossing of the route closes), notes the others as
+// waiting, and raises the start signal's lead time. At the commit the route becomes a holder of each, a route
+// without crossings takes over the lead time of the signal it ends before, the slot is stepped, and a route
+// set on beyond it is asked again.
 void RouteCrossings(World& world, char table, std::size_t slot, CrossingRequest mode);
 
 // The crossings the route still waits for: requested ones start closing, closed ones count as
@@ -51,6 +51,10 @@ void ReleaseHandClosing(World& world, std::uint16_t crossing);
 // A crossing command of a stack entry, "U" or "Z" followed by the crossing's letter; false (and
 // nothing done) for any other segment.
 bool CrossingHandCommand(World& world, std::string_view segment);
+
+// The tail of the route's train has left section `section`: the route no longer asks or waits for
+// the section's crossing (its holder is counted down by the section redraw).
+void ReleaseRouteCrossing(World& world, char table, std::size_t slot, std::uint16_t section);
 
 // When station `station`'s stack is worked: its crossings held for the stack (and those of its
 // linked station right of the dividing x) are released once the stack's first label is empty.

@@ -210,6 +210,42 @@ TEST(CrossingApproachTest, ATrainComingThroughTheRouteBeforeCountsFromItsSignal)
   EXPECT_EQ(world->routes.V.SlotCrossings[2], "A") << "route 2 is recorded once its crossing closes";
 }
 
+TEST(CrossingApproachTest, ThePeriodicRequestLooksOnlyAheadOfTheTrainsHead) {
+  struct Case {
+    const char* what;
+    std::uint8_t head;  // SlotUse
+    bool asked;
+    std::uint16_t lead;
+  };
+  // Crossing A is code 3 of route 1, 100 m (10 s) beyond the signal.
+  const Case cases[] = {
+      {"departed: 10 s to the crossing", 2, true, 26},
+      {"the head on the crossing's section", 4, true, 36},
+      {"passed: nothing to ask", 5, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto world = CrossingWorld();
+    SetTrainRoute(*world, 1, 1, {3001, 4001, 4002, 4003});
+    world->routes.V.SlotUse[1] = c.head;
+    RouteCrossings(*world, 'V', 1, CrossingRequest::Periodic);
+    EXPECT_EQ(CrossingOf(*world).Flags, c.asked ? kCrossingCloseRequested : 0);
+    EXPECT_EQ(CrossingLeadTime(world->layout.MainSignals[1]), c.lead);
+  }
+}
+
+TEST(CrossingApproachTest, TheTailLeavingTheCrossingsSectionEndsTheRoutesRequest) {
+  auto world = CrossingWorld();
+  PlaceTrain(*world, {1, 10, true, false, 0});
+  CommitRouteOne(*world);
+  ASSERT_EQ(world->routes.V.SlotCrossings[1], "A");
+  ReleaseRouteCrossing(*world, 'V', 1, 1);  // not a crossing's section
+  EXPECT_EQ(world->routes.V.SlotCrossingsWaiting[1], "A");
+  ReleaseRouteCrossing(*world, 'V', 1, 2);
+  EXPECT_EQ(world->routes.V.SlotCrossings[1], "");
+  EXPECT_EQ(world->routes.V.SlotCrossingsWaiting[1], "");
+}
+
 TEST(CrossingApproachTest, ARouteWithoutCrossingsTakesOverTheLeadTimeOfTheSignalItEndsBefore) {
   auto world = CrossingWorld();
   world->layout.TrackSections[2].EndLinkB = 0;  // no crossing on route 1
