@@ -88,12 +88,14 @@ Slot SlotOf(World& world, char table, std::size_t slot) {
   return s;
 }
 
-// The start signal of a route line (its index follows the codes): a main signal for the V and H
-// tables, a shunting signal for P. Null when the record is missing.
+// Index of a route line's start signal: the character after its codes (0 when missing).
 std::uint16_t StartSignalIndex(std::string_view line) {
-  return static_cast<unsigned char>(line[CodeCount(line) * kCodeDigits]);
+  const std::size_t at = CodeCount(line) * kCodeDigits;
+  return at < line.size() ? static_cast<unsigned char>(line[at]) : 0;
 }
 
+// The lead time of a route's start signal: a main signal for the V and H tables, a shunting signal
+// for P; null when the record is missing.
 std::uint16_t* LeadTimeOf(World& world, char table, std::string_view line) {
   const std::uint16_t index = StartSignalIndex(line);
   LayoutState& layout = world.layout;
