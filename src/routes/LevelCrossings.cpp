@@ -1,6 +1,7 @@
 #include "routes/LevelCrossings.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "panel/DiagramMarks.h"
@@ -223,15 +224,15 @@ void RouteCrossings(World& world, char table, std::size_t slot, CrossingRequest 
   std::uint16_t* lead = LeadTimeOf(world, table, line);
   if (lead == nullptr) return;
   const bool commit = mode == CrossingRequest::Commit;
-  PString<3> seen;
+  std::string seen;  // letters of the crossings met so far (a crossing may span several sections)
   bool closingFound = false;
   std::int32_t target = 0;
   for (std::size_t k = FirstCodeAhead(*s.use); k <= CodeCount(line); ++k) {
     const auto [kind, index] = SplitCode(CodeAt(line, k));
     const std::uint16_t n = kind == kTrackSectionKind ? CrossingOfSection(world, index) : 0;
     const char letter = CrossingLetter(n);
-    if (n == 0 || seen.Contains(std::string_view(&letter, 1))) continue;
-    seen.Append(letter);
+    if (n == 0 || seen.find(letter) != std::string::npos) continue;
+    seen += letter;
     LevelCrossing& c = world.layout.LevelCrossings[n];
     if (commit) ++CrossingHolders(c);
     const bool asked = s.asked->Contains(std::string_view(&letter, 1));
@@ -250,13 +251,13 @@ void RouteCrossings(World& world, char table, std::size_t slot, CrossingRequest 
     const std::int32_t approach = CrossingApproach(world, table, slot, n).tenths / kTenthsPerSecond;
     target = std::max(target, LeadSeconds(world, c, approach));
   }
-  if (!seen.Empty()) {
+  if (!seen.empty()) {
     const std::int32_t lowered = std::max<std::int32_t>(*lead - 1, 0);
     *lead = static_cast<std::uint16_t>(std::max(target, lowered));
   }
   if (!commit) return;
   *s.flags = kSlotCrossingsCounted;
-  if (const std::uint16_t next = SignalAfter(world, line, kMainSignalKind); seen.Empty() && next != 0) {
+  if (const std::uint16_t next = SignalAfter(world, line, kMainSignalKind); seen.empty() && next != 0) {
     const std::int32_t travel =
         TravelTenths(world, line, 2, CodeCount(line), RouteApproachSpeed(world, table, slot)) /
         kTenthsPerSecond;

@@ -36,18 +36,19 @@ void RouteCrossings(World& world, char table, std::size_t slot, CrossingRequest 
 // ready; once all are ready the list empties and the start signal clears.
 void SlotCrossingStep(World& world, char table, std::size_t slot);
 
-// One crossing's state over time: opens when nothing holds it, closes by hand, starts closing on
+// Crossing n's state over time: opens when nothing holds it, closes by hand, starts closing on
 // request, ends its closing when the timer has run out.
-void CrossingStep(World& world, std::uint16_t crossing);
+void CrossingStep(World& world, std::uint16_t n);
 
 // Lowers the holders of a closed crossing to the sections that still need it: those not free,
 // leaving out the sections of routes whose train is not yet within the closing time.
 void RecountHolders(World& world);
 
-// "UZ": the crossing closes by hand (the crossing step then closes it).
-void CloseCrossingByHand(World& world, std::uint16_t crossing);
-// "ZUZ": the hand closing ends; the crossing opens at once when no route holds it and it is not held.
-void ReleaseHandClosing(World& world, std::uint16_t crossing);
+// "UZ": crossing n closes by hand (the crossing step then closes it).
+void CloseCrossingByHand(World& world, std::uint16_t n);
+// "ZUZ": the hand closing of crossing n ends; it opens at once when no route holds it and it is not
+// held.
+void ReleaseHandClosing(World& world, std::uint16_t n);
 // A crossing command of a stack entry, "U" or "Z" followed by the crossing's letter; false (and
 // nothing done) for any other segment.
 bool CrossingHandCommand(World& world, std::string_view segment);
