@@ -12,6 +12,9 @@ namespace verno {
 inline std::uint16_t& CrossingLeadTime(MainSignal& s) {
   return s.Spare2;
 }
+inline std::uint16_t CrossingLeadTime(const MainSignal& s) {
+  return s.Spare2;
+}
 // Index of the main signal at the far end of the signal's train route, whose aspect its own
 // follows; 0 = none. The second word after State.
 inline std::uint16_t NextSignal(const MainSignal& s) {

@@ -11,10 +11,10 @@
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
 #include "panel/Panel.h"
-#include "panel/PendingCrossings.h"
 #include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
 #include "panel/StationAreas.h"
+#include "routes/CrossingApproach.h"
 #include "routes/RouteModel.h"
 #include "screen/Draw.h"
 #include "screen/Sound.h"
@@ -374,13 +374,6 @@ SectionExtent TrackSectionExtent(const TrackSection& section) {
   ExtentSink sink;
   WalkSection(section, sink);
   return sink.extent;
-}
-
-std::uint16_t CrossingOfSection(const World& world, std::uint16_t n) {
-  if (!world.layout.TrackSections.Has(n)) return 0;
-  const TrackSection& s = world.layout.TrackSections[n];
-  if (s.EndLinkA != 0 || s.EndLinkB <= 0 || !world.layout.LevelCrossings.Has(s.EndLinkB)) return 0;
-  return static_cast<std::uint16_t>(s.EndLinkB);
 }
 
 void RedrawTrackSection(World& world, std::uint16_t n, int colour) {

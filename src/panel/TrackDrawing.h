@@ -65,9 +65,6 @@ void ReleaseCrossingHold(World& world, std::uint16_t section);
 // than one route.
 bool PointsFreeForRoute(const World& world, std::string_view segment);
 
-// The crossing that section n belongs to (EndLinkA 0, EndLinkB a crossing), 0 when none.
-std::uint16_t CrossingOfSection(const World& world, std::uint16_t n);
-
 // The last step of every simulation step: sections in front of station and boundary tracks
 // follow what stands on those tracks.
 void RefreshOccupancyIndication(World& world);

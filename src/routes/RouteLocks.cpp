@@ -1,4 +1,5 @@
 #include "routes/RouteLocks.h"
+#include "routes/CrossingApproach.h"
 
 #include <algorithm>
 

@@ -15,24 +15,6 @@ constexpr int kShuntingKmh = 40;
 constexpr std::int32_t kFastestSectionMs = 44;
 constexpr std::int32_t kSlowestSectionMs = 11;
 
-// Calls fn with the table of the letter; false when the letter names none.
-template <class RouteStateT, class Fn>
-bool WithTable(RouteStateT& routes, char table, Fn&& fn) {
-  switch (table) {
-    case 'V':
-      fn(routes.V);
-      return true;
-    case 'H':
-      fn(routes.H);
-      return true;
-    case 'P':
-      fn(routes.P);
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Distance of a route in metres and the lowest speed class of its track sections in km/h.
 struct RouteWalk {
   std::int32_t metres = 0;
@@ -91,7 +73,7 @@ std::size_t TableSlots(char table) {
 
 TableMatch FindInTable(const World& world, char table, ElementCode code) {
   TableMatch match;
-  WithTable(world.routes, table, [&](const auto& t) {
+  WithRouteTable(world.routes, table, [&](const auto& t) {
     for (std::size_t slot = 1; slot <= t.kSlots && match.slot == 0; ++slot) {
       const RouteLine& line = t.Lines[slot];
       if (!IsUsedLine(line)) continue;
@@ -112,7 +94,7 @@ bool IsUsedLine(std::string_view line) {
 
 std::size_t FreeSlot(const World& world, char table) {
   std::size_t free = 0;
-  WithTable(world.routes, table, [&](const auto& t) {
+  WithRouteTable(world.routes, table, [&](const auto& t) {
     for (std::size_t slot = 1; slot <= t.kSlots && free == 0; ++slot)
       if (t.Lines[slot] == kFreeRouteLine) free = slot;
   });
@@ -120,7 +102,7 @@ std::size_t FreeSlot(const World& world, char table) {
 }
 
 void ResetSlot(World& world, char table, std::size_t slot) {
-  WithTable(world.routes, table, [&](auto& t) {
+  WithRouteTable(world.routes, table, [&](auto& t) {
     t.SlotUse[slot] = 0;
     t.SlotTail[slot] = 0;
     t.SlotStartTime[slot] = 0;
@@ -136,7 +118,7 @@ void ResetSlot(World& world, char table, std::size_t slot) {
 
 bool CommitRouteLine(World& world, char table, std::size_t slot, std::string_view line) {
   bool stored = false;
-  WithTable(world.routes, table, [&](auto& t) {
+  WithRouteTable(world.routes, table, [&](auto& t) {
     if (slot < 1 || slot > t.kSlots || t.Lines[slot] != kFreeRouteLine) return;
     if (line.empty() || line == kFreeRouteLine.View() || line.size() > RouteLine::kCapacity) return;
     t.Lines[slot] = line;
@@ -148,7 +130,7 @@ bool CommitRouteLine(World& world, char table, std::size_t slot, std::string_vie
 
 bool FreeRouteLine(World& world, char table, std::size_t slot) {
   bool freed = false;
-  WithTable(world.routes, table, [&](auto& t) {
+  WithRouteTable(world.routes, table, [&](auto& t) {
     if (slot < 1 || slot > t.kSlots || t.SlotUse[slot] != 0) return;
     t.Lines[slot] = kFreeRouteLine;
     freed = true;
@@ -159,7 +141,7 @@ bool FreeRouteLine(World& world, char table, std::size_t slot) {
 
 std::string_view RouteLineOf(const World& world, char table, std::size_t slot) {
   std::string_view line;
-  WithTable(world.routes, table, [&](const auto& t) {
+  WithRouteTable(world.routes, table, [&](const auto& t) {
     if (slot >= 1 && slot <= t.kSlots) line = t.Lines[slot].View();
   });
   return line;
@@ -167,7 +149,7 @@ std::string_view RouteLineOf(const World& world, char table, std::size_t slot) {
 
 std::uint8_t SlotUseOf(const World& world, char table, std::size_t slot) {
   std::uint8_t use = 0;
-  WithTable(world.routes, table, [&](const auto& t) {
+  WithRouteTable(world.routes, table, [&](const auto& t) {
     if (slot >= 1 && slot <= t.kSlots) use = t.SlotUse[slot];
   });
   return use;
@@ -175,7 +157,7 @@ std::uint8_t SlotUseOf(const World& world, char table, std::size_t slot) {
 
 void ClearRouteLine(World& world, char table, std::size_t slot) {
   bool cleared = false;
-  WithTable(world.routes, table, [&](auto& t) {
+  WithRouteTable(world.routes, table, [&](auto& t) {
     if (slot < 1 || slot > t.kSlots) return;
     t.Lines[slot] = kFreeRouteLine;
     t.SlotCrossings[slot] = PString<3>{};

@@ -99,4 +99,27 @@ struct RouteState {
   std::int32_t LineTurnTime = 0;
 };
 
+// Calls fn with the table of the letter ('V', 'H' or 'P'); false when the letter names none.
+template <class RouteStateT, class Fn>
+bool WithRouteTable(RouteStateT& routes, char table, Fn&& fn) {
+  switch (table) {
+    case 'V':
+      fn(routes.V);
+      return true;
+    case 'H':
+      fn(routes.H);
+      return true;
+    case 'P':
+      fn(routes.P);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A line that holds a route (not free, "*").
+inline bool IsUsedLine(const RouteLine& line) {
+  return !line.Empty() && line != kFreeRouteLine;
+}
+
 }  // namespace verno

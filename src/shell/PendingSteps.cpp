@@ -66,8 +66,6 @@ void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}
 void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
 void DelayReportStep(World& /*world*/, Platform& /*platform*/) {}
-void RouteCrossingRequests(World& /*world*/, Platform& /*platform*/) {}
-void CrossingStateStep(World& /*world*/, Platform& /*platform*/) {}
 void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}
 void PostTimeoutStep(World& /*world*/, Platform& /*platform*/) {}
 void PostWorkStep(World& /*world*/, Platform& /*platform*/) {}

@@ -61,8 +61,6 @@ void OverdueDepartureStep(World& world, Platform& platform);   // overdue depart
 void EmergencyReversalStep(World& world, Platform& platform);  // emergency line reversal
 void ClosureStep(World& world, Platform& platform);            // track closures
 void DelayReportStep(World& world, Platform& platform);        // delay reports
-void RouteCrossingRequests(World& world, Platform& platform);  // level-crossing requests of routes
-void CrossingStateStep(World& world, Platform& platform);      // level-crossing states
 void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanishing at the boundary
 void PostTimeoutStep(World& world, Platform& platform);        // time-outs of local posts
 void PostWorkStep(World& world, Platform& platform);           // work of local posts

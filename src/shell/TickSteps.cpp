@@ -11,6 +11,7 @@
 #include "panel/StationAreas.h"
 #include "panel/TrackDrawing.h"
 #include "routes/Aspects.h"
+#include "routes/LevelCrossings.h"
 #include "routes/RouteSetting.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
@@ -83,9 +84,9 @@ constexpr TickStep kTickSteps[] = {
     {"DelayReportStep", Run<pending::DelayReportStep>, SecondPulse, None},
     {"ResetFreeTrackLengths", Run<ResetFreeTrackLengths>, SecondPulse, None},
     {"LineClosureTimer", Run<LineClosureTimer>, SecondPulse, None},
-    {"RouteCrossingRequests", Run<pending::RouteCrossingRequests>, SecondPulse, None},
+    {"RouteCrossingRequests", Run<RouteCrossingRequests>, SecondPulse, None},
     {"ClearingChecks", Run<ClearingChecks>, SecondPulse, None},
-    {"CrossingStateStep", Run<pending::CrossingStateStep>, SecondPulse, None},
+    {"CrossingStateStep", Run<CrossingStateStep>, SecondPulse, None},
     {"RefreshAspects", Run<RefreshAspects>, SecondPulse, None},
     {"BoundaryVanishStep", Run<pending::BoundaryVanishStep>, SecondPulse, None},
     {"PostTimeoutStep", Run<pending::PostTimeoutStep>, SecondPulse, None},
