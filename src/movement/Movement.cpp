@@ -13,6 +13,7 @@
 #include "panel/RecordFields.h"
 #include "panel/TrackDrawing.h"
 #include "routes/Aspects.h"
+#include "routes/LevelCrossings.h"
 #include "routes/RouteModel.h"
 #include "sim/PendingRunning.h"
 #include "sim/Running.h"
@@ -275,7 +276,8 @@ void SlotMover<Table>::LeaveStationTrack(std::uint16_t track) {
 template <class Table>
 void SlotMover<Table>::Start() {
   const std::int32_t now = w_.clock.SimTime;
-  if (rules_.trainRoutes && pending::SlowStartStation(w_, w_.layout.MainSignals[s_].Name.At(1)) &&
+  if (rules_.trainRoutes &&
+      StationRuleHolds(w_.layout, StationRule::SlowStart, w_.layout.MainSignals[s_].Name.At(1)) &&
       t_.SlotSpeed[i_] > kSlowStartSpeed && t_.SlotSpeed[i_] < kSlowStartBelow && k_ != 0 &&
       TrainColumn(w_, k_, kNumberColumn) > '3') {
     t_.SlotSpeed[i_] = kSlowStartSpeed;
@@ -505,7 +507,7 @@ void SlotMover<Table>::TailLeavesStart() {
       if (c == Colour::FreeTrack || c == Colour::TrainRouteToOccupied) b.ArrivedAt = 0;
       b.ArrivalTime = kNoTimeText;
     }
-    pending::ReleaseRouteCrossing(w_, rules_.letter, i_, Q.index);
+    ReleaseRouteCrossing(w_, rules_.letter, i_, Q.index);
     if (!rules_.trainRoutes) {
       if (rules_.fromShuntSignal) {
         RedrawShuntSignal(w_, s_, Colour::Stop);
@@ -563,7 +565,7 @@ void SlotMover<Table>::TailStep() {
       }
     }
     if (c == Colour::ShuntingRoute) section.Flags &= ~kSectionInShunting;
-    pending::ReleaseRouteCrossing(w_, rules_.letter, i_, q.index);
+    ReleaseRouteCrossing(w_, rules_.letter, i_, q.index);
     UpdatePointLocks(w_, q.index, c);
     RedrawTrackSection(w_, q.index, c);
     if (c == Colour::FreeTrack) {

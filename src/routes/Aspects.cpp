@@ -7,7 +7,7 @@
 #include "panel/DiagramMarks.h"
 #include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
-#include "routes/PendingCrossingControl.h"
+#include "routes/LevelCrossings.h"
 #include "routes/PendingOccupancy.h"
 #include "routes/RouteModel.h"
 #include "routes/RouteState.h"

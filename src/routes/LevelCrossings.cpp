@@ -415,4 +415,20 @@ void CrossingStateStep(World& world) {
   for (std::uint16_t n = 1; n <= world.layout.LevelCrossingCount(); ++n) CrossingStep(world, n);
 }
 
+bool CrossingsReadyForClearing(const World& world, char table, std::size_t slot) {
+  const LayoutState& layout = world.layout;
+  std::string_view line;
+  WithRouteTable(world.routes, table, [&](const auto& t) {
+    if (slot >= 1 && slot <= t.kSlots) line = t.Lines[slot].View();
+  });
+  for (std::size_t k = 1; k <= CodeCount(line); ++k) {
+    const auto [kind, n] = SplitCode(CodeAt(line, k));
+    if (kind != kTrackSectionKind) continue;
+    const std::uint16_t c = CrossingOfSection(world, n);
+    if (c == 0 || CrossingClosesInTime(world, table, slot, c)) continue;
+    if ((layout.LevelCrossings[c].Flags & (kCrossingClosed | kCrossingClosing)) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace verno

@@ -61,6 +61,10 @@ void ReleaseRouteCrossing(World& world, char table, std::size_t slot, std::uint1
 // linked station right of the dividing x) are released once the stack's first label is empty.
 void CrossingHousekeeping(World& world, char station);
 
+// The clearing check's question: every level crossing on the route of `slot` in `table` ('V',
+// 'H', 'P') that may no longer wait for its train is closed or closing.
+bool CrossingsReadyForClearing(const World& world, char table, std::size_t slot);
+
 // The tick's two crossing steps, once a second: the requests of every set route followed by
 // every slot's step; then the recount and every crossing's step.
 void RouteCrossingRequests(World& world);

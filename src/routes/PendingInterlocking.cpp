@@ -4,8 +4,6 @@
 
 namespace verno {
 
-void RouteCrossings(World& /*world*/, char /*table*/, std::size_t /*slot*/, int /*mode*/) {}
-void StationCrossingHousekeeping(World& /*world*/, char /*letter*/) {}
 bool ReachesNextSignalInTime(const World& /*world*/, std::string_view /*line*/) {
   return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What setting and releasing routes asks of parts that are not built yet: the level-crossing
-// control, the trains standing before signals and the element menu. Each is called in its
+// What setting and releasing routes asks of parts that are not built yet: the crossings' lead
+// time of the next signal, the trains standing before signals and the element menu. Each is called in its
 // place and does nothing (or answers as if nothing stood in the way) until the part that owns
 // it replaces it with the real operation of the same name.
 
@@ -15,12 +15,6 @@ namespace verno {
 struct World;
 
 // --- level crossings ---
-// The crossings of a route: mode 1 when the route is committed (they are asked to close),
-// mode 2 in the slow periodic step.
-inline constexpr int kCrossingsOnCommit = 1;
-void RouteCrossings(World& world, char table, std::size_t slot, int mode);
-// The crossing housekeeping of a station, on its turn of the stack work.
-void StationCrossingHousekeeping(World& world, char letter);
 // Whether a train route that ends before another main signal showing proceed reaches it no
 // sooner than that signal's crossings allow; true while no crossing needs time.
 bool ReachesNextSignalInTime(const World& world, std::string_view line);

@@ -9,6 +9,7 @@
 #include "panel/RecordFields.h"
 #include "panel/StationAreas.h"
 #include "routes/Aspects.h"
+#include "routes/LevelCrossings.h"
 #include "routes/PendingInterlocking.h"
 #include "routes/PointThrowing.h"
 #include "routes/RouteLinks.h"
@@ -117,7 +118,7 @@ void CommitTrainRoute(World& world, std::string_view segment) {
     ClearTrainSignal(world, n);
   }
   RouteEnd(signal) = CodeAt(segment, codes);
-  RouteCrossings(world, 'V', slot, kCrossingsOnCommit);
+  RouteCrossings(world, 'V', slot, CrossingRequest::Commit);
 }
 
 void CommitShuntRoute(World& world, std::string_view segment) {
@@ -143,7 +144,7 @@ void CommitShuntRoute(World& world, std::string_view segment) {
     if (clears) RedrawShuntSignal(world, n, Colour::ProceedShunting);
   }
   if (clears) ClearShuntSignal(world, start);
-  RouteCrossings(world, table, slot, kCrossingsOnCommit);
+  RouteCrossings(world, table, slot, CrossingRequest::Commit);
 }
 
 // --- the stack work ---
@@ -218,7 +219,7 @@ void ReleaseDue(World& world, char letter) {
 
 void WorkStation(World& world, char letter) {
   ReleaseDue(world, letter);
-  StationCrossingHousekeeping(world, letter);
+  CrossingHousekeeping(world, letter);
   if (world.panel.StackWindowStation == letter) return;
   // In mode "K" the second entry first, so that removing it leaves the first where it is.
   const std::size_t entries = world.layout.Stations[StationIndex(letter)].Stack.Mode == 'K' ? 2 : 1;
@@ -273,7 +274,12 @@ void WorkStacks(World& world) {
 
 SegmentCheck CheckSegment(World& world, std::string_view segment, int routeClass, bool throwPoints) {
   LayoutState& layout = world.layout;
-  if (segment.empty() || segment.size() == kCrossingCommandLength) return SegmentCheck::Ready;
+  if (segment.empty()) return SegmentCheck::Ready;
+  // A crossing's hand command is carried out when its entry is worked, and always passes.
+  if (segment.size() == kCrossingCommandLength) {
+    CrossingHandCommand(world, segment);
+    return SegmentCheck::Ready;
+  }
   if (segment[0] == kLocalAreaMark) {
     const auto [kind, index] = SplitCode(ElementBehind(world, CodeAt(segment, 2)));
     if (kind == kTrackSectionKind && layout.TrackSections.Has(index) &&

@@ -36,17 +36,10 @@ void BookTrain(World& world, std::uint16_t train) {
   RecordBooking(world, train);
 }
 
-void ReleaseRouteCrossing(World& world, char /*table*/, std::size_t /*slot*/, std::uint16_t section) {
-  Trace(world, "ReleaseRouteCrossing", section);
-}
 void BankerArrival(World& world, std::uint16_t track) {
   Trace(world, "BankerArrival", track);
 }
 void ConsignmentLeft(World& world) {
   Trace(world, "ConsignmentLeft", 0);
 }
-bool SlowStartStation(const World& /*world*/, char /*station*/) {
-  return false;
-}
-
 }  // namespace verno::pending

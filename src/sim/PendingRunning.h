@@ -1,7 +1,6 @@
 #pragma once
-// Operations that the running of trains calls but other parts of the program own: the stops at
-// stations, the scoring, the signal aspects, the level crossings, the train offers and the area
-// data of the start-speed rule. Each does nothing for now beyond what its comment says, and
+// Operations that the running of trains calls but other parts of the program own: the scoring
+// and the train offers. Each does nothing for now beyond what its comment says, and
 // records its call in world.shell.trace when the trace is on (tests); the part that owns it
 // replaces it with the real operation of the same name.
 
@@ -27,17 +26,9 @@ void ReportDelayIncrease(World& world, Platform& platform, std::uint16_t train, 
 void Penalize(World& world, std::uint16_t train, std::int32_t points, RunReason reason);
 void BookTrain(World& world, std::uint16_t train);
 
-// --- signals and level crossings ---
-// The crossing of a section that a movement of table slot has left may open.
-void ReleaseRouteCrossing(World& world, char table, std::size_t slot, std::uint16_t section);
-
 // --- offers and special trains ---
 void BankerArrival(World& world, std::uint16_t track);  // a train with a banker reached a platform
 void ConsignmentLeft(World& world);  // a train with an extraordinary consignment left the area
-
-// --- area data ---
-// Stations where a train route of 9..11 m/s starts at 8 m/s; none until the topology names them.
-bool SlowStartStation(const World& world, char station);
 
 }  // namespace pending
 }  // namespace verno

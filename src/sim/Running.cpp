@@ -506,10 +506,11 @@ void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
     H = Percent(H, 50);
   V.SlotStartTime[slot] = world.clock.SimTime + d + a.extra;
   V.SlotUse[slot] = 2;
-  const bool endsAtSlowStation = SplitCode(end).kind == kStationTrackKind &&
-                                 pending::SlowStartStation(world, StationOfElement(world, end));
-  if ((pending::SlowStartStation(world, sig.Name.At(1)) || endsAtSlowStation) && H >= 9 &&
-      H <= kHeldRouteSpeed)
+  const bool endsAtSlowStation =
+      SplitCode(end).kind == kStationTrackKind &&
+      StationRuleHolds(world.layout, StationRule::SlowStart, StationOfElement(world, end));
+  if ((StationRuleHolds(world.layout, StationRule::SlowStart, sig.Name.At(1)) || endsAtSlowStation) &&
+      H >= 9 && H <= kHeldRouteSpeed)
     H = kShuntSpeed;
   SetRouteLineValue(line, kSpeedFromEnd, H);
   V.SlotSpeed[slot] = H;
