@@ -48,9 +48,6 @@ void SkipLocoSchedule(World& world) {
 void CreateRunningTrains(World& world, Platform& /*platform*/) {
   TraceStep(world, "CreateRunningTrains");
 }
-void InitialDelayReports(World& world, Platform& /*platform*/) {
-  TraceStep(world, "InitialDelayReports");
-}
 void ClearPendingCommand(World& world) {
   TraceStep(world, "ClearPendingCommand");
 }
@@ -89,7 +86,6 @@ void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}
 void StandingStep(World& /*world*/, Platform& /*platform*/) {}
 void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
-void DelayReportStep(World& /*world*/, Platform& /*platform*/) {}
 void ResetFreeTrackLengths(World& /*world*/) {}
 void LineClosureTimer(World& /*world*/, Platform& /*platform*/) {}
 void RouteCrossingRequests(World& /*world*/, Platform& /*platform*/) {}

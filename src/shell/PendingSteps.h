@@ -35,7 +35,6 @@ void SkipLocoSchedule(World& world);                                  // schedul
 void LoadState(World& world, Platform& platform, char slot);          // saved state of a lettered slot
 void LoadSituation(World& world, Platform& platform, int startHour);  // initial situation file
 void CreateRunningTrains(World& world, Platform& platform);           // trains already under way at the start
-void InitialDelayReports(World& world, Platform& platform);           // delay reports at a fresh start
 void ClearPendingCommand(World& world);                               // the pending-command flag
 void ResetCommandInput(World& world);                                 // the command input area
 void ClearPendingMessage(World& world);                               // the pending-message flag
@@ -74,7 +73,6 @@ void OverdueDepartureStep(World& world, Platform& platform);   // overdue depart
 void EmergencyReversalStep(World& world, Platform& platform);  // emergency line reversal
 void StandingStep(World& world, Platform& platform);           // trains standing on station tracks
 void ClosureStep(World& world, Platform& platform);            // track closures
-void DelayReportStep(World& world, Platform& platform);        // delay reports
 void ResetFreeTrackLengths(World& world);                      // occupied length of free tracks
 void LineClosureTimer(World& world, Platform& platform);       // automatic line closures
 void RouteCrossingRequests(World& world, Platform& platform);  // level-crossing requests of routes

@@ -22,6 +22,8 @@
 #include "shell/PanelSketch.h"
 #include "shell/PendingSteps.h"
 #include "shell/SettingsPanel.h"
+#include "sim/DelayReports.h"
+#include "sim/ShiftReport.h"
 #include "sim/Trains.h"
 #include "timetable/Timetable.h"
 #include "world/World.h"
@@ -157,7 +159,8 @@ void StartFromSituation(World& world, Platform& platform) {
   pending::CreateRunningTrains(world, platform);
   const std::string_view start = world.clock.StartTimeText.View();
   world.clock.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
-  pending::InitialDelayReports(world, platform);
+  TraceStep(world, "InitialDelayReports");
+  InitialDelayReports(world, platform);
   TraceStep(world, "DrawFrequencyMarks");
   DrawFrequencyMarks(world);
 }
@@ -180,6 +183,7 @@ void ReadyToRun(World& world) {
   TraceStep(world, "ShowLevelCrossingStates");
   ShowLevelCrossingStates(world);
   SetRouteCheckSelector(world);
+  BeginShift(world);
 
   // The limit check starts from the second before the start.
   s.limitLastSecond = (ClockSecond(world.clock) + kSecondsPerDay - 1) % kSecondsPerDay;
@@ -196,6 +200,8 @@ void EndRun(World& world, Platform& platform) {
   if (s.Paused) TogglePause(world, platform);
   for (int i = 0; i < kEndOfRunPumps; ++i) PumpMessages(world, platform);
   pending::ClearPendingMessage(world);
+  TraceStep(world, "WriteShiftReport");
+  WriteShiftReport(world);
   if (world.settings.SaveAtEnd == 1) {
     TraceStep(world, "SaveState at end");
     pending::SaveState(world, platform, false);

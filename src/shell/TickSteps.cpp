@@ -10,6 +10,7 @@
 #include "panel/TrackDrawing.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "sim/DelayReports.h"
 #include "world/World.h"
 
 namespace verno {
@@ -72,7 +73,7 @@ constexpr TickStep kTickSteps[] = {
     {"EmergencyReversalStep", Run<pending::EmergencyReversalStep>, SecondPulse, None},
     {"StandingStep", Run<pending::StandingStep>, SecondPulse, None},
     {"ClosureStep", Run<pending::ClosureStep>, SecondPulse, None},
-    {"DelayReportStep", Run<pending::DelayReportStep>, SecondPulse, None},
+    {"DelayReportStep", Run<DelayReportStep>, SecondPulse, None},
     {"ResetFreeTrackLengths", Run<pending::ResetFreeTrackLengths>, SecondPulse, None},
     {"LineClosureTimer", Run<pending::LineClosureTimer>, SecondPulse, None},
     {"RouteCrossingRequests", Run<pending::RouteCrossingRequests>, SecondPulse, None},

@@ -11,6 +11,7 @@
 
 #include "core/PString.h"
 #include "data/LayoutArray.h"
+#include "sim/ShiftRecord.h"
 
 namespace verno {
 
@@ -58,6 +59,7 @@ struct TrainState {
   // Next sequence letters: odd fifth characters of the number take the upper-case counter.
   char NextSequenceUpper = 'A';
   char NextSequenceLower = 'a';
+  ShiftRecord shift;  // the run's penalties and bookings, for the shift report
 };
 
 }  // namespace verno
