@@ -165,7 +165,7 @@ const PenaltyRule& RuleOf(PenaltyCase id) {
 
 PenaltyTexts TextsOf(const World& world, PenaltyCase id, const PenaltyFacts& facts) {
   const PenaltyRule& rule = RuleOf(id);
-  const bool named = facts.train != 0 && world.trains.TrainTable.Has(facts.train);
+  const bool named = world.trains.TrainTable.Has(facts.train);
   const TrainRecord none;
   const TrainRecord& r = named ? world.trains.TrainTable[facts.train] : none;
   const int trainClass = TrainClass(r.Line);
@@ -209,7 +209,7 @@ std::int32_t BookPenalty(World& world, Platform& platform, PenaltyCase id, const
   if (rule.freeIsQuiet && t.points == 0) return 0;
 
   if (rule.on == Train) {
-    if (facts.train != 0) Penalize(world, facts.train, t.points);
+    if (world.trains.TrainTable.Has(facts.train)) Penalize(world, facts.train, t.points);
   } else {
     AdjustScore(world, -t.points);
   }
@@ -218,8 +218,7 @@ std::int32_t BookPenalty(World& world, Platform& platform, PenaltyCase id, const
   PenaltyEntry e;
   e.SimTime = world.clock.SimTime;
   e.Clock = world.clock.SimTimeText;
-  if (facts.train != 0 && world.trains.TrainTable.Has(facts.train))
-    e.Train = NumberOf(world.trains.TrainTable[facts.train]);
+  if (world.trains.TrainTable.Has(facts.train)) e.Train = NumberOf(world.trains.TrainTable[facts.train]);
   e.Reason = id;
   e.ScoreChange = -t.points;
   world.trains.shift.Penalties.push_back(e);
