@@ -36,34 +36,31 @@ using enum Amount;
 // The catalogue, one row per case in the order of PenaltyCase.
 constexpr std::array<PenaltyRule, 12> kCatalogue = {{
     {DepartureWithoutRoute, Train, Unit, 0, "VL.{n} NEMÁ POSTAVENU JÍZDNÍ CESTU."_cz,
-     "ST.{stn},NAV.{sig} NA STUJ PRO VL.{n}. (-{p} b.)", true, false, false,
-     "vlak k odjezdu bez jízdní cesty"_cz},
+     "ST.{stn},NAV.{sig} NA STUJ PRO VL.{n}. (-{p} b.)", kPenaltySound, "vlak k odjezdu bez jízdní cesty"_cz},
     {SignalAtStopOnLine, Train, Unit, 0, "VL.{n} NEMÁ POSTAVENU JÍZDNÍ CESTU."_cz,
-     "ST.{stn},NAV.{sig} NA STUJ PRO VL.{n}. (-{p} b.)", true, true, true,
-     "vlak z trati u návěstidla stůj"_cz},
-    {DelayIncrease, Train, PerMinute, 0, "", "U VL.{n} SE V OBLASTI ZVYSILO ZPOZDENI O {d} MIN. (-{p} b.)",
-     false, false, false, "nárůst zpoždění v oblasti"_cz},
+     "ST.{stn},NAV.{sig} NA STUJ PRO VL.{n}. (-{p} b.)",
+     kPenaltySound | kPenaltyIfWarnings | kPenaltyQuietWhenFree, "vlak z trati u návěstidla stůj"_cz},
+    {DelayIncrease, Train, PerMinute, 0, "", "U VL.{n} SE V OBLASTI ZVYSILO ZPOZDENI O {d} MIN. (-{p} b.)", 0,
+     "nárůst zpoždění v oblasti"_cz},
     {NoPlatform, Train, TwoUnits, 0, "VL.{n} VJEL NA KOLEJ BEZ NÁSTUPIŠTĚ."_cz,
-     "VL.{n} VJEL VE ST.{stn} NA KOLEJ BEZ NASTUPISTE. (-{p} b.)", true, false, false,
+     "VL.{n} VJEL VE ST.{stn} NA KOLEJ BEZ NASTUPISTE. (-{p} b.)", kPenaltySound,
      "zastavení na koleji bez nástupiště"_cz},
     {PlatformTaken, Train, TwoUnits, 0, "VL.{n} NEMÁ VOLNÉ NÁSTUPIŠTĚ."_cz,
-     "VE ST.{stn} OBSAZENE NASTUPISTE U VL.{n}. (-{p} b.)", true, false, false, "obsazené nástupiště"_cz},
+     "VE ST.{stn} OBSAZENE NASTUPISTE U VL.{n}. (-{p} b.)", kPenaltySound, "obsazené nástupiště"_cz},
     {BoardingEndangered, Train, TwoUnits, 0, "OHROŽEN NÁSTUP U VL.{n}."_cz,
-     "VE ST.{stn} OHROZEN NASTUP U VL.{n} (-{p} b.)", false, false, false, "ohrožený nástup"_cz},
+     "VE ST.{stn} OHROZEN NASTUP U VL.{n} (-{p} b.)", 0, "ohrožený nástup"_cz},
     {WrongLineTrack, Train, TwoUnits, 0, "VL.{n} ODJEL NA CHYBNOU TRAŤOVOU KOLEJ."_cz,
-     "VL.{n} ODJEL ZE ST.{stn} NA CHYBNOU TRATOVOU KOLEJ. (-{p} b.)", false, false, false,
+     "VL.{n} ODJEL ZE ST.{stn} NA CHYBNOU TRATOVOU KOLEJ. (-{p} b.)", 0,
      "odjezd na chybnou traťovou kolej"_cz},
     {EmergencyShortening, Score, Fixed, -20, "NOUZOVĚ ZKRÁCEN VL.{n}."_cz,
-     "NOUZOVE ZKRACEN VL.{n}. (-{p} b.)", false, false, false, "nouzové zkrácení vlaku"_cz},
+     "NOUZOVE ZKRACEN VL.{n}. (-{p} b.)", 0, "nouzové zkrácení vlaku"_cz},
     {ClosureNotStarted, Score, Fixed, -20, "POŽADOVANÁ VÝLUKA {trk} NEBYLA ZAHÁJENA."_cz,
-     "POZADOVANA VYLUKA {trk} NEBYLA ZAHAJENA (-{p} b.).", false, false, false,
-     "nezahájená požadovaná výluka"_cz},
+     "POZADOVANA VYLUKA {trk} NEBYLA ZAHAJENA (-{p} b.).", 0, "nezahájená požadovaná výluka"_cz},
     {DirectionCheckWaived, Score, Fixed, -20, "ZRUŠENA KONTROLA SMĚRU U VL.{n}."_cz,
-     "ZRUSENA KONTROLA SMERU U VL.{n}. (-{p} b.)", false, false, false, "zrušená kontrola směru"_cz},
+     "ZRUSENA KONTROLA SMERU U VL.{n}. (-{p} b.)", 0, "zrušená kontrola směru"_cz},
     // The command shows the train's information line instead of a message.
-    {TrainReversed, Score, Fixed, -25, "", "ZMENA SMERU U VL.{n}. (-{p} b.)", false, false, false,
-     "změna směru vlaku"_cz},
-    {ClosureGranted, Score, Fixed, 50, "", "", false, false, false, "povolená výluka traťové koleje"_cz},
+    {TrainReversed, Score, Fixed, -25, "", "ZMENA SMERU U VL.{n}. (-{p} b.)", 0, "změna směru vlaku"_cz},
+    {ClosureGranted, Score, Fixed, 50, "", "", 0, "povolená výluka traťové koleje"_cz},
 }};
 
 constexpr bool CatalogueInOrder() {
@@ -202,11 +199,11 @@ PenaltyTexts TextsOf(const World& world, PenaltyCase id, const PenaltyFacts& fac
 std::int32_t BookPenalty(World& world, Platform& platform, PenaltyCase id, const PenaltyFacts& facts) {
   const PenaltyRule& rule = RuleOf(id);
   const PenaltyTexts t = TextsOf(world, id, facts);
-  if (!t.screen.empty() && (!rule.onlyWithWarnings || world.settings.WarningsOn == 1)) {
+  if (!t.screen.empty() && ((rule.flags & kPenaltyIfWarnings) == 0 || world.settings.WarningsOn == 1)) {
     WriteMessage(world, t.screen);
-    if (rule.sound) PlaySound(world, platform, Sound::Warning);
+    if ((rule.flags & kPenaltySound) != 0) PlaySound(world, platform, Sound::Warning);
   }
-  if (rule.freeIsQuiet && t.points == 0) return 0;
+  if ((rule.flags & kPenaltyQuietWhenFree) != 0 && t.points == 0) return 0;
 
   if (rule.on == Train) {
     if (world.trains.TrainTable.Has(facts.train)) Penalize(world, facts.train, t.points);

@@ -40,6 +40,12 @@ enum class Amount : std::uint8_t {
   Fixed,      // the rule's own points
 };
 
+// PenaltyRule::flags.
+inline constexpr std::uint8_t kPenaltySound = 0x01;       // the warning sound with the screen message
+inline constexpr std::uint8_t kPenaltyIfWarnings = 0x02;  // message and sound only when the warnings are on
+inline constexpr std::uint8_t kPenaltyQuietWhenFree =
+    0x04;  // no points (class 8): nothing booked, no journal line
+
 // Texts are Windows-1250 with fields: {n} the train number without leading blanks, {p} the
 // points, {stn} the station's short name, {sig} the signal's name without its first character,
 // {trk} the track's name, {d} the minutes. An empty text is not shown or not journalled.
@@ -50,9 +56,7 @@ struct PenaltyRule {
   std::int32_t fixedPoints;  // for Amount::Fixed: the change of the score
   std::string_view screen;   // the message-log line
   std::string_view journal;  // the journal line, time-stamped
-  bool sound;                // the warning sound with the screen message
-  bool onlyWithWarnings;     // screen message and sound only when the warnings are on
-  bool freeIsQuiet;          // no points (class 8): nothing booked and no journal line
+  std::uint8_t flags;        // kPenalty...
   std::string_view reason;   // the reason in the shift report
 };
 
