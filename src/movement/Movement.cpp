@@ -17,6 +17,7 @@
 #include "routes/RouteModel.h"
 #include "sim/PendingRunning.h"
 #include "sim/Running.h"
+#include "sim/Scoring.h"
 #include "sim/Stops.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
@@ -65,7 +66,6 @@ constexpr std::uint8_t kTrackLeftBehind = 0x80;          // PlatformFlags: clear
 constexpr std::string_view kStationGroup = "GIKLMNW";    // stations whose signals share speeds
 
 // Wrong-track points by class 1..8.
-constexpr int kWrongTrackPenalty[] = {6, 6, 4, 2, 2, 2, 2, 0};
 constexpr int kClosedTrackBonus[] = {10, 9, 7, 7, 6, 5, 4, 2};
 
 void SetTrainColumn(World& world, std::uint16_t train, std::size_t column, char c) {
@@ -269,7 +269,7 @@ void SlotMover<Table>::LeaveStationTrack(std::uint16_t track) {
   if (k_ == 0) return;
   BankerNotice(w_, track);
   const bool toLine = Element(n_).kind == kLineTrackKind;
-  if ((b.PlatformFlags & kTrackTrainsStop) || toLine) pending::DepartureDelay(w_, k_, b.Name.At(1));
+  if ((b.PlatformFlags & kTrackTrainsStop) || toLine) DepartureDelay(w_, k_, b.Name.At(1));
   w_.trains.TrainTable[k_].StationLetter = b.Name.At(1);
 }
 
@@ -411,7 +411,7 @@ void SlotMover<Table>::EnterLine(std::uint16_t q, std::uint16_t lineTrack) {
   t_.SlotCovered[i_] += b.Length < 1    ? kShortBlockCovered
                         : b.Length == 1 ? 1
                                         : b.Length * kMetresPerBlockUnit;
-  if (k != 0) CheckLineTrack(w_, k, LineTrackOf(w_, q));
+  if (k != 0) CheckLineTrack(w_, platform_, k, LineTrackOf(w_, q));
 }
 
 // False when the slot's step ends here (the head waits before an occupied block).
@@ -705,7 +705,7 @@ std::uint8_t NextSignalSpeed(const World& world, std::string_view line, int spee
   return result(metres < kShortRoute && d > 5 ? next : r);
 }
 
-void CheckLineTrack(World& world, std::uint16_t train, std::uint16_t b) {
+void CheckLineTrack(World& world, Platform& platform, std::uint16_t train, std::uint16_t b) {
   if (b == 0 || train == 0) return;
   const LineTrack& line = world.layout.LineTracks[b];
   const char trackNumber = line.TrackCode.At(2);
@@ -717,26 +717,18 @@ void CheckLineTrack(World& world, std::uint16_t train, std::uint16_t b) {
   const int cls = TrainClass(world.trains.TrainTable[train].Line);
   if (closed && NumberBelow(world, train, kPassengerLimit)) {
     const int bonus = kClosedTrackBonus[cls - 1];
-    world.trains.TrainTable[train].PointsLeft += bonus;
-    RecordPoints(world, train, RunReason::ClosedTrackBonus, bonus);
+    world.trains.TrainTable[train].PointsLeft += bonus;  // booked with the train
   }
   if (TrainColumn(world, train, kHaltColumn) != kHaltMark) return;
   if ((closed || !LineHasHalt(world, line) || LineCarriesTrain(world, o)) && trackNumber != '0') return;
   const char direction = TrainColumn(world, train, kDirectionColumn);
   const bool wrong = (direction == 'S' && trackNumber != '2') || (direction == 'L' && trackNumber != '1');
   if (!wrong) return;
-  const int points = kWrongTrackPenalty[cls - 1];
-  const std::string number = TrainNumberText(world, train);
-  WriteMessage(world, "VL." + number + std::string(" ODJEL NA CHYBNOU TRAŤOVOU KOLEJ."_cz));
-  pending::Penalize(world, train, points, RunReason::WrongLineTrack);
   const char station = direction == 'S' ? line.TrackCode.At(1) : line.TrackCode.At(3);
-  std::string shortName;
-  if (IsStationLetter(station) && StationIndex(station) <= world.layout.StationCount())
-    shortName = world.layout.Stations[StationIndex(station)].ShortName.Str();
-  JournalWrite(world,
-               "VL." + number + " ODJEL ZE ST." + shortName + " NA CHYBNOU TRATOVOU KOLEJ. (-" +
-                   std::to_string(points) + " b.)",
-               true);
+  PenaltyFacts facts;
+  facts.train = train;
+  facts.station = station;
+  BookPenalty(world, platform, PenaltyCase::WrongLineTrack, facts);
 }
 
 }  // namespace verno

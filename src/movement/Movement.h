@@ -37,6 +37,6 @@ std::uint8_t NextSignalSpeed(const World& world, std::string_view line, int spee
                              std::uint16_t x, std::uint16_t s);
 
 // The wrong-track check of a train that has entered the first block section of line track b.
-void CheckLineTrack(World& world, std::uint16_t train, std::uint16_t b);
+void CheckLineTrack(World& world, Platform& platform, std::uint16_t train, std::uint16_t b);
 
 }  // namespace verno

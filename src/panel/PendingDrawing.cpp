@@ -1,5 +1,9 @@
 #include "panel/PendingDrawing.h"
 
+#include <string>
+
+#include "world/World.h"
+
 namespace verno {
 
 bool LineReady(const World& /*world*/, std::uint16_t /*box*/) {
@@ -8,6 +12,9 @@ bool LineReady(const World& /*world*/, std::uint16_t /*box*/) {
 
 void DrawInfoPanel(World& /*world*/) {}
 void PutBoardEntry(World& /*world*/, std::string_view /*entry*/) {}
+void AddEventLine(World& world, Platform& /*platform*/, std::string_view text) {
+  if (world.shell.trace.enabled) world.shell.trace.steps.push_back("AddEventLine " + std::string(text));
+}
 
 void ForgetCloseUp(World& /*world*/) {}
 void RedrawCloseUpOf(World& /*world*/, std::uint16_t /*signal*/) {}

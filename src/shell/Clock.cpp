@@ -11,6 +11,7 @@
 #include "screen/Sound.h"
 #include "screen/Text.h"
 #include "shell/PendingSteps.h"
+#include "sim/Scoring.h"
 #include "timetable/Timetable.h"
 #include "world/World.h"
 
@@ -178,7 +179,10 @@ void AdvanceSimClock(World& world, Platform& platform) {
   }
   world.clock.SimTimeText = text;
   platform.SetTitle(Cp1250ToUtf8("VERNO-7  " + text));
-  if (minuteChanged) TimetableMinuteStep(world);
+  if (minuteChanged) {
+    TimetableMinuteStep(world);
+    MinuteDelayRefresh(world);
+  }
 }
 
 void DrawSimClock(World& world) {

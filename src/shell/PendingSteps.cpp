@@ -34,9 +34,6 @@ void LoadLocoSchedule(World& world, Platform& /*platform*/) {
 void SkipLocoSchedule(World& world) {
   TraceStep(world, "SkipLocoSchedule");
 }
-void InitialDelayReports(World& world, Platform& /*platform*/) {
-  TraceStep(world, "InitialDelayReports");
-}
 void ClearPendingCommand(World& world) {
   TraceStep(world, "ClearPendingCommand");
 }
@@ -65,7 +62,6 @@ void OfferStep(World& /*world*/, Platform& /*platform*/) {}
 void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}
 void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
-void DelayReportStep(World& /*world*/, Platform& /*platform*/) {}
 void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}
 void PostTimeoutStep(World& /*world*/, Platform& /*platform*/) {}
 void PostWorkStep(World& /*world*/, Platform& /*platform*/) {}

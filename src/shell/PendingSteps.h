@@ -33,7 +33,6 @@ void DrawMapTabs(World& world);                                    // the map-ta
 void LoadLocoSchedule(World& world, Platform& platform);           // locomotive schedule file
 void SkipLocoSchedule(World& world);                               // schedule entries up to the start time
 void LoadState(World& world, Platform& platform, char slot);       // saved state of a lettered slot
-void InitialDelayReports(World& world, Platform& platform);        // delay reports at a fresh start
 void ClearPendingCommand(World& world);                            // the pending-command flag
 void ResetCommandInput(World& world);                              // the command input area
 void ClearPendingMessage(World& world);                            // the pending-message flag
@@ -60,7 +59,6 @@ void OfferStep(World& world, Platform& platform);       // request-box offers an
 void OverdueDepartureStep(World& world, Platform& platform);   // overdue departures, delay refresh
 void EmergencyReversalStep(World& world, Platform& platform);  // emergency line reversal
 void ClosureStep(World& world, Platform& platform);            // track closures
-void DelayReportStep(World& world, Platform& platform);        // delay reports
 void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanishing at the boundary
 void PostTimeoutStep(World& world, Platform& platform);        // time-outs of local posts
 void PostWorkStep(World& world, Platform& platform);           // work of local posts

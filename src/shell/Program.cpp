@@ -27,6 +27,8 @@
 #include "shell/PanelSketch.h"
 #include "shell/PendingSteps.h"
 #include "shell/SettingsPanel.h"
+#include "sim/DelayReports.h"
+#include "sim/ShiftReport.h"
 #include "sim/Trains.h"
 #include "timetable/Situation.h"
 #include "timetable/Timetable.h"
@@ -176,7 +178,8 @@ void StartFromSituation(World& world, Platform& platform) {
   AddStartExtras(world, platform);
   const std::string_view start = world.clock.StartTimeText.View();
   world.clock.SimTimeText = std::string(start.substr(0, 2)) + ":" + std::string(start.substr(2, 2)) + ":00";
-  pending::InitialDelayReports(world, platform);
+  TraceStep(world, "InitialDelayReports");
+  InitialDelayReports(world, platform);
   TraceStep(world, "DrawFrequencyMarks");
   DrawFrequencyMarks(world);
 }
@@ -199,6 +202,7 @@ void ReadyToRun(World& world) {
   TraceStep(world, "ShowLevelCrossingStates");
   ShowLevelCrossingStates(world);
   SetRouteCheckSelector(world);
+  BeginShift(world);
 
   // The limit check starts from the second before the start.
   s.limitLastSecond = (ClockSecond(world.clock) + kSecondsPerDay - 1) % kSecondsPerDay;
@@ -215,6 +219,8 @@ void EndRun(World& world, Platform& platform) {
   if (s.Paused) TogglePause(world, platform);
   for (int i = 0; i < kEndOfRunPumps; ++i) PumpMessages(world, platform);
   pending::ClearPendingMessage(world);
+  TraceStep(world, "WriteShiftReport");
+  WriteShiftReport(world);
   if (world.settings.SaveAtEnd == 1) {
     TraceStep(world, "SaveState at end");
     pending::SaveState(world, platform, false);

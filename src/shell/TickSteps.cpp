@@ -15,6 +15,7 @@
 #include "routes/RouteSetting.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "sim/DelayReports.h"
 #include "sim/Running.h"
 #include "sim/Stops.h"
 #include "timetable/Situation.h"
@@ -81,7 +82,7 @@ constexpr TickStep kTickSteps[] = {
     {"EmergencyReversalStep", Run<pending::EmergencyReversalStep>, SecondPulse, None},
     {"StandingStep", Run<StandingStep>, SecondPulse, None},
     {"ClosureStep", Run<pending::ClosureStep>, SecondPulse, None},
-    {"DelayReportStep", Run<pending::DelayReportStep>, SecondPulse, None},
+    {"DelayReportStep", Run<DelayReportStep>, SecondPulse, None},
     {"ResetFreeTrackLengths", Run<ResetFreeTrackLengths>, SecondPulse, None},
     {"LineClosureTimer", Run<LineClosureTimer>, SecondPulse, None},
     {"RouteCrossingRequests", Run<RouteCrossingRequests>, SecondPulse, None},

@@ -19,23 +19,6 @@ void Trace(World& world, std::string_view name, std::int64_t argument) {
 void EndOfRoute(World& world, Platform& /*platform*/, std::uint16_t track) {
   Trace(world, "EndOfRoute", track);
 }
-void DepartureDelay(World& world, std::uint16_t train, char /*station*/) {
-  Trace(world, "DepartureDelay", train);
-}
-void ReportDelayIncrease(World& world, Platform& /*platform*/, std::uint16_t train, std::int32_t /*delay*/) {
-  Trace(world, "ReportDelayIncrease", train);
-}
-
-void Penalize(World& world, std::uint16_t train, std::int32_t points, RunReason reason) {
-  verno::Penalize(world, train, points);
-  RecordPoints(world, train, reason, -points);
-}
-
-void BookTrain(World& world, std::uint16_t train) {
-  verno::BookTrain(world, train);
-  RecordBooking(world, train);
-}
-
 void BankerArrival(World& world, std::uint16_t track) {
   Trace(world, "BankerArrival", track);
 }

@@ -27,11 +27,6 @@ void DetachBanker(World& world, Platform& /*platform*/, std::uint16_t train) {
   Record(world, "DetachBanker", train);
 }
 
-void ReportDelayIncrease(World& /*world*/, std::uint16_t /*train*/, std::int32_t /*delay*/) {}
-void ReportAndRenumber(World& world, std::uint16_t train) {
-  Renumber(world, train);
-}
-
 bool TrainDueCheck(World& /*world*/, std::string_view /*number*/) {
   return true;
 }

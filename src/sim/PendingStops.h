@@ -1,8 +1,8 @@
 #pragma once
-// Operations the stops call that belong to subsystems not built yet: the train commands, the delay reports of
-// the scoring, the routing check of the path search, the train's information text and the pending-request
-// list. Each does nothing for now (or answers as said); the subsystem that owns it replaces it with the real
-// operation of the same name and deletes the stand-in here.
+// Operations the stops call that belong to subsystems not built yet: the train commands, the routing check of
+// the path search, the train's information text and the pending-request list. Each does nothing for now (or
+// answers as said); the subsystem that owns it replaces it with the real operation of the same name and
+// deletes the stand-in here.
 
 #include <cstdint>
 #include <string_view>
@@ -16,12 +16,6 @@ class Platform;
 void ShortenTrain(World& world, Platform& platform, std::uint16_t track);  // the "ZKR.VL." command
 void ReverseTrain(World& world, Platform& platform, std::uint16_t track);  // without penalty and journal line
 void DetachBanker(World& world, Platform& platform, std::uint16_t train);  // the banking locomotive comes off
-
-// --- delays and scoring ---
-void ReportDelayIncrease(World& world, std::uint16_t train, std::int32_t delay);
-// Books the delay at a renumbering and renumbers the train; until the scoring is built only the
-// renumbering is done.
-void ReportAndRenumber(World& world, std::uint16_t train);
 
 // --- path search ---
 // Whether the train of that number may come into the area now; yes until the search is built.

@@ -13,6 +13,7 @@
 #include "routes/RouteModel.h"
 #include "screen/Sound.h"
 #include "sim/PendingRunning.h"
+#include "sim/Scoring.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"
@@ -50,7 +51,6 @@ constexpr std::int32_t kWaitingGrowth = 10;      // a waiting head's run time gr
 constexpr std::int32_t kBrakingDelayBase = 200;  // a following train that braked: 20 s ...
 constexpr std::int32_t kBrakingDelayStep = 10;   // ... plus 0..9 s
 constexpr int kWaitingSpeedPercent = 70;         // speed shown while the head waits
-constexpr std::int32_t kDelayReportMinutes = 2;  // a delay grown by more is reported at the exit
 constexpr std::uint16_t kLineArrowBits = kLineArrowLeft | kLineArrowRight;
 
 // Departures.
@@ -118,13 +118,11 @@ void LeaveArea(World& world, Platform& platform, int a) {
     RecomputeLineSignals(world, line);
   }
   if (k != 0 && !world.trains.TrainTable[k].Line.Empty()) {
-    const TrainRecord& r = world.trains.TrainTable[k];
-    if (r.DelayMinutes - r.EntryDelay > kDelayReportMinutes)
-      pending::ReportDelayIncrease(world, platform, k, r.DelayMinutes);
-    pending::BookTrain(world, k);
+    ReportExitDelay(world, platform, k);
+    BookTrain(world, k);
     if (TrainColumn(world, k, kSpecialMarkColumn) == kConsignmentMark) {
       pending::ConsignmentLeft(world);
-      pending::BookTrain(world, k);
+      BookTrain(world, k);
     }
     ClearTrain(world, k);
   }

@@ -18,6 +18,7 @@
 #include "screen/Sound.h"
 #include "sim/PendingStops.h"
 #include "sim/Running.h"
+#include "sim/Scoring.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"
@@ -127,32 +128,12 @@ void StartWaitingDepartures(World& world, Platform& platform, std::uint16_t trac
 enum class StopFault : std::uint8_t { NoPlatform, PlatformTaken, BoardingEndangered };
 
 void BookStopFault(World& world, Platform& platform, std::uint16_t train, char station, StopFault fault) {
-  const std::string line = world.trains.TrainTable[train].Line.Str();
-  const std::string n(Trim(Columns(line, kNumberColumn, kNumberWidth)));
-  const std::string stn = ShortNameOf(world.layout, station);
-  const std::int32_t points = 2 * PenaltyUnit(TrainClass(line));
-  const std::string p = " (-" + std::to_string(points) + " b.)";
-  std::string message, journal;
-  bool sound = true;
-  switch (fault) {
-    case StopFault::NoPlatform:
-      message = "VL." + n + std::string(" VJEL NA KOLEJ BEZ NÁSTUPIŠTĚ."_cz);
-      journal = "VL." + n + " VJEL VE ST." + stn + " NA KOLEJ BEZ NASTUPISTE." + p;
-      break;
-    case StopFault::PlatformTaken:
-      message = "VL." + n + std::string(" NEMÁ VOLNÉ NÁSTUPIŠTĚ."_cz);
-      journal = "VE ST." + stn + " OBSAZENE NASTUPISTE U VL." + n + "." + p;
-      break;
-    case StopFault::BoardingEndangered:
-      message = std::string("OHROŽEN NÁSTUP U VL."_cz) + n + ".";
-      journal = "VE ST." + stn + " OHROZEN NASTUP U VL." + n + p;
-      sound = false;
-      break;
-  }
-  Penalize(world, train, points);
-  WriteMessage(world, message);
-  JournalWrite(world, journal, true);
-  if (sound) PlaySound(world, platform, Sound::Warning);
+  constexpr PenaltyCase kCaseOf[] = {PenaltyCase::NoPlatform, PenaltyCase::PlatformTaken,
+                                     PenaltyCase::BoardingEndangered};
+  PenaltyFacts facts;
+  facts.train = train;
+  facts.station = station;
+  BookPenalty(world, platform, kCaseOf[static_cast<std::size_t>(fault)], facts);
 }
 
 // The station tracks of the platform group that holds the track, in their order along the
@@ -201,16 +182,16 @@ std::string HeadOf(const TrainRecord& r) {
 }
 
 // The continuing number is written into the record and looked up; head then is the new line's.
-void RenumberAtTurn(World& world, std::uint16_t train, TurnWork& w) {
+void RenumberAtTurn(World& world, Platform& platform, std::uint16_t train, TurnWork& w) {
   TrainRecord& r = world.trains.TrainTable[train];
   StoreHead(r, w.head);
-  ReportAndRenumber(world, train);
+  ReportAndRenumber(world, platform, train);
   w.head = HeadOf(r);
 }
 
-void ReportArrivalDelay(World& world, std::uint16_t train, char station) {
+void ReportArrivalDelay(World& world, Platform& platform, std::uint16_t train, char station) {
   const std::string arrival = ScheduledTime(world, train, station, ScheduledAt::Arrival);
-  if (IsTimeText(arrival)) ReportDelayIncrease(world, train, MinutesBetween(arrival, Now(world)));
+  if (IsTimeText(arrival)) ReportDelayIncrease(world, platform, train, MinutesBetween(arrival, Now(world)));
 }
 
 void EndRunHere(World& world, std::uint16_t train, char station) {
@@ -219,17 +200,18 @@ void EndRunHere(World& world, std::uint16_t train, char station) {
 }
 
 // The train keeps its locomotive and its direction.
-void TurnStaying(World& world, std::uint16_t train, char station, TurnWork& w) {
+void TurnStaying(World& world, Platform& platform, std::uint16_t train, char station, TurnWork& w) {
   SetColumn(w.head, kStandStateColumn, 'F');
   const char newDirection = Column(w.head, kNewDirectionColumn);
   if (newDirection != ' ' && newDirection != Column(w.head, kDirectionColumn)) {
     SetColumn(w.head, kDirectionColumn, newDirection);
     SetColumn(w.head, kNewDirectionColumn, ' ');
   }
-  if (!Trim(Columns(w.head, kNextNumberColumn, kNumberWidth)).empty()) RenumberAtTurn(world, train, w);
+  if (!Trim(Columns(w.head, kNextNumberColumn, kNumberWidth)).empty())
+    RenumberAtTurn(world, platform, train, w);
   StoreHead(world.trains.TrainTable[train], w.head);
   if (std::string_view(w.head).find("Lv") == std::string_view::npos) {
-    ReportArrivalDelay(world, train, station);
+    ReportArrivalDelay(world, platform, train, station);
   } else {
     SetColumn(w.head, kStandStateColumn, 'T');  // a light engine is ready at once
   }
@@ -238,19 +220,19 @@ void TurnStaying(World& world, std::uint16_t train, char station, TurnWork& w) {
 
 // The train changes ends: it leaves its locomotive beside it when the end station does not keep
 // it, and a second one comes for the continuing train.
-void TurnChanging(World& world, std::uint16_t track, std::uint16_t train, bool keepLoco, bool cont,
-                  const std::string& prev, const std::string& next, TurnWork& w) {
+void TurnChanging(World& world, Platform& platform, std::uint16_t track, std::uint16_t train, bool keepLoco,
+                  bool cont, const std::string& prev, const std::string& next, TurnWork& w) {
   const char newDirection = Column(w.head, kNewDirectionColumn);
   if (newDirection == ' ') return;
   const char direction = Column(w.head, kDirectionColumn);
   const char station = StationOf(world.layout.StationTracks[track]);
   StoreHead(world.trains.TrainTable[train], w.head);
-  ReportArrivalDelay(world, train, station);
+  ReportArrivalDelay(world, platform, train, station);
   EndRunHere(world, train, station);
   w.head = HeadOf(world.trains.TrainTable[train]);
 
   const std::string loco = "*=" + (prev[kNumberWidth - 1] != ' ' ? prev : next);
-  if (!Trim(next).empty()) RenumberAtTurn(world, train, w);
+  if (!Trim(next).empty()) RenumberAtTurn(world, platform, train, w);
   const bool loading = world.trains.SituationLoading;
   if (!keepLoco && !loading) {
     w.occupants.insert(std::min(w.place, w.occupants.size() + 1) - 1, loco);
@@ -522,9 +504,9 @@ void TurnTrain(World& world, Platform& platform, std::uint16_t track) {
       (Column(w.head, kPreviousNumberLast) == ' ' && Column(w.head, kSpecialMarkColumn) == '1') ||
       (Column(w.head, kDirectionColumn) == newDirection && prev[kNumberWidth - 1] == ' ');
   if (stays) {
-    TurnStaying(world, k, s, w);
+    TurnStaying(world, platform, k, s, w);
   } else {
-    TurnChanging(world, track, k, keepLoco, cont, prev, next, w);
+    TurnChanging(world, platform, track, k, keepLoco, cont, prev, next, w);
   }
 
   t.Occupants = w.occupants;

@@ -11,7 +11,7 @@
 
 #include "core/PString.h"
 #include "data/LayoutArray.h"
-#include "sim/RunRecord.h"
+#include "sim/ShiftRecord.h"
 
 namespace verno {
 
@@ -62,7 +62,7 @@ struct TrainState {
   // True while the initial situation is loaded: arrivals and standing trains then leave the
   // delays alone, and nothing is penalised or booked.
   bool SituationLoading = false;
-  RunRecord record;  // penalties, bonuses and bookings of the run
+  ShiftRecord shift;  // the run's penalties and bookings, for the shift report
 };
 
 }  // namespace verno

@@ -6,9 +6,7 @@
 #include "core/ElementCode.h"
 #include "core/Minutes.h"
 #include "core/TextFields.h"
-#include "panel/MessageAreas.h"
 #include "panel/PendingDrawing.h"
-#include "sim/RunRecord.h"
 #include "timetable/Timetable.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"
@@ -105,6 +103,8 @@ void AllocateTrainTable(World& world) {
   for (TrainRecord& r : trains.TrainTable) ClearTrain(r);
   trains.ScoreObtained = 0;
   trains.ScorePossible = 0;
+  trains.shift = ShiftRecord{};
+  trains.shift.EnteredAt.resize(trains.TrainTable.Count() + std::size_t{1});
 }
 
 void ClearTrain(TrainRecord& record) {
@@ -113,23 +113,6 @@ void ClearTrain(TrainRecord& record) {
 
 void ClearTrain(World& world, std::uint16_t train) {
   ClearTrain(world.trains.TrainTable[train]);
-}
-
-void Penalize(World& world, std::uint16_t train, std::int32_t points) {
-  TrainRecord& r = world.trains.TrainTable[train];
-  r.PointsLeft = std::max(0, r.PointsLeft - points);
-}
-
-void AdjustScore(World& world, std::int32_t points) {
-  world.trains.ScoreObtained = std::max(0, world.trains.ScoreObtained + points);
-  DrawScore(world);
-}
-
-void BookTrain(World& world, std::uint16_t train) {
-  const TrainRecord& r = world.trains.TrainTable[train];
-  world.trains.ScorePossible += CategoryPoints(TrainClass(r.Line));
-  world.trains.ScoreObtained += r.PointsLeft;
-  DrawScore(world);
 }
 
 std::string PackTrainLine(std::string_view fileLine) {
@@ -168,12 +151,13 @@ std::uint16_t CreateTrain(World& world, std::string_view line) {
   r.Reserved115 = 100;
   r.PointsLeft = CategoryPoints(TrainClass(packed));
   r.Sequence = NextSequence(world.trains, Column(packed, 5));
+  if (slot < world.trains.shift.EnteredAt.size())
+    world.trains.shift.EnteredAt[slot] = world.clock.SimTimeText;
   const std::string next = Columns(packed, kNextNumberColumn, kNumberWidth);
   r.FollowUp = Trim(next).empty() ? -1 : FindTrainRecord(world, next);
   PutBoardEntry(world, TrainBoardEntry(world, packed));
   if (Column(packed, kTimeColumn) == '9')
     RegisterEnteredTrain(world, Columns(packed, kNumberColumn, kNumberWidth));
-  NoteTrainEntry(world, slot);
   return slot;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Operations on the train table, on trains' timetable lines and on the score.
+// Operations on the train table and on trains' timetable lines.
 //
 // A train is named by its index in the train table (1..TrainSlotCount). The operations
 // that read only a line have a line form (…Of) as well, for the callers that hold a
@@ -30,18 +30,14 @@ int DelayRate(int trainClass);       // table C
 
 // ---- The table and the score -------------------------------------------------------------
 
-// Allocates TrainSlotCount cleared records; called when the topology has been loaded.
+// Allocates TrainSlotCount cleared records, with the score and the shift record cleared; called
+// when the topology has been loaded.
 void AllocateTrainTable(World& world);
 
 void ClearTrain(TrainRecord& record);
 void ClearTrain(World& world, std::uint16_t train);
 
-// PointsLeft := max(0, PointsLeft - points).
-void Penalize(World& world, std::uint16_t train, std::int32_t points);
-// ScoreObtained := max(0, ScoreObtained + points).
-void AdjustScore(World& world, std::int32_t points);
-// The train ends its run: its category points become possible, its remaining points obtained.
-void BookTrain(World& world, std::uint16_t train);
+// The score's operations are in sim/Scoring.h.
 
 // ---- Creating trains -----------------------------------------------------------------------
 

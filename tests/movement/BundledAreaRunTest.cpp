@@ -140,9 +140,8 @@ TEST_F(BundledAreaRunTest, TrainDepartsRunsAlongItsRouteAndLeavesTheArea) {
   }
   EXPECT_EQ(line.Trains[1], 0);
   EXPECT_EQ(track.TrainIndex, 0);
-  ASSERT_EQ(world->trains.record.entries.size(), 1u);
-  EXPECT_EQ(world->trains.record.entries[0].reason, RunReason::Booked);
-  EXPECT_EQ(world->trains.record.entries[0].time, left);
+  ASSERT_EQ(world->trains.shift.Bookings.size(), 1u);
+  EXPECT_EQ(world->trains.shift.Bookings[0].SimTime, left);
 }
 
 TEST_F(BundledAreaRunTest, TrainFromTheLineArrivesOnAStationTrack) {

@@ -78,6 +78,7 @@ class MovementTest : public testing::LineFixture {
 // freed when the tail reaches the block section, and the line carries the train on.
 TEST_F(MovementTest, TrainLeavesAStationTrackAlongItsRouteOntoTheLine) {
   const std::uint16_t k = MakeTrain();
+  world->trains.TrainTable[k].EntryDelay = kNoDelay;  // none taken yet: the departure takes it
   StandOnA1(k);
   SetExitRoute(20);
   Departed(V(), 1, 20, 40);
@@ -110,9 +111,9 @@ TEST_F(MovementTest, TrainLeavesAStationTrackAlongItsRouteOntoTheLine) {
   EXPECT_EQ(a1.TrainIndex, 0);
   EXPECT_EQ(a1.Occupants, "");
   EXPECT_EQ(a1.ArrivedAt, 0);
-  EXPECT_EQ(TraceCount("DepartureDelay " + std::to_string(k)), 1u);  // the route leads onto the line
 
   const TrainRecord& r = world->trains.TrainTable[k];
+  EXPECT_NE(r.EntryDelay, kNoDelay);  // the route leads onto the line: the departure took its delay
   EXPECT_EQ(Column(r.Line, kStandStateColumn), 'T');
   EXPECT_EQ(r.Location, 6001);
   EXPECT_EQ(r.StationLetter, 'A');
@@ -253,17 +254,16 @@ TEST_F(MovementTest, WrongLineTrackIsPenalisedOnlyForHaltingTrainsOnTheWrongTrac
     std::uint16_t line;
     bool otherClosed, otherRunning, halts;
     std::int32_t pointsLeft;  // class 3: 15 points
-    RunReason reason;
+    bool penalised;
   };
   const Case cases[] = {
-      {"S on track 1", "Os z", 'S', 1, false, false, true, 15 - 4, RunReason::WrongLineTrack},
-      {"S on track 2", "Os z", 'S', 2, false, false, true, 15, RunReason::Booked},
-      {"L on track 1", "Os z", 'L', 1, false, false, true, 15, RunReason::Booked},
-      {"not stopping at halts", "Os  ", 'S', 1, false, false, true, 15, RunReason::Booked},
-      {"no halt on the line", "Os z", 'S', 1, false, false, false, 15, RunReason::Booked},
-      {"the other track carries a train", "Os z", 'S', 1, false, true, true, 15, RunReason::Booked},
-      {"the other track closed: bonus", "Os z", 'S', 1, true, false, true, 15 + 7,
-       RunReason::ClosedTrackBonus},
+      {"S on track 1", "Os z", 'S', 1, false, false, true, 15 - 4, true},
+      {"S on track 2", "Os z", 'S', 2, false, false, true, 15, false},
+      {"L on track 1", "Os z", 'L', 1, false, false, true, 15, false},
+      {"not stopping at halts", "Os  ", 'S', 1, false, false, true, 15, false},
+      {"no halt on the line", "Os z", 'S', 1, false, false, false, 15, false},
+      {"the other track carries a train", "Os z", 'S', 1, false, true, true, 15, false},
+      {"the other track closed: bonus", "Os z", 'S', 1, true, false, true, 15 + 7, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -277,17 +277,17 @@ TEST_F(MovementTest, WrongLineTrackIsPenalisedOnlyForHaltingTrainsOnTheWrongTrac
     if (c.otherClosed) world->layout.LineTracks[other].LineFlags |= kLineClosed;
     if (c.otherRunning) Block(other == 2 ? 4 : 1).State = Colour::Occupied;
     if (c.halts) Block(c.line == 1 ? 2 : 4).Flags |= kBlockHalt;
-    CheckLineTrack(*world, k, c.line);
+    CheckLineTrack(*world, platform, k, c.line);
     EXPECT_EQ(world->trains.TrainTable[k].PointsLeft, c.pointsLeft);
-    const auto& entries = world->trains.record.entries;
-    if (c.reason == RunReason::Booked) {
-      EXPECT_TRUE(entries.empty());
+    const auto& penalties = world->trains.shift.Penalties;
+    if (!c.penalised) {
+      EXPECT_TRUE(penalties.empty());
     } else {
-      ASSERT_EQ(entries.size(), 1u);
-      EXPECT_EQ(entries[0].reason, c.reason);
-      EXPECT_EQ(entries[0].points, c.pointsLeft - 15);
+      ASSERT_EQ(penalties.size(), 1u);
+      EXPECT_EQ(penalties[0].Reason, PenaltyCase::WrongLineTrack);
+      EXPECT_EQ(penalties[0].ScoreChange, c.pointsLeft - 15);
     }
-    EXPECT_EQ(world->panel.MessageLines, c.reason == RunReason::WrongLineTrack ? 1 : 0);
+    EXPECT_EQ(world->panel.MessageLines, c.penalised ? 1 : 0);
   }
 }
 

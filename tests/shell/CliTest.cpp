@@ -299,7 +299,8 @@ void PrintTo(const RunFilesCase& c, std::ostream* out) {
 bool IsRunFile(const std::filesystem::path& relativeToWork, Reach reach) {
   const std::string first = relativeToWork.begin()->string();
   if (relativeToWork == "." || first == "verno7.lock" || first == "ZAZN") return true;
-  return reach == Reach::Run && (first == "denik.txt" || first == "splngQ7.txt");
+  const bool shiftReport = first.starts_with("smena-") && first.ends_with(".txt");
+  return reach == Reach::Run && (first == "denik.txt" || first == "splngQ7.txt" || shiftReport);
 }
 
 // A settings file that is junk is kept beside, the run writing the defaults anew.

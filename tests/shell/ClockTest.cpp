@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../timetable/TimetableRecords.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "screen/Palette.h"
 #include "shell/MainLoop.h"
+#include "sim/Trains.h"
 #include "world/World.h"
 
 namespace verno {
@@ -170,6 +173,31 @@ TEST_F(SimClock, EveryMinutePlaysSoundTwoWhenSoundIsOn) {
   world->settings.SoundOn = 0;
   Advance(600);
   EXPECT_EQ(platform.sounds().size(), 2u);
+}
+
+TEST_F(SimClock, TheNewMinuteRefreshesTheDelayOfATrainStandingBeyondItsDeparture) {
+  LayoutState& g = world->layout;
+  g.Stations.Allocate(1);
+  g.StationTracks.Allocate(1);
+  g.StationTracks[1].Name = "A1";
+  g.StationTracks[1].PlatformFlags = kTrackTrainsStop;
+  g.TrackSections.Allocate(1);
+  g.TrackSections[1].State = Colour::Occupied;
+  g.index.stationTrackSections = {{1, 1}};
+  g.TrainSlotCount = 1;
+  AllocateTrainTable(*world);
+  // Due away from A at 07:58.
+  const std::uint16_t k =
+      CreateTrain(*world, testing::Rec().Number("5401").Time("0755").Category("Os  ").Route("A0003").text);
+  ASSERT_EQ(k, 1);
+  g.StationTracks[1].TrainIndex = k;
+
+  StartAt(8, 0, 58);
+  Advance(10);
+  EXPECT_EQ(world->trains.TrainTable[k].DelayMinutes, kNoDelay) << "within the minute";
+  Advance(10);
+  EXPECT_EQ(world->clock.SimTimeText, "08:01:00");
+  EXPECT_EQ(world->trains.TrainTable[k].DelayMinutes, 3);
 }
 
 TEST_F(SimClock, RunMinutesSkipZeroWhenTheyWrap) {

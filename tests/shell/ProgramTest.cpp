@@ -47,6 +47,7 @@ TEST(Program, AHeadlessRunGoesThroughTheRunSequenceToItsLimit) {
                       "ResetCommandInput",
                       "ShowLevelCrossingStates",
                       "ClearPendingMessage",
+                      "WriteShiftReport",
                       "CloseJournal",
                       "FreeTopology",
                       "FreeRouteTables"}),
@@ -60,13 +61,17 @@ TEST(Program, AHeadlessRunGoesThroughTheRunSequenceToItsLimit) {
                                       "LoadSituation",       "AddStartExtras",
                                       "InitialDelayReports", "ClearPendingCommand",
                                       "ResetCommandInput",   "ShowLevelCrossingStates",
-                                      "ClearPendingMessage", "CloseJournal",
-                                      "FreeTopology",        "FreeRouteTables"}));
+                                      "ClearPendingMessage", "WriteShiftReport",
+                                      "CloseJournal",        "FreeTopology",
+                                      "FreeRouteTables"}));
   // A save every simulated minute, on the first second pulse after the minute: the run starts
   // 0.3 s into a wall-clock second (after the data check's pauses), so the fifth minute's save
   // would come after the limit.
   EXPECT_EQ(run.Count("SaveState automatic"), 4);
   EXPECT_EQ(run.Count("SaveState at end"), 0);
+  // The shift report is named by the simulated start: the run begins on 5 January at 08:00.
+  const std::string report = "smena-2026-01-05-0800.txt";
+  EXPECT_TRUE(std::filesystem::exists(run.world->paths.workDir / report)) << report;
 }
 
 TEST(Program, AFreshStartBeginsOnTheEvenHourTakenFromTheWallClock) {

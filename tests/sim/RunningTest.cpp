@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/TextFields.h"
@@ -218,16 +220,18 @@ TEST_F(RunningTest, LeavingTheAreaBooksTheTrainAndReportsAGrownDelay) {
     EXPECT_EQ(Block(3).BlockTrain, 0);
     EXPECT_TRUE(Train(k).Line.Empty());
     EXPECT_EQ(world->layout.LineTracks[1].Trains[1], 9);  // the next train moves up
-    EXPECT_EQ(TraceCount("ReportDelayIncrease " + std::to_string(k)), c.reports);
+    EXPECT_EQ(
+        std::ranges::count_if(world->trains.shift.Penalties,
+                              [](const PenaltyEntry& p) { return p.Reason == PenaltyCase::DelayIncrease; }),
+        static_cast<std::ptrdiff_t>(c.reports));
     EXPECT_EQ(world->trains.ScorePossible, static_cast<std::int32_t>(15 * c.bookings));  // class 3
-    ASSERT_EQ(world->trains.record.entries.size(), c.bookings);
-    const RunEntry& e = world->trains.record.entries.front();
-    EXPECT_EQ(e.reason, RunReason::Booked);
-    EXPECT_EQ(e.number, "12345");
-    EXPECT_EQ(e.time, 1200);
-    EXPECT_EQ(e.enteredAt, kStart);
-    EXPECT_EQ(e.delayIn, c.entry);
-    EXPECT_EQ(e.delayOut, c.delay);
+    ASSERT_EQ(world->trains.shift.Bookings.size(), 1u);
+    const TrainBooking& e = world->trains.shift.Bookings.front();
+    EXPECT_EQ(e.Times, static_cast<int>(c.bookings));  // a consignment: one booking made twice
+    EXPECT_EQ(e.Train, "12345");
+    EXPECT_EQ(e.SimTime, 1200);
+    EXPECT_EQ(e.DelayIn, c.entry);
+    EXPECT_EQ(e.DelayOut, c.delay);
     EXPECT_TRUE(world->layout.LineTracks[1].LineFlags & kLineFree);
   }
 }
@@ -256,7 +260,7 @@ TEST_F(RunningTest, TrainRunsTheWholeLineAndLeaves) {
   EXPECT_EQ(left, kStart + 1600 + 160 + 10 + 10);
   EXPECT_EQ(Block(2).State, Colour::FreeTrack);
   EXPECT_EQ(Block(3).State, Colour::FreeTrack);
-  EXPECT_EQ(world->trains.record.entries.size(), 1u);
+  EXPECT_EQ(world->trains.shift.Bookings.size(), 1u);
 }
 
 // ---- Departures ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "../timetable/TimetableRecords.h"
 #include "core/ByteImage.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "sim/Scoring.h"
 #include "timetable/Timetable.h"
 #include "world/World.h"
 
