@@ -12,10 +12,12 @@ namespace verno {
 struct World;
 
 enum class RunReason : std::uint8_t {
-  Booked,            // the train ended its run in the area (points = what it earned)
-  DelayIncrease,     // its delay grew inside the area
-  WrongLineTrack,    // it departed onto the wrong track of a double-track line
-  ClosedTrackBonus,  // it ran on the open track beside a closed one
+  Booked,              // the train ended its run in the area (points = what it earned)
+  DelayIncrease,       // its delay grew inside the area
+  WrongLineTrack,      // it departed onto the wrong track of a double-track line
+  ClosedTrackBonus,    // it ran on the open track beside a closed one
+  SignalAtStopOnLine,  // it ran up to a station's signal at stop on the line
+  OverdueDeparture,    // it stood ready to depart at an exit signal at stop
 };
 
 struct RunEntry {
