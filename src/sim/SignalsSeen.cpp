@@ -158,7 +158,8 @@ bool OverdueWatched(const World& world, std::uint16_t d, const StationTrack& t) 
   return NumberBelow(world, d, kPassengerLimit) && StopMinutes(world, d, station) == 0 &&
          TrainColumn(world, d, kTurnStationColumn) != station &&
          !world.trains.TrainTable[d].Line.Contains(kNoOverdueCategory) &&
-         !(t.PlatformFlags & kTrackNoSupervision) && TrainColumn(world, d, kPushedColumn) != kPushedMark &&
+         (t.PlatformFlags & kTrackNoSupervision) == 0 &&
+         TrainColumn(world, d, kPushedColumn) != kPushedMark &&
          TrainColumn(world, d, kStartStationColumn) != station &&
          TrainColumn(world, d, kStandStateColumn) == kReadyToDepart;
 }

@@ -79,6 +79,7 @@ class MovementTest : public testing::LineFixture {
 TEST_F(MovementTest, TrainLeavesAStationTrackAlongItsRouteOntoTheLine) {
   const std::uint16_t k = MakeTrain();
   StandOnA1(k);
+  world->layout.StationTracks[1].PlatformFlags |= kTrackOverduePenalised;  // it was kept at the signal
   SetExitRoute(20);
   Departed(V(), 1, 20, 40);
   Block(1).BlockTrain = k;  // announced at the route's far end
@@ -110,6 +111,7 @@ TEST_F(MovementTest, TrainLeavesAStationTrackAlongItsRouteOntoTheLine) {
   EXPECT_EQ(a1.TrainIndex, 0);
   EXPECT_EQ(a1.Occupants, "");
   EXPECT_EQ(a1.ArrivedAt, 0);
+  EXPECT_FALSE(a1.PlatformFlags & kTrackOverduePenalised);           // the next train may be penalised again
   EXPECT_EQ(TraceCount("DepartureDelay " + std::to_string(k)), 1u);  // the route leads onto the line
 
   const TrainRecord& r = world->trains.TrainTable[k];
