@@ -75,6 +75,8 @@ inline constexpr std::uint16_t kBlockHalt = 0x0001;           // a halt lies on 
 inline constexpr std::uint16_t kBlockWarned = 0x0002;         // its train was warned or stopped at the signal
 inline constexpr std::uint16_t kBlockDrawnLong = 0x0004;      // drawn from x - 12 to x + 16, else x to x + 4
 inline constexpr std::uint16_t kBlockHaltOtherSide = 0x0008;  // the halt mark lies on the other side
+inline constexpr std::uint16_t kBlockAheadClear =
+    0x0020;  // a route ending on it announces the block ahead free
 inline constexpr std::uint16_t kBlockTrainRunning = 0x0100;
 
 struct BlockSection {

@@ -39,7 +39,6 @@ constexpr TableRules kShuntRules{'P', 10, false, true};
 
 constexpr std::uint8_t kHeadDeparted = 2;      // SlotUse: the head is about to enter code 2
 constexpr std::uint8_t kTailStarted = 2;       // SlotTail once the tail has left code 1
-constexpr std::int32_t kTailHeld = 255;        // SlotStepTime: the tail does not start
 constexpr std::int32_t kKeptRouteLink = 4000;  // added to an automatic signal's link: the route stays
 constexpr std::int32_t kJustLeftCovered = 70;  // the V route the train came from: 700 m more covered
 constexpr std::int32_t kEntryLength = 7;       // characters of one occupant entry
@@ -476,7 +475,7 @@ template <class Table>
 void SlotMover<Table>::TailLeavesStart() {
   const std::int32_t step = t_.SlotStepTime[i_];
   const std::int32_t now = w_.clock.SimTime;
-  const bool held = rules_.trainRoutes ? step == kTailHeld : step <= kTailHeld;
+  const bool held = rules_.trainRoutes ? step == kSlotTailHeld : step <= kSlotTailHeld;
   if (!(t_.SlotTrainLength[i_] < t_.SlotCovered[i_] && t_.SlotUse[i_] != 0 && t_.SlotTail[i_] == 0 &&
         step > 0 && step < now && !held))
     return;
@@ -484,7 +483,7 @@ void SlotMover<Table>::TailLeavesStart() {
   if (Q.kind == kTrackSectionKind) {
     if (B_.kind == kStationTrackKind) {
       StationTrack& b = w_.layout.StationTracks[B_.index];
-      b.PlatformFlags &= static_cast<std::uint16_t>(~kTrackLeftBehind);
+      b.PlatformFlags &= static_cast<std::uint16_t>(~(kTrackLeftBehind | kTrackOverduePenalised));
       b.ExpectedTrain = 0;
       // The train has left the track: its place in the occupants goes with it.
       if (rules_.trainRoutes && b.TrainIndex != 0) {

@@ -22,6 +22,7 @@ inline constexpr std::size_t kTrainRouteSlots = 60;
 inline constexpr std::size_t kMainShuntRouteSlots = 60;
 inline constexpr std::size_t kShuntRouteSlots = 40;
 inline constexpr std::int8_t kWrongWayReported = -1;
+inline constexpr std::int32_t kSlotTailHeld = 255;  // SlotStepTime: the tail does not start
 
 // One set-route table. TrainRoutes marks the V table, which alone keeps the train's maximum
 // speed and the route's lowest section speed per slot.

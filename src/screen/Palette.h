@@ -53,14 +53,16 @@ struct Colour {
 
     Sky = 11,  // the background of the close-up views, recomputed from the time of day
 
-    Occupied = 12,  // red: occupied by a train
-    Error = 12,     // texts that report an error
+    Occupied = 12,         // red: occupied by a train
+    Error = 12,            // texts that report an error
+    StoppedAtSignal = 12,  // a line's first train, stopped at the signal at stop ahead of it
 
     Magenta = 13,
 
     OccupiedShunting = 14,  // yellow: occupied by shunting
     Closed = 14,            // a closed track
     HighlightText = 14,     // highlighted texts
+    WarnedOfSignal = 14,    // a line's first train, warned of the signal at stop ahead of it
 
     ShuntingRoute = 15,     // white: locked in a shunting route
     ProceedShunting = 15,   // a signal showing proceed for a shunting route

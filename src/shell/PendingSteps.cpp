@@ -53,13 +53,9 @@ void CloseTextWindows(World& world) {
 void BlinkCloseUpLamps(World& /*world*/) {}
 void BlinkCrossingLamps(World& /*world*/) {}
 void RefreshCloseUp(World& /*world*/) {}
-void ApproachStep(World& /*world*/, Platform& /*platform*/) {}
-void RearmStep(World& /*world*/, Platform& /*platform*/) {}
-void BlockAheadStep(World& /*world*/, Platform& /*platform*/) {}
 void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
 void TrainEntryStep(World& /*world*/, Platform& /*platform*/) {}
 void OfferStep(World& /*world*/, Platform& /*platform*/) {}
-void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}
 void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
 void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}

@@ -48,15 +48,11 @@ void OnKeyDown(World& world, Platform& platform, std::uint16_t key, std::uint8_t
 void BlinkCloseUpLamps(World& world);                   // blink registers of the close-up view
 void BlinkCrossingLamps(World& world);                  // crossing lamps of the close-up view
 void RefreshCloseUp(World& world);                      // the close-up view follows its element
-void ApproachStep(World& world, Platform& platform);    // approach supervision of main signals
-void RearmStep(World& world, Platform& platform);       // route re-arming and release after a pass
-void BlockAheadStep(World& world, Platform& platform);  // block-ahead marks
 void CouplingStep(World& world, Platform& platform);    // locomotives coupling to trains
 void TrainEntryStep(World& world, Platform& platform);  // trains entering from the timetable
 void OfferStep(World& world, Platform& platform);       // request-box offers and answers
 
 // --- the tick, once a wall-clock second ---
-void OverdueDepartureStep(World& world, Platform& platform);   // overdue departures, delay refresh
 void EmergencyReversalStep(World& world, Platform& platform);  // emergency line reversal
 void ClosureStep(World& world, Platform& platform);            // track closures
 void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanishing at the boundary

@@ -17,6 +17,7 @@
 #include "shell/PendingSteps.h"
 #include "sim/DelayReports.h"
 #include "sim/Running.h"
+#include "sim/SignalsSeen.h"
 #include "sim/Stops.h"
 #include "timetable/Situation.h"
 #include "world/World.h"
@@ -57,11 +58,11 @@ constexpr TickStep kTickSteps[] = {
     {"BlinkCrossingLamps", Run<pending::BlinkCrossingLamps>, EveryTick, Once},
     {"RefreshCloseUp", Run<pending::RefreshCloseUp>, EveryTick, Once},
     {"WorkStacks", Run<WorkStacks>, EveryTick, Once},
-    {"ApproachStep", Run<pending::ApproachStep>, EveryTick, Once},
-    {"RearmStep", Run<pending::RearmStep>, EveryTick, Once},
+    {"ApproachStep", Run<ApproachStep>, EveryTick, Once},
+    {"RearmStep", Run<RearmStep>, EveryTick, Once},
     {"StartRoutes", Run<StartRoutes>, EveryTick, Once},
     {"AdvanceTrainRoutes", Run<AdvanceTrainRoutes>, EveryTick, Once},
-    {"BlockAheadStep", Run<pending::BlockAheadStep>, EveryTick, Once},
+    {"BlockAheadStep", Run<BlockAheadStep>, EveryTick, Once},
     {"AdvanceShuntRoutesH", Run<AdvanceShuntRoutesH>, EveryTick, Once},
     {"AdvanceShuntRoutesP", Run<AdvanceShuntRoutesP>, EveryTick, Once},
     {"ExpireInfoBox", Run<ExpireInfoBox>, EveryTick, Once},
@@ -78,7 +79,7 @@ constexpr TickStep kTickSteps[] = {
     {"CountdownStep", Run<CountdownStep>, EveryTick, Once},
     {"BlinkLevelCrossings", Run<BlinkLevelCrossings>, EveryTick, Twice},
     // The slow block, once a second, without pumping in between.
-    {"OverdueDepartureStep", Run<pending::OverdueDepartureStep>, SecondPulse, None},
+    {"OverdueDepartureStep", Run<OverdueDepartureStep>, SecondPulse, None},
     {"EmergencyReversalStep", Run<pending::EmergencyReversalStep>, SecondPulse, None},
     {"StandingStep", Run<StandingStep>, SecondPulse, None},
     {"ClosureStep", Run<pending::ClosureStep>, SecondPulse, None},

@@ -72,7 +72,6 @@ constexpr std::uint8_t kHeldRouteSpeed = 11;        // m/s: a held or waiting tr
 constexpr std::uint8_t kConsignmentSpeed = 6;       // m/s, an extraordinary consignment
 constexpr std::uint8_t kConsignmentFreeSpeed = 18;  // routes from this speed do not slow it
 constexpr std::uint8_t kShuntSpeed = 8;             // m/s
-constexpr std::int32_t kTailHeld = 255;             // SlotStepTime: the tail does not start
 
 constexpr std::uint8_t Percent(int v, int percent) {
   return static_cast<std::uint8_t>(v * percent / kFullPercent);
@@ -175,7 +174,7 @@ std::int32_t StationStartDelay(World& world, std::uint16_t k, char station, cons
     } else if (H > kHeldRouteSpeed) {
       H = Percent(H, 90);
     }
-  } else if (world.routes.V.SlotStepTime[slot] == kTailHeld) {
+  } else if (world.routes.V.SlotStepTime[slot] == kSlotTailHeld) {
     d = 0;
   }
   if (TrainColumn(world, k, kWaiverColumn) == kWaiverMark) d = kWaivedStartDelay;

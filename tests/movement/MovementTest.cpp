@@ -80,6 +80,7 @@ TEST_F(MovementTest, TrainLeavesAStationTrackAlongItsRouteOntoTheLine) {
   const std::uint16_t k = MakeTrain();
   world->trains.TrainTable[k].EntryDelay = kNoDelay;  // none taken yet: the departure takes it
   StandOnA1(k);
+  world->layout.StationTracks[1].PlatformFlags |= kTrackOverduePenalised;  // it was kept at the signal
   SetExitRoute(20);
   Departed(V(), 1, 20, 40);
   Block(1).BlockTrain = k;  // announced at the route's far end
@@ -111,6 +112,7 @@ TEST_F(MovementTest, TrainLeavesAStationTrackAlongItsRouteOntoTheLine) {
   EXPECT_EQ(a1.TrainIndex, 0);
   EXPECT_EQ(a1.Occupants, "");
   EXPECT_EQ(a1.ArrivedAt, 0);
+  EXPECT_FALSE(a1.PlatformFlags & kTrackOverduePenalised);  // the next train may be penalised again
 
   const TrainRecord& r = world->trains.TrainTable[k];
   EXPECT_NE(r.EntryDelay, kNoDelay);  // the route leads onto the line: the departure took its delay
