@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "panel/DiagramMarks.h"
+#include "panel/NumberBoxes.h"
 #include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
 #include "routes/LevelCrossings.h"
@@ -184,11 +185,11 @@ void ResetSpeedCharacter(const World& world, RouteLine& line) {
 }
 
 // The track a route line ends on, when it is a station or line track.
-struct RouteEnd {
+struct EndTrack {
   int kind = kNoKind;
   std::uint16_t index = 0;
 };
-RouteEnd EndTrackOf(const World& world, std::string_view line) {
+EndTrack EndTrackOf(const World& world, std::string_view line) {
   const auto [kind, index] = SplitCode(CodeAt(line, CodeCount(line)));
   if (kind == kStationTrackKind && world.layout.StationTracks.Has(index)) return {kind, index};
   if (kind == kLineTrackKind && world.layout.LineTracks.Has(index)) return {kind, index};
@@ -198,9 +199,63 @@ RouteEnd EndTrackOf(const World& world, std::string_view line) {
 // The announcement moves on to the far-end signal's route when this route ends on a station
 // track, or on a line track with no train listed.
 bool AnnouncementMovesOn(const World& world, std::string_view line) {
-  const RouteEnd end = EndTrackOf(world, line);
+  const EndTrack end = EndTrackOf(world, line);
   if (end.kind == kStationTrackKind) return true;
   return end.kind == kLineTrackKind && world.layout.LineTracks[end.index].Trains[1] == 0;
+}
+
+// A train's place in a station track's occupancy list, and a listed train without tags.
+constexpr std::string_view kTrainPlaceText = "@";
+constexpr std::string_view kNoTag = "  ";
+
+// The simulated clock as six digits hhmmss, as the tracks keep the time of an announcement.
+std::string ClockDigits(const World& world) {
+  std::string digits;
+  for (const char c : world.clock.SimTimeText.View())
+    if (c >= '0' && c <= '9') digits += c;
+  return digits;
+}
+
+// The V route line a main signal's link names (put to stop or not); empty when none.
+std::string_view TrainRouteLineOf(const World& world, const MainSignal& s) {
+  const std::size_t slot = TrainSlotOf(std::abs(s.RouteLink));
+  if (slot == 0 || !IsUsedLine(world.routes.V.Lines[slot])) return {};
+  return world.routes.V.Lines[slot].View();
+}
+
+// The block section before a route's last code, when the route leaves for a line; 0 else.
+std::uint16_t BlockBeforeEnd(const World& world, std::string_view line) {
+  const std::size_t n = CodeCount(line);
+  if (n < 2) return 0;
+  const auto [kind, index] = SplitCode(CodeAt(line, n - 1));
+  return kind == kBlockSectionKind && world.layout.BlockSections.Has(index) ? index : 0;
+}
+
+// Train k announced on its route's end track: the track's train, or the next place in the line
+// track's list and the block section beyond the route.
+void AnnounceOnEndTrack(World& world, std::string_view line, std::uint16_t k) {
+  LayoutState& layout = world.layout;
+  const EndTrack end = EndTrackOf(world, line);
+  if (end.kind == kStationTrackKind) {
+    StationTrack& t = layout.StationTracks[end.index];
+    t.TrainIndex = k;
+    t.ExpectedTrain = k;
+    t.Occupants = kTrainPlaceText;
+    t.ClearTime = ClockDigits(world);
+  } else if (end.kind == kLineTrackKind) {
+    LineTrack& l = layout.LineTracks[end.index];
+    for (std::uint16_t& listed : l.Trains) {
+      if (listed == k) return;  // announced already
+      if (listed != 0) continue;
+      listed = k;
+      ++l.Spare1;  // the list's count
+      l.Tags = l.Tags.Str() + std::string(kNoTag);
+      if (const std::uint16_t b = BlockBeforeEnd(world, line); b != 0) layout.BlockSections[b].BlockTrain = k;
+      l.ClearTime = ClockDigits(world);
+      DrawLineTrackTrains(world, end.index, false);
+      return;
+    }
+  }
 }
 
 // The line track a train route leaves the station for: its last code, or the line track of the
@@ -536,6 +591,54 @@ void RefreshAspects(World& world) {
     const std::uint16_t lineTrack = LineTrackAtEnd(world, line);
     if (lineTrack != 0 && !LineClearToNextSignal(world, lineTrack)) continue;
     UpdateTrainAspectOf(world, i);
+  }
+}
+
+std::uint16_t TrainBehindSignal(const World& world, std::uint16_t signal) {
+  const LayoutState& layout = world.layout;
+  if (!layout.MainSignals.Has(signal)) return 0;
+  const MainSignal& s = layout.MainSignals[signal];
+  const auto [kind, index] = SplitCode(s.Neighbours[NeighbourSlot(s.Flags, kPairFirst)]);
+  if (kind == kStationTrackKind && layout.StationTracks.Has(index))
+    return layout.StationTracks[index].TrainIndex;
+  if (kind == kLineTrackKind && layout.LineTracks.Has(index)) return layout.LineTracks[index].Trains[1];
+  return 0;
+}
+
+void AnnounceTrain(World& world, std::uint16_t signal) {
+  const std::string_view line = TrainRouteLineOf(world, world.layout.MainSignals[signal]);
+  const std::uint16_t k = TrainBehindSignal(world, signal);
+  if (line.empty() || k == 0) return;
+  AnnounceOnEndTrack(world, line, k);
+}
+
+void WithdrawTrain(World& world, std::uint16_t signal) {
+  LayoutState& layout = world.layout;
+  const std::string_view line = TrainRouteLineOf(world, layout.MainSignals[signal]);
+  const std::uint16_t k = TrainBehindSignal(world, signal);
+  if (line.empty() || k == 0) return;
+  const EndTrack end = EndTrackOf(world, line);
+  if (end.kind == kStationTrackKind) {
+    StationTrack& t = layout.StationTracks[end.index];
+    if (t.TrainIndex != k) return;
+    t.TrainIndex = 0;
+    if (t.ExpectedTrain == k) t.ExpectedTrain = 0;
+    if (const std::size_t at = t.Occupants.Pos(kTrainPlaceText); at != 0) t.Occupants.Delete(at, 1);
+  } else if (end.kind == kLineTrackKind) {
+    LineTrack& l = layout.LineTracks[end.index];
+    const std::size_t rows = l.Trains.items.size();
+    for (std::size_t row = 1; row <= rows; ++row) {
+      if (l.Trains[row] != k) continue;
+      for (std::size_t r = row; r < rows; ++r) l.Trains[r] = l.Trains[r + 1];
+      l.Trains[rows] = 0;
+      if (l.Spare1 > 0) --l.Spare1;
+      if (l.Tags.Length() >= 2 * row) l.Tags.Delete(2 * row - 1, 2);
+      if (const std::uint16_t b = BlockBeforeEnd(world, line);
+          b != 0 && layout.BlockSections[b].BlockTrain == k)
+        layout.BlockSections[b].BlockTrain = 0;
+      DrawLineTrackTrains(world, end.index, true);
+      return;
+    }
   }
 }
 

@@ -65,6 +65,16 @@ void CloseShuntSignal(World& world, ElementCode signal);
 // and its next signal; nothing for a signal that does not.
 void UpdateTrainAspect(World& world, std::uint16_t signal);
 
+// The train standing behind main signal `signal`: on the station track of its first rear link,
+// or the first listed on the line track there; 0 when none.
+std::uint16_t TrainBehindSignal(const World& world, std::uint16_t signal);
+
+// The train behind main signal `signal` is announced on the track at the far end of its train
+// route (the station track's train, or the line track's list and the block section beyond the
+// route); withdrawn again when the signal closes.
+void AnnounceTrain(World& world, std::uint16_t signal);
+void WithdrawTrain(World& world, std::uint16_t signal);
+
 // Recomputes the aspects of the main signals whose next signal is this one.
 void RefreshDependants(World& world, std::uint16_t signal);
 

@@ -1,14 +1,11 @@
-// Stand-ins for the level-crossing control, the trains and the element menu: nothing is done,
-// no train stands anywhere and no crossing holds a route back.
+// Stand-ins for the crossings' lead time of the next signal and the element menu: no crossing
+// holds a route back, and no menu is open.
 #include "routes/PendingInterlocking.h"
 
 namespace verno {
 
 bool ReachesNextSignalInTime(const World& /*world*/, std::string_view /*line*/) {
   return true;
-}
-std::uint16_t TrainBeforeSignal(const World& /*world*/, ElementCode /*signal*/) {
-  return 0;
 }
 void CloseElementMenu(World& /*world*/) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 // What setting and releasing routes asks of parts that are not built yet: the crossings' lead
-// time of the next signal, the trains standing before signals and the element menu. Each is called in its
+// time of the next signal and the element menu. Each is called in its
 // place and does nothing (or answers as if nothing stood in the way) until the part that owns
 // it replaces it with the real operation of the same name.
 
@@ -18,10 +18,6 @@ struct World;
 // Whether a train route that ends before another main signal showing proceed reaches it no
 // sooner than that signal's crossings allow; true while no crossing needs time.
 bool ReachesNextSignalInTime(const World& world, std::string_view line);
-
-// --- trains ---
-// The train that stands before a signal (on its first rear link), 0 when none.
-std::uint16_t TrainBeforeSignal(const World& world, ElementCode signal);
 
 // --- element menu ---
 // A signal command closes the element menu it was given from.

@@ -2,9 +2,6 @@
 
 namespace verno {
 
-void AnnounceTrain(World& /*world*/, std::uint16_t /*signal*/) {}
-void WithdrawTrain(World& /*world*/, std::uint16_t /*signal*/) {}
-
 bool MoveShuntingGroup(World& /*world*/, ElementCode /*signal*/) {
   return false;
 }

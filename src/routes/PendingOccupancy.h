@@ -1,6 +1,6 @@
 #pragma once
-// What clearing and closing a signal do to the trains and vehicles on the tracks at its
-// route's ends, which belong to the train placing and the occupancy texts, not built yet. Each
+// What clearing and closing a shunting signal do to the vehicles on the tracks at its route's
+// ends, which belong to the occupancy texts, not built yet. Each
 // does nothing until they replace it.
 
 #include "core/ElementCode.h"
@@ -8,11 +8,6 @@
 namespace verno {
 
 struct World;
-
-// The train standing behind main signal `signal` is announced on the track at the far end of
-// its train route; withdrawn again when the signal closes.
-void AnnounceTrain(World& world, std::uint16_t signal);
-void WithdrawTrain(World& world, std::uint16_t signal);
 
 // The group that sets off under the shunting route of `signal` (a main or shunting signal's
 // code) is copied to the route's end track and marked moving on its start track, and the

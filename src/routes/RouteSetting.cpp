@@ -164,7 +164,7 @@ void AnnounceRouteEnd(World& world, std::string_view segment) {
     return;
   }
   const auto [endKind, track] = SplitCode(end);
-  const std::uint16_t train = TrainBeforeSignal(world, start);
+  const std::uint16_t train = kind == kMainSignalKind ? TrainBehindSignal(world, n) : 0;
   if (endKind == kStationTrackKind && layout.StationTracks.Has(track) && train != 0)
     layout.StationTracks[track].ExpectedTrain = train;
 }

@@ -92,5 +92,44 @@ TEST_F(MouseScenario, ATrainRouteClickedInAHeadlessRunIsSetAndReleasedByRC) {
   std::filesystem::remove(released);
 }
 
+// What a long run leaves that a seed can change: the journal, the final panel and the timed
+// trains' start delays (the timetable stays loaded after the run).
+struct LongRun {
+  std::string journal;
+  std::vector<std::uint8_t> panel;
+  std::vector<int> startDelays;
+};
+
+// Two simulated hours from 08:00 on the bundled area, the exit route of train 803 standing on
+// Bělokamen's track 1 set by two clicks at the start.
+LongRun RunTwoHours(std::uint32_t seed, ScreenPoint start, ScreenPoint end) {
+  const auto at = [](ScreenPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+  HeadlessRun run("2026-01-05 08:00:00",
+                  "08:00:05 mouse left " + at(start) + "\n08:00:07 mouse left " + at(end) + "\n");
+  run.world->shell.trace.enabled = false;  // two hours of steps would fill the memory
+  run.world->shell.seed = seed;
+  run.world->shell.limit.simTime = kRunStartTime + 120 * kTenthsPerMinute;
+  EXPECT_EQ(RunProgram(*run.world, *run.platform), 0);
+  LongRun out{
+      ReadWholeFile(run.workDir / "denik.txt").value_or(""), run.world->screen.surface.IndexPlane(), {}};
+  for (const TimedTrain& t : run.world->timetable.TimedTrains) out.startDelays.push_back(t.Delay);
+  return out;
+}
+
+// The same seed and script give the same two hours, byte for byte; another seed another run.
+// Train 803 leaves over the line to Rozcestí, whose entry signal is at stop: the journal books it.
+TEST_F(MouseScenario, TwoHoursWithATrainRunningAreTheSameForTheSameSeed) {
+  const ScreenPoint start = SignalPoint("CL1");
+  const ScreenPoint end = EndPoint(Expected("CL1", "B1C", 'V').end);
+  const LongRun first = RunTwoHours(2024, start, end);
+  const LongRun again = RunTwoHours(2024, start, end);
+  const LongRun other = RunTwoHours(4048, start, end);
+  EXPECT_NE(first.journal.find("NA STUJ PRO VL.803."), std::string::npos) << first.journal;
+  EXPECT_EQ(first.journal, again.journal);
+  EXPECT_TRUE(first.panel == again.panel) << "the same final panel";
+  EXPECT_EQ(first.startDelays, again.startDelays);
+  EXPECT_NE(first.startDelays, other.startDelays);
+}
+
 }  // namespace
 }  // namespace verno::testing
