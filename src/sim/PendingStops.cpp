@@ -17,15 +17,13 @@ void Record(World& world, std::string_view name, std::uint16_t argument) {
 
 }  // namespace
 
-void ShortenTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
-  Record(world, "ShortenTrain", track);
+bool CanCoupleAtHead(World& /*world*/, std::uint16_t /*track*/, std::string_view /*vehicle*/) {
+  return true;
 }
-void ReverseTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
-  Record(world, "ReverseTrain", track);
+void PlanTrainRun(World& world, std::uint16_t train) {
+  Record(world, "PlanTrainRun", train);
 }
-void DetachBanker(World& world, Platform& /*platform*/, std::uint16_t train) {
-  Record(world, "DetachBanker", train);
-}
+void SetRouteLengthOver(World& /*world*/, std::uint16_t /*section*/, int /*length*/) {}
 
 void ReportDelayIncrease(World& /*world*/, std::uint16_t /*train*/, std::int32_t /*delay*/) {}
 void ReportAndRenumber(World& world, std::uint16_t train) {
@@ -37,6 +35,7 @@ bool TrainDueCheck(World& /*world*/, std::string_view /*number*/) {
 }
 
 void ShowTrainInfo(World& /*world*/, std::uint16_t /*train*/) {}
+void ShowTrackInfo(World& /*world*/, std::uint16_t /*track*/) {}
 void RemovePendingRequest(World& /*world*/, std::uint16_t /*train*/) {}
 void AddEventLine(World& /*world*/, std::string_view /*text*/) {}
 
