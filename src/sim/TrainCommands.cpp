@@ -331,7 +331,7 @@ void UnparkTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
   SetCol(world, train, kStandStateColumn, kStandingState);
   SetCol(world, train, kCountdownColumn, kCountdownNotStarted);
   TrainRecord& r = Record(world, train);
-  r.StationLetter = static_cast<std::uint8_t>(s.track->Name.At(1));
+  r.StationLetter = s.track->Name.At(1);
   r.Location = MakeCode(kStationTrackKind, track);
   r.TrainFlags &= ~kTrainCommandMark;
   s.track->ArrivedAt = kUnparkedArrival;

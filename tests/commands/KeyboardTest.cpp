@@ -7,6 +7,7 @@
 
 #include "../timetable/TimetableRecords.h"
 #include "CommandsFixture.h"
+#include "panel/Panel.h"
 #include "platform/Input.h"
 #include "sim/TrainCommands.h"
 #include "sim/Trains.h"
@@ -125,6 +126,19 @@ TEST_F(KeyboardTest, TrainKeysActOnTheTrainUnderTheMouse) {
   StandUnderMouse();
   Key(vk::kF1 + 4, kCtrlHeld);
   EXPECT_EQ(Column(world->trains.TrainTable[1].Line, kWaiverColumn), '!') << "Ctrl+F5 waives the check";
+}
+
+TEST_F(KeyboardTest, AKeyActsWhereTheProgramPutThePointer) {
+  // The platform here moves no pointer of its own and reports no move: the program's own
+  // position is what the key reads.
+  const std::uint16_t track = StandUnderMouse();
+  const StationTrack& t = world->layout.StationTracks[track];
+  MovePointer(*world, platform, 0, 0);
+  Key(vk::kF1 + 4, kAltHeld);
+  EXPECT_EQ(Direction(), 'S');
+  MovePointer(*world, platform, t.X + 2, t.Y + 2);
+  Key(vk::kF1 + 4, kAltHeld);
+  EXPECT_EQ(Direction(), 'L');
 }
 
 TEST_F(KeyboardTest, WhileTheSettingsPanelIsShownOnlyF11AndTheShellsKeysAct) {
