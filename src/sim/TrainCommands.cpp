@@ -5,6 +5,7 @@
 
 #include "core/Cp1250.h"
 #include "core/ElementCode.h"
+#include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "data/Journal.h"
 #include "panel/MessageAreas.h"
@@ -48,6 +49,10 @@ inline constexpr std::int32_t kParkedFullDwell = 1800;
 inline constexpr std::int32_t kUnparkedArrival = 10;
 inline constexpr std::uint16_t kUnparkedDwell = 400;
 inline constexpr std::int32_t kUnparkedDwellSpread = 150;
+inline constexpr std::size_t kHhmmLength = 4;
+inline constexpr std::string_view kPassengerBelow = "30000";
+inline constexpr int kPassengerRestartMinutes = 5;
+inline constexpr int kOtherRestartMinutes = 3;
 // Bits of a section's Flags that keep a standing train from being changed.
 inline constexpr std::uint16_t kSectionInRoutes = kSectionWhiteTwice | kSectionWhiteOnce | kSectionGreenSeen;
 inline constexpr std::uint16_t kSectionInRouteOrShunt = kSectionWhiteOnce | kSectionGreenSeen;
@@ -148,6 +153,35 @@ char LastRouteStation(World& world, std::uint16_t train) {
   return last;
 }
 
+// Train routes out of the track that a train had already entered go back to the train running,
+// which looks at them again for the train as it is now.
+void HandBackEnteredRoutes(World& world, std::uint16_t track) {
+  const LayoutState& g = world.layout;
+  const ElementCode code = MakeCode(kStationTrackKind, track);
+  for (std::uint16_t i = 1; i <= g.MainSignalCount(); ++i) {
+    const MainSignal& m = g.MainSignals[i];
+    if (m.Neighbours[NeighbourSlot(m.Flags, kPairFirst)] != code || m.State != Colour::Proceed) continue;
+    const std::size_t slot = SlotOfLink(m.RouteLink);
+    if (slot >= 1 && slot <= TrainRouteTable::kSlots) world.routes.V.SlotUse[slot] = 0;
+  }
+}
+
+// A train brought back into service: its delay taken from the timetable when none is recorded,
+// and the earliest departure a few minutes from now unless the timetable's is later.
+void RescheduleDeparture(World& world, std::uint16_t train, StationTrack& t) {
+  TrainRecord& r = Record(world, train);
+  const std::string now = world.clock.StartTimeText.Str();
+  const std::string scheduled = ScheduledTime(world, train, t.Name.At(1), ScheduledAt::Departure);
+  const bool timed = scheduled.size() == kHhmmLength && scheduled != kNoScheduledTime;
+  if (timed && r.DelayMinutes == kNoDelay) {
+    if (const int delay = MinutesBetween(scheduled, now); delay > 0) r.DelayMinutes = r.EntryDelay = delay;
+  }
+  const int wait =
+      NumberBelow(world, train, kPassengerBelow) ? kPassengerRestartMinutes : kOtherRestartMinutes;
+  const std::string earliest = AddMinutes(now, wait);
+  t.DepartureTime = timed && MinutesBetween(earliest, scheduled) > 0 ? scheduled : earliest;
+}
+
 std::uint16_t ParkedTrainIndex(std::string_view digits) {
   return static_cast<std::uint16_t>(ParseNumber(digits));
 }
@@ -203,7 +237,7 @@ void DetachLoco(World& world, Platform& /*platform*/, std::uint16_t track) {
   if (Record(world, s.train).LocoCount <= 1) return Refuse(world, "PŘÍKAZ NESPLNĚN"_cz);
   TakeOffLoco(world, s.train, *s.track);
   DrawNumberBox(world, track, s.track->BoxForeground, s.track->BoxBackground);
-  ReclearExitSignals(world, track);
+  HandBackEnteredRoutes(world, track);
   ReclearShuntSignal(world, track);
   ShowTrackInfo(world, track);
 }
@@ -336,6 +370,7 @@ void UnparkTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
   r.TrainFlags &= ~kTrainCommandMark;
   s.track->ArrivedAt = kUnparkedArrival;
   s.track->MinStand = static_cast<std::uint16_t>(kUnparkedDwell + world.random.Below(kUnparkedDwellSpread));
+  RescheduleDeparture(world, train, *s.track);
   PlanTrainRun(world, train);
   ReclearExitSignals(world, track);
 }

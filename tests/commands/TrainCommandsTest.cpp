@@ -223,6 +223,30 @@ TEST_F(TrainCommandsTest, AParkedTrainComesBack) {
   EXPECT_LT(Track().MinStand, 550);
 }
 
+TEST_F(TrainCommandsTest, ABroughtBackTrainDepartsAFewMinutesFromNowAtTheEarliest) {
+  struct Case {
+    const char* what;
+    Rec rec;
+    std::string now, departure;
+    std::int32_t delay;
+  };
+  // Booked to leave B at 10:16.
+  const Case cases[] = {
+      {"the timetable's time is later", Passenger(), "1010", "1016", kNoDelay},
+      {"late: five minutes from now, the delay taken", Passenger(), "1030", "1035", 14},
+      {"a freight train: three minutes", Passenger().Number("54321").At(38, "o"), "1030", "1033", 14},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Stand(c.rec, 1400);
+    ParkTrain(*world, platform, kTrack);
+    world->clock.StartTimeText = c.now;
+    UnparkTrain(*world, platform, kTrack);
+    EXPECT_EQ(Track().DepartureTime, c.departure) << c.what;
+    EXPECT_EQ(Train().DelayMinutes, c.delay) << c.what;
+  }
+}
+
 TEST_F(TrainCommandsTest, ParkingAndBringingBackRefuseWithoutTheirEntry) {
   Stand(Passenger(), 1400);
   UnparkTrain(*world, platform, kTrack);
