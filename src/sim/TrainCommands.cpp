@@ -11,6 +11,7 @@
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
+#include "sim/PendingRunning.h"
 #include "sim/PendingStops.h"
 #include "sim/Running.h"
 #include "sim/Stops.h"
@@ -290,7 +291,7 @@ void EngineToShunting(World& world, Platform& /*platform*/, std::uint16_t track)
   if (!allowed)
     return Refuse(world, "U VLAKU " + TrainNumberText(world, s.train) + std::string(" NENÍ ZMĚNA MOŽNÁ."_cz));
   if (Record(world, s.train).LocoCount > 1) TakeOffLoco(world, s.train, *s.track);
-  BookTrain(world, s.train);
+  pending::BookTrain(world, s.train);  // with the run record's entry
   const std::size_t at = s.track->Occupants.Pos(std::string_view(&kTrainPlace, 1));
   if (at != 0) {
     std::string occupants = s.track->Occupants.Str();

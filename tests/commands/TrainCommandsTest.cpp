@@ -335,5 +335,27 @@ TEST_F(TrainCommandsTest, ALightEngineGoesToShuntingAtItsLastStation) {
   EXPECT_TRUE(Train().Line.Empty());
 }
 
+TEST_F(TrainCommandsTest, ALightEngineAwayFromItsLastStationGoesToShuntingFiveTimesInEleven) {
+  constexpr int kAttempts = 1100;
+  int done = 0;
+  world->random.Seed(7);
+  for (int i = 0; i < kAttempts; ++i) {
+    Stand(Passenger().Number("71234"), kSettleTime);  // its route goes on to C
+    Track().Occupants = "@";
+    EngineToShunting(*world, platform, kTrack);
+    if (Track().TrainIndex == 0) ++done;
+  }
+  EXPECT_GT(done, 420);
+  EXPECT_LT(done, 580);
+}
+
+TEST_F(TrainCommandsTest, OnlyALightEngineGoesToShunting) {
+  Stand(Passenger(), kSettleTime);
+  Train().Line = LineOf(Passenger(), Packed({{'Z', 0, 0}, {'B', 10, 0}}));
+  EngineToShunting(*world, platform, kTrack);
+  EXPECT_EQ(Track().TrainIndex, kTrain);
+  EXPECT_TRUE(ShowsOnly("U VLAKU 12345" + std::string(" NENÍ ZMĚNA MOŽNÁ."_cz)));
+}
+
 }  // namespace
 }  // namespace verno
