@@ -56,4 +56,20 @@ void HighlightElement(World& world, std::uint32_t code) {
   Record(world, "HighlightElement " + std::to_string(code));
 }
 
+void ShowPlaceInfo(World& world, int x, int y) {
+  Record(world, "ShowPlaceInfo" + At(x, y));
+}
+void ShowClosureInfo(World& world, int x, int y) {
+  Record(world, "ShowClosureInfo" + At(x, y));
+}
+void ShowFullTrainInfo(World& world, int x, int y) {
+  Record(world, "ShowFullTrainInfo" + At(x, y));
+}
+void ReassignRequestTrack(World& world, Platform& /*platform*/, std::uint16_t box, char digit) {
+  Record(world, "ReassignRequestTrack " + std::to_string(box) + " " + std::string(1, digit));
+}
+bool TrainListWindowShown(const World& /*world*/) {
+  return false;
+}
+
 }  // namespace verno

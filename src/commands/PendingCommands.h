@@ -1,5 +1,5 @@
 #pragma once
-// Operations the clicks call whose subsystems are not written yet: the element menus, the
+// Operations the clicks and keys call whose subsystems are not written yet: the element menus, the
 // train running's clicks, the locomotive routing, the information texts and the close-up
 // highlight. Each is called in its place and does nothing for now; the subsystem that owns it
 // replaces it with the real operation of the same name. With the step trace on (tests) a stand-in
@@ -58,6 +58,14 @@ bool ShowBoundaryTrackInfo(World& world, int x, int y);
 void ShowRequestBoxInfo(World& world, std::uint16_t box);
 void ShowTrainBoxInfo(World& world, std::uint16_t stationTrack);  // its train, or the track's state
 void ShowListedTrainInfo(World& world, int x, int y);
+void ShowPlaceInfo(World& world, int x, int y);      // block section, station or boundary track there
+void ShowClosureInfo(World& world, int x, int y);    // the closure of the line track there
+void ShowFullTrainInfo(World& world, int x, int y);  // the whole text of the train there
+
+// --- the train offers and the train list window ---
+// The train offered in the request box enters on the line track whose name ends in digit.
+void ReassignRequestTrack(World& world, Platform& platform, std::uint16_t box, char digit);
+bool TrainListWindowShown(const World& world);  // no until the window is built
 
 // --- the close-up highlight of a signal or crossing the mouse rests on (menu code) ---
 void HighlightElement(World& world, std::uint32_t code);

@@ -72,15 +72,6 @@ constexpr int kSpeedSteps = 3;
 constexpr int kFrequencyRows[] = {20, 21, 22};
 constexpr int kFrequencySteps = 8;
 
-// Going into the pause ends every point movement: the points step runs as if 50 simulated
-// seconds had passed.
-constexpr std::int32_t kPauseEndsMovementsWithin = 500;
-void FinishPointMovements(World& world, Platform& platform) {
-  world.clock.SimTime += kPauseEndsMovementsWithin;
-  AdvancePoints(world, platform);
-  world.clock.SimTime -= kPauseEndsMovementsWithin;
-}
-
 void WriteInfoLine(World& world, int y, std::string_view text) {
   TextOutSpec8(world, kInfoTextX, y, Colour::InfoText, text);
 }
@@ -271,6 +262,13 @@ void DrawCornerMarks(World& world) {
   DrawLine(world, 12, 61, 12, 73, Colour::UnlitMark);
   DrawLine(world, 0, 73, 12, 73, Colour::UnlitMark);
   DrawLine(world, 3, 71, 9, 71, Colour::Background);
+}
+
+void FinishPointMovements(World& world, Platform& platform) {
+  constexpr std::int32_t kDueWithin = 500;  // tenths: 50 simulated seconds
+  world.clock.SimTime += kDueWithin;
+  AdvancePoints(world, platform);
+  world.clock.SimTime -= kDueWithin;
 }
 
 void ShowPause(World& world, Platform& platform) {

@@ -52,6 +52,9 @@ void DrawFrequencyMarks(World& world);
 void DrawCornerMarks(World& world);
 
 // --- pause ---
+// Every point movement due within the next 50 simulated seconds ends now (going into the pause,
+// and the Esc key).
+void FinishPointMovements(World& world, Platform& platform);
 // After the paused flag has flipped: into the pause, point movements end and the pause message
 // is shown; out of it, the log is cleared and the panel redrawn.
 void ShowPause(World& world, Platform& platform);

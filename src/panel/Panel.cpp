@@ -187,7 +187,11 @@ void UpdateSkyColour(World& world) {
   world.panel.DaylightPhase = static_cast<std::uint8_t>(sky.phase);
 }
 
-void MovePointer(World& /*world*/, Platform& platform, int x, int y) {
+void MovePointer(World& world, Platform& platform, int x, int y) {
+  // The keys act where the program put the pointer, whether or not the platform could move the
+  // real one there.
+  world.shell.MouseX = x;
+  world.shell.MouseY = y;
   platform.MovePointer(x, y);
 }
 

@@ -34,7 +34,8 @@ SkyColour ComputeSkyColour(int month, int day, int hour, int minute, int conditi
 // The palette's sky entry and DaylightPhase from the wall clock's date and the simulated clock.
 void UpdateSkyColour(World& world);
 
-// Puts the mouse pointer over panel pixel (x, y).
+// Puts the mouse pointer over panel pixel (x, y): the program's own idea of it at once, the
+// desktop's pointer as far as the platform lets it.
 void MovePointer(World& world, Platform& platform, int x, int y);
 
 }  // namespace verno

@@ -85,7 +85,8 @@ class Platform {
   // A modal message box with one OK button.
   virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
 
-  // Puts the mouse pointer over panel pixel (x, y).
+  // Puts the mouse pointer over panel pixel (x, y); a window may leave the desktop's pointer alone
+  // (the program keeps its own idea of where the pointer is).
   virtual void MovePointer(int x, int y) = 0;
 
   virtual bool HasFocus() = 0;

@@ -19,10 +19,8 @@ void LoadState(World& world, Platform& /*platform*/, char /*slot*/) {
 // Recorded by its callers: the tick table and the end of a run.
 void SaveState(World& /*world*/, Platform& /*platform*/, bool /*automatic*/) {}
 
-void OnKeyDown(World& world, Platform& /*platform*/, std::uint16_t key, std::uint8_t modifiers) {
-  if (!world.shell.trace.enabled) return;
-  TraceStep(world, "OnKeyDown " + std::to_string(key) + " " + std::to_string(modifiers) + " @" +
-                       world.clock.SimTimeText.Str());
+void SaveScreenshot(World& world, Platform& /*platform*/) {
+  TraceStep(world, "SaveScreenshot");
 }
 
 void DrawMapTabs(World& world) {

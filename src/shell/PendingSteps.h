@@ -41,8 +41,8 @@ void CloseTextWindows(World& world);                               // frees the 
 void SelectInfoTab(World& world, int tab);                         // the info panel's selected tab
 inline constexpr int kInfoBoardTab = 1;                            // the tab of the train information board
 
-// --- input handed to the commands ---
-void OnKeyDown(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers);
+// --- keys the shell answers ---
+void SaveScreenshot(World& world, Platform& platform);  // the panel into the next numbered file
 
 // --- the tick, in its order ---
 void BlinkCloseUpLamps(World& world);                   // blink registers of the close-up view

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "commands/Keyboard.h"
 #include "commands/MouseInput.h"
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
@@ -346,8 +347,32 @@ void CvaklaMys(World& world, Platform& platform, std::uint8_t button, std::uint8
 }
 
 void CtiKlavesnici(World& world, Platform& platform, std::uint16_t key, std::uint8_t modifiers) {
+  if (world.shell.trace.enabled) [[unlikely]] {
+    TraceStep(world, "OnKeyDown " + std::to_string(key) + " " + std::to_string(modifiers) + " @" +
+                         world.clock.SimTimeText.Str());
+  }
   if (DataCheckKey(world, key)) return;
-  pending::OnKeyDown(world, platform, key, modifiers);
+  switch (OnKeyDown(world, platform, key, modifiers)) {
+    case ShellRequest::None:
+      break;
+    case ShellRequest::TogglePause:
+      TogglePause(world, platform);
+      break;
+    case ShellRequest::EndFromPause:
+      TogglePause(world, platform);
+      EndProgram(world);
+      break;
+    case ShellRequest::EndWithoutSaving:
+      world.settings.SaveAtEnd = 0;
+      EndProgram(world);
+      break;
+    case ShellRequest::EndProgram:
+      EndProgram(world);
+      break;
+    case ShellRequest::SaveScreenshot:
+      pending::SaveScreenshot(world, platform);
+      break;
+  }
 }
 
 void PaintBox1MouseMove(World& world, int x, int y) {

@@ -17,21 +17,20 @@ void Record(World& world, std::string_view name, std::uint16_t argument) {
 
 }  // namespace
 
-void ShortenTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
-  Record(world, "ShortenTrain", track);
+bool CanCoupleAtHead(World& /*world*/, std::uint16_t /*track*/, std::string_view /*vehicle*/) {
+  return true;
 }
-void ReverseTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
-  Record(world, "ReverseTrain", track);
+void PlanTrainRun(World& world, std::uint16_t train) {
+  Record(world, "PlanTrainRun", train);
 }
-void DetachBanker(World& world, Platform& /*platform*/, std::uint16_t train) {
-  Record(world, "DetachBanker", train);
-}
+void SetRouteLengthOver(World& /*world*/, std::uint16_t /*section*/, int /*length*/) {}
 
 bool TrainDueCheck(World& /*world*/, std::string_view /*number*/) {
   return true;
 }
 
 void ShowTrainInfo(World& /*world*/, std::uint16_t /*train*/) {}
+void ShowTrackInfo(World& /*world*/, std::uint16_t /*track*/) {}
 void RemovePendingRequest(World& /*world*/, std::uint16_t /*train*/) {}
 void AddEventLine(World& /*world*/, std::string_view /*text*/) {}
 

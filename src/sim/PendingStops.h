@@ -1,8 +1,8 @@
 #pragma once
-// Operations the stops call that belong to subsystems not built yet: the train commands, the routing check of
-// the path search, the train's information text and the pending-request list. Each does nothing for now (or
-// answers as said); the subsystem that owns it replaces it with the real operation of the same name and
-// deletes the stand-in here.
+// Operations the stops call that belong to subsystems not built yet: the coupling and re-planning the train
+// commands ask for, the routing check of the path search, the train's information text and the
+// pending-request list. Each does nothing for now (or answers as said); the subsystem that owns it replaces
+// it with the real operation of the same name and deletes the stand-in here.
 
 #include <cstdint>
 #include <string_view>
@@ -12,10 +12,12 @@ namespace verno {
 struct World;
 class Platform;
 
-// --- train commands ---
-void ShortenTrain(World& world, Platform& platform, std::uint16_t track);  // the "ZKR.VL." command
-void ReverseTrain(World& world, Platform& platform, std::uint16_t track);  // without penalty and journal line
-void DetachBanker(World& world, Platform& platform, std::uint16_t train);  // the banking locomotive comes off
+// --- the train running and the path search, for the train commands ---
+// Whether the loose vehicle at the train's head may be coupled to it; yes until the coupling is built.
+bool CanCoupleAtHead(World& world, std::uint16_t track, std::string_view vehicle);
+void PlanTrainRun(World& world, std::uint16_t train);  // the train's remaining run planned anew
+// The train route set over the section takes the train's new length (tens of metres).
+void SetRouteLengthOver(World& world, std::uint16_t section, int length);
 
 // --- path search ---
 // Whether the train of that number may come into the area now; yes until the search is built.
@@ -23,6 +25,7 @@ bool TrainDueCheck(World& world, std::string_view number);
 
 // --- information texts, the pending-request list and the event log ---
 void ShowTrainInfo(World& world, std::uint16_t train);
+void ShowTrackInfo(World& world, std::uint16_t track);  // the information line of a station track
 void RemovePendingRequest(World& world, std::uint16_t train);
 void AddEventLine(World& world, std::string_view text);
 

@@ -19,6 +19,7 @@
 #include "sim/PendingStops.h"
 #include "sim/Running.h"
 #include "sim/Scoring.h"
+#include "sim/TrainCommands.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"
@@ -261,19 +262,6 @@ void TurnChanging(World& world, Platform& platform, std::uint16_t track, std::ui
     SetColumn(w.head, kCountdownColumn, 'O');
 }
 
-// Signals out of the track that show proceed for a train route are closed and cleared again, so
-// that their aspects follow the train's new line.
-void ReclearExitSignals(World& world, std::uint16_t track) {
-  std::vector<std::uint16_t> signals;
-  ForSignalsBehind(world.layout, track, [&](std::uint16_t i, const MainSignal& s) {
-    if (s.State == Colour::Proceed) signals.push_back(i);
-  });
-  for (std::uint16_t i : signals) {
-    CloseTrainSignal(world, i);
-    ClearTrainSignal(world, i);
-  }
-}
-
 // At its end station a train numbered "POSUN" becomes a shunting group on the track.
 void EndAsShuntingGroup(World& world, std::uint16_t track, std::uint16_t train, TurnWork& w) {
   LayoutState& g = world.layout;
@@ -303,6 +291,21 @@ void EndAsShuntingGroup(World& world, std::uint16_t track, std::uint16_t train, 
   DrawBox(world, track, kBoxStanding);
 }
 
+}  // namespace
+
+// Signals out of the track that show proceed for a train route are closed and cleared again, so
+// that their aspects follow the train's new line.
+void ReclearExitSignals(World& world, std::uint16_t track) {
+  std::vector<std::uint16_t> signals;
+  ForSignalsBehind(world.layout, track, [&](std::uint16_t i, const MainSignal& s) {
+    if (s.State == Colour::Proceed) signals.push_back(i);
+  });
+  for (std::uint16_t i : signals) {
+    CloseTrainSignal(world, i);
+    ClearTrainSignal(world, i);
+  }
+}
+
 void ReclearShuntSignal(World& world, std::uint16_t track) {
   const LayoutState& g = world.layout;
   const ElementCode code = MakeCode(kStationTrackKind, track);
@@ -314,8 +317,6 @@ void ReclearShuntSignal(World& world, std::uint16_t track) {
     }
   }
 }
-
-}  // namespace
 
 // ---- Placing and arrival ------------------------------------------------------------------------
 
@@ -465,7 +466,7 @@ void TurnTrain(World& world, Platform& platform, std::uint16_t track) {
     const char end = Column(r.Line, kEndStationColumn);
     if (end == s && Column(r.Line, kTurnStationColumn) == s && Column(r.Line, kSpecialMarkColumn) == '1') {
       r.Line.Set(kSpecialMarkColumn, '0');
-      DetachBanker(world, platform, k);
+      DetachBanker(world, platform, track);
     }
   }
   TurnWork w;
@@ -484,7 +485,9 @@ void TurnTrain(World& world, Platform& platform, std::uint16_t track) {
   if (newDirection != ' ' && newDirection != Column(w.head, kDirectionColumn) &&
       Column(w.head, kPreviousNumberLast) == ' ' &&
       (endKeepsEnds || (Column(w.head, kNumberMarkColumn) != ' ' && Column(w.head, kPushedColumn) == '1'))) {
-    ReverseTrain(world, platform, track);
+    std::string line = world.trains.TrainTable[k].Line.Str();
+    ReverseDirection(line);
+    world.trains.TrainTable[k].Line = line;
     w.head = HeadOf(world.trains.TrainTable[k]);
   }
 

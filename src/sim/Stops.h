@@ -68,6 +68,12 @@ void ProcessArrival(World& world, Platform& platform, std::uint16_t track);
 // At the train's turn station: reversal, new number, locomotive change, the end of its run.
 void TurnTrain(World& world, Platform& platform, std::uint16_t track);
 
+// Signals out of the track that show proceed for a train route are closed and cleared again, so
+// that their aspects follow the train's new line.
+void ReclearExitSignals(World& world, std::uint16_t track);
+// The first signal out of the track that shows proceed for shunting is cleared again.
+void ReclearShuntSignal(World& world, std::uint16_t track);
+
 // Once a second: the arrival time of trains that have stood 20 s, the emergency shortening at
 // end stations, and the occupied length of tracks whose train has stood long.
 void StandingStep(World& world, Platform& platform);

@@ -19,6 +19,7 @@ inline constexpr std::size_t kTrainTableCapacity = 500;  // design limit of trai
 inline constexpr std::int32_t kNoDelay = 1000;           // DelayMinutes / EntryDelay: none recorded yet
 
 // TrainFlags bits.
+inline constexpr std::int32_t kTrainInService = 0x01;       // set when cleared; a parked train has it
 inline constexpr std::int32_t kTrainLocoOrdered = 0x08;     // a locomotive is to be attached
 inline constexpr std::int32_t kTrainStanding = 0x10;        // standing after its arrival processing
 inline constexpr std::int32_t kTrainCommandMark = 0x20;     // set and cleared by the train commands

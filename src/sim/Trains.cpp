@@ -37,14 +37,6 @@ bool IsLetter(char c) {
   return IsStationLetter(c) || IsLowerLetter(c);
 }
 
-// A two-character number as the timetable writes it: two digits below 100, then the letter
-// form ("A0" = 100 .. "Z9" = 359).
-std::string TwoCharacterNumber(int value) {
-  value = std::clamp(value, 0, 359);
-  if (value < 100) return ZeroPadded(value, 2);
-  return {static_cast<char>('A' + value / 10 - 10), static_cast<char>('0' + value % 10)};
-}
-
 std::string HhmmOfMinutes(int minutes) {
   const int m = ((minutes % 1440) + 1440) % 1440;
   return ZeroPadded(m / 60, 2) + ZeroPadded(m % 60, 2);
@@ -70,6 +62,12 @@ std::string ShortNameOf(const World& world, char letter) {
 }
 
 }  // namespace
+
+std::string TwoCharacterNumber(int value) {
+  value = std::clamp(value, 0, 359);
+  if (value < 100) return ZeroPadded(value, 2);
+  return {static_cast<char>('A' + value / 10 - 10), static_cast<char>('0' + value % 10)};
+}
 
 int TrainClass(std::string_view line) {
   std::string category = Columns(line, kCategoryColumn, 4);

@@ -55,6 +55,9 @@ std::string TrainBoardEntry(const World& world, std::string_view line);
 
 // ---- Reading and writing columns -----------------------------------------------------------
 
+// A two-character number as the timetable writes it: two digits below 100, then the letter
+// form ("A0" = 100 .. "Z9" = 359).
+std::string TwoCharacterNumber(int value);
 std::uint8_t TrainLength(const World& world, std::uint16_t train);
 // Length := max(2, length + delta), written back as a two-character number.
 void SetTrainLength(World& world, std::uint16_t train, int delta);

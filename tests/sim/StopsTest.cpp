@@ -385,8 +385,8 @@ TEST_F(StopsTest, AnEndStationShortensATrainLongerThanItsTrack) {
     Arrive(LineOf(Passenger().Length(c.length).End(c.end), Route()), 1);
     world->clock.SimTime += 100 + 201;
     StandingStep(*world, platform);
-    const auto& steps = world->shell.trace.steps;
-    EXPECT_EQ(std::ranges::count(steps, "ShortenTrain 1"), c.shortened ? 1 : 0) << c.what;
+    // Shortened to the section less 20 m.
+    EXPECT_EQ(TrainLength(*world, kTrain), c.shortened ? 36 : std::stoi(c.length)) << c.what;
   }
 }
 

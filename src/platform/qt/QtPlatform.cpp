@@ -564,6 +564,8 @@ void QtPlatform::MessageBox(std::string_view text, std::string_view caption) {
 
 void QtPlatform::MovePointer(int x, int y) {
   PanelWindow& w = *impl_->window;
+  // A player in a window, or busy in another one, keeps the desktop pointer where it is.
+  if (!impl_->fullScreen || !HasFocus()) return;
   QCursor::setPos(w.screen(), w.mapToGlobal(w.LogicalPointOf(x, y)).toPoint());
 }
 
