@@ -60,8 +60,6 @@ void ApproachStep(World& /*world*/, Platform& /*platform*/) {}
 void RearmStep(World& /*world*/, Platform& /*platform*/) {}
 void BlockAheadStep(World& /*world*/, Platform& /*platform*/) {}
 void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
-void TrainEntryStep(World& /*world*/, Platform& /*platform*/) {}
-void OfferStep(World& /*world*/, Platform& /*platform*/) {}
 void OverdueDepartureStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}
 void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
@@ -72,7 +70,6 @@ void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}
 void PostTimeoutStep(World& /*world*/, Platform& /*platform*/) {}
 void PostWorkStep(World& /*world*/, Platform& /*platform*/) {}
 void LocoScheduleStep(World& /*world*/, Platform& /*platform*/) {}
-void ReminderStep(World& /*world*/, Platform& /*platform*/) {}
 void PurgeBoardEntries(World& /*world*/) {}
 
 }  // namespace pending

@@ -53,8 +53,6 @@ void ApproachStep(World& world, Platform& platform);    // approach supervision 
 void RearmStep(World& world, Platform& platform);       // route re-arming and release after a pass
 void BlockAheadStep(World& world, Platform& platform);  // block-ahead marks
 void CouplingStep(World& world, Platform& platform);    // locomotives coupling to trains
-void TrainEntryStep(World& world, Platform& platform);  // trains entering from the timetable
-void OfferStep(World& world, Platform& platform);       // request-box offers and answers
 
 // --- the tick, once a wall-clock second ---
 void OverdueDepartureStep(World& world, Platform& platform);   // overdue departures, delay refresh
@@ -67,7 +65,6 @@ void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanis
 void PostTimeoutStep(World& world, Platform& platform);        // time-outs of local posts
 void PostWorkStep(World& world, Platform& platform);           // work of local posts
 void LocoScheduleStep(World& world, Platform& platform);       // the locomotive schedule
-void ReminderStep(World& world, Platform& platform);           // departure reminders
 void PurgeBoardEntries(World& world);                          // board entries of trains gone
 
 }  // namespace pending

@@ -42,8 +42,8 @@ void ReleaseRouteCrossing(World& world, char /*table*/, std::size_t /*slot*/, st
 void BankerArrival(World& world, std::uint16_t track) {
   Trace(world, "BankerArrival", track);
 }
-void ConsignmentLeft(World& world) {
-  Trace(world, "ConsignmentLeft", 0);
+void ReverseTrain(World& world, Platform& /*platform*/, std::uint16_t train) {
+  Trace(world, "ReverseTrain", train);
 }
 bool SlowStartStation(const World& /*world*/, char /*station*/) {
   return false;

@@ -32,8 +32,9 @@ void BookTrain(World& world, std::uint16_t train);
 void ReleaseRouteCrossing(World& world, char table, std::size_t slot, std::uint16_t section);
 
 // --- offers and special trains ---
+// The train turns as it comes in from a request box (the train command, without penalty).
+void ReverseTrain(World& world, Platform& platform, std::uint16_t train);
 void BankerArrival(World& world, std::uint16_t track);  // a train with a banker reached a platform
-void ConsignmentLeft(World& world);  // a train with an extraordinary consignment left the area
 
 // --- area data ---
 // Stations where a train route of 9..11 m/s starts at 8 m/s; none until the topology names them.

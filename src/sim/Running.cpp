@@ -12,6 +12,7 @@
 #include "routes/Aspects.h"
 #include "routes/RouteModel.h"
 #include "screen/Sound.h"
+#include "sim/Offers.h"
 #include "sim/PendingRunning.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
@@ -123,7 +124,7 @@ void LeaveArea(World& world, Platform& platform, int a) {
       pending::ReportDelayIncrease(world, platform, k, r.DelayMinutes);
     pending::BookTrain(world, k);
     if (TrainColumn(world, k, kSpecialMarkColumn) == kConsignmentMark) {
-      pending::ConsignmentLeft(world);
+      ConsignmentLeft(world);
       pending::BookTrain(world, k);
     }
     ClearTrain(world, k);

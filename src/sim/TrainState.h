@@ -63,6 +63,8 @@ struct TrainState {
   // delays alone, and nothing is penalised or booked.
   bool SituationLoading = false;
   RunRecord record;  // penalties, bonuses and bookings of the run
+  // Trains with an extraordinary consignment in the area; more are offered only while it is low.
+  std::uint16_t ConsignmentCount = 0;
 };
 
 }  // namespace verno
