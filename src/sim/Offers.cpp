@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Cp1250.h"
 #include "core/ElementCode.h"
@@ -271,7 +272,6 @@ struct MarkNotice {
   bool (*applies)(char mark22, char mark38, char turnStation);
   std::string (*text)(const World& world, std::string_view number, char mark22, char turnStation);
   bool offeredOnly;
-  bool consignment;
 };
 
 constexpr MarkNotice kMarkNotices[] = {
@@ -279,28 +279,28 @@ constexpr MarkNotice kMarkNotices[] = {
      [](const World& w, std::string_view n, char c, char) {
        return "VL." + std::string(n) + std::string(" POTŘEBUJE POSTRK ZE ST."_cz) + StationName(w, c);
      },
-     false, false},
+     false},
     {[](char c, char, char) { return c == kRunningBanker; },
      [](const World&, std::string_view n, char, char) {
        return "VL." + std::string(n) + std::string(" JEDE S POSTRKEM"_cz);
      },
-     true, false},
+     true},
     {[](char c, char, char) { return c >= 'a' && c <= 'z'; },
      [](const World& w, std::string_view n, char c, char) {
        return "VL." + std::string(n) + std::string(" : NÁCESTNÁ TECHNICKÁ PROHLÍDKA VE ST."_cz) +
               UpperCp1250(StationName(w, static_cast<char>(c - 'a' + 'A')));
      },
-     false, false},
+     false},
     {[](char c, char, char) { return c == kConsignmentMark; },
      [](const World&, std::string_view n, char, char) {
        return "VL." + std::string(n) + std::string(" VEZE MIM. ZÁSILKU, RYCHLOST N/20 KM/H."_cz);
      },
-     false, true},
+     false},
     {[](char, char o, char s) { return o == kCrewChangeMark && s != ' '; },
      [](const World& w, std::string_view n, char, char s) {
        return "VL." + std::string(n) + std::string(": STŘÍDÁNÍ NA OSE VE ST."_cz) + StationName(w, s);
      },
-     true, false},
+     true},
 };
 
 }  // namespace
@@ -450,17 +450,22 @@ void PlaceOnLine(World& world, std::uint16_t n, std::uint16_t k, int d, std::int
     UpdateTrainAspect(world, signal);
 }
 
-void AnnounceSpecialMarks(World& world, std::string_view line, EntryWay way) {
+std::vector<std::string> SpecialMarkNotices(const World& world, std::string_view line, EntryWay way) {
   const std::string number(Trim(Columns(line, kNumberColumn, kNumberWidth)));
   const char mark22 = Column(line, kSpecialMarkColumn);
   const char mark38 = Column(line, kCrewChangeColumn);
   const char turn = Column(line, kTurnStationColumn);
+  std::vector<std::string> notices;
   for (const MarkNotice& row : kMarkNotices) {
     if (row.offeredOnly && way != EntryWay::Offered) continue;
-    if (!row.applies(mark22, mark38, turn)) continue;
-    AddEventLine(world, row.text(world, number, mark22, turn));
-    if (row.consignment) ++world.trains.ConsignmentCount;
+    if (row.applies(mark22, mark38, turn)) notices.push_back(row.text(world, number, mark22, turn));
   }
+  return notices;
+}
+
+void AnnounceSpecialMarks(World& world, std::string_view line, EntryWay way) {
+  for (const std::string& notice : SpecialMarkNotices(world, line, way)) AddEventLine(world, notice);
+  if (Column(line, kSpecialMarkColumn) == kConsignmentMark) ++world.trains.ConsignmentCount;
 }
 
 void ConsignmentLeft(World& world) {

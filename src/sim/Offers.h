@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace verno {
 
@@ -62,6 +63,7 @@ void PlaceOnLine(World& world, std::uint16_t n, std::uint16_t k, int d, std::int
 // the crew-change and the running-banker rows only for offered trains. A consignment counts.
 enum class EntryWay : std::uint8_t { Offered, Direct };
 void AnnounceSpecialMarks(World& world, std::string_view line, EntryWay way);
+std::vector<std::string> SpecialMarkNotices(const World& world, std::string_view line, EntryWay way);
 
 // A train with an extraordinary consignment left the area.
 void ConsignmentLeft(World& world);
