@@ -200,5 +200,31 @@ TEST_F(Offers, SpecialMarksAreAnnouncedAsTheTrainComesIn) {
   EXPECT_EQ(world->trains.ConsignmentCount, 0);
 }
 
+// A set waiting on a station track is reminded 15 and 10 minutes before its departure, once each.
+TEST_F(Offers, WaitingSetsAreRemindedFifteenAndTenMinutesBeforeDeparture) {
+  const std::uint16_t k = CreateTrain(*world, ReadTimetableRecord(*world, kPassenger));
+  ASSERT_NE(k, 0);
+  TrainRecord& r = world->trains.TrainTable[k];
+  r.StationLetter = 'A';
+  const std::string departure = ScheduledTime(*world, k, 'A', ScheduledAt::Departure);
+  ASSERT_EQ(departure.size(), 4U);
+  StationTrack& track = world->layout.StationTracks[1];
+  track.Occupants = "#=    " + std::to_string(k);
+  struct Step {
+    int before;
+    bool reminded;
+  };
+  const Step steps[] = {{16, false}, {15, true}, {14, false}, {11, false},
+                        {10, true},  {10, true}, {9, false}};
+  for (const Step& s : steps) {
+    world->clock.StartTimeText = AddMinutes(departure, -s.before);
+    ReminderStep(*world, platform);
+    EXPECT_EQ((r.TrainFlags & kTrainSidingReminded) != 0, s.reminded) << s.before;
+  }
+  EXPECT_EQ(ReminderText(*world, 10, k, track.Name.View()),
+            "10 MIN. DO ODJ.VL.240 ZE ST." + std::string(Trim(world->layout.Stations[1].ShortName.View())) +
+                ". SV NA KOL." + track.Name.Str().substr(1));
+}
+
 }  // namespace
 }  // namespace verno
