@@ -197,6 +197,11 @@ void ClearRequestBox(World& world, std::uint16_t b) {
   FilledBox(world, box.X, box.Y, box.X + kBoxRight, box.Y + kBoxBottom, Colour::Background);
 }
 
+void EraseLineHeldMark(World& world, std::uint16_t b) {
+  const RequestBox& box = world.layout.RequestBoxes[b];
+  TextOutSpec8(world, box.X, box.Y, Colour::Background, "||");
+}
+
 void DrawRequestBoxes(World& world, Platform& platform) {
   LayoutState& layout = world.layout;
   const ClockState& clock = world.clock;

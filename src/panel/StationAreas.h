@@ -39,6 +39,8 @@ void DrawRequestBoxes(World& world, Platform& platform);
 void DrawOffer(World& world, std::uint16_t b);
 // Box b blank.
 void ClearRequestBox(World& world, std::uint16_t b);
+// The two bars of a held line erased from box b.
+void EraseLineHeldMark(World& world, std::uint16_t b);
 // The colour of an offered train's number from its request line.
 int OfferColour(std::string_view request);
 

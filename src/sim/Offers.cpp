@@ -374,8 +374,10 @@ void OfferStep(World& world, Platform& platform) {
     }
     if (offer) EnterAfterTurn(world, platform, b);
     if ((box.Flags & kRequestLineHeld) && layout.TrackSections.Has(box.Line) &&
-        layout.TrackSections[box.Line].State != Colour::Occupied)
+        layout.TrackSections[box.Line].State != Colour::Occupied) {
       ClearFlags(box.Flags, kRequestLineHeld);
+      EraseLineHeldMark(world, b);
+    }
   }
 }
 
