@@ -46,9 +46,15 @@ bool AlreadyInArea(const World& world, std::string_view line) {
   return TrainInArea(world, NumberOf(line)) || (!IsBlank(next) && TrainInArea(world, next));
 }
 
+// The five columns from `from` hold the number (the tick asks this often: no copies).
+bool NumberAt(std::string_view line, std::size_t from, std::string_view number) {
+  for (std::size_t i = 0; i < kNumberWidth; ++i)
+    if (Column(line, from + i) != (i < number.size() ? number[i] : ' ')) return false;
+  return true;
+}
+
 bool LineHas(std::string_view line, std::string_view number) {
-  return Columns(line, kNumberColumn, kNumberWidth) == number ||
-         Columns(line, kNextNumberColumn, kNumberWidth) == number;
+  return NumberAt(line, kNumberColumn, number) || NumberAt(line, kNextNumberColumn, number);
 }
 
 std::string MinuteTag(std::string_view hhmm) {
@@ -157,7 +163,8 @@ void EnterDirectly(World& world, Platform& platform, const Candidate& c, const E
 }
 
 void Enter(World& world, Platform& platform, Candidate& c) {
-  if (AlreadyInArea(world, c.line) || Column(c.line, kStartStationColumn) == ' ') return;
+  // A timed candidate was looked for in the area a moment ago.
+  if ((!c.timed && AlreadyInArea(world, c.line)) || Column(c.line, kStartStationColumn) == ' ') return;
   const std::string number = NumberOf(c.line);
   if (number[0] == kShuntTrainDigit && Column(c.line, kTimeColumn) == kUntimedMark &&
       world.random.Range(0, 9) < kShuntTrainChance)
@@ -243,7 +250,7 @@ bool TrainInArea(const World& world, std::string_view number) {
       if (trainHas(k)) return true;
   for (std::uint16_t b = 1; b <= g.RequestBoxCount(); ++b)
     for (const auto& request : g.RequestBoxes[b].Requests.items)
-      if (!IsBlank(Columns(request.View(), kNumberColumn, kNumberWidth)) && LineHas(request.View(), number))
+      if (!NumberAt(request.View(), kNumberColumn, kFiveBlanks.View()) && LineHas(request.View(), number))
         return true;
   return false;
 }
