@@ -50,6 +50,14 @@ constexpr char kWaitingSetMark = '#';
 constexpr std::size_t kWaitingSetIndexAt = 3, kWaitingSetIndexWidth = 5;
 constexpr int kFirstReminder = 15, kSecondReminder = 10, kMessageBelow = 12;
 
+// The random draws of an offer: length -random(0..5) +random(0..4); an optional banker when
+// random(0..10) > 10 - frequency; a consignment kept when random(0..13) >= 7.
+constexpr int kLengthLessUpTo = 5, kLengthMoreUpTo = 4;
+constexpr int kBankerDrawTop = 10;
+constexpr int kConsignmentDrawTop = 13, kConsignmentKeptFrom = 7;
+constexpr std::size_t kLengthWidth = 2;  // and of a minute tag
+constexpr std::string_view kNoTimeText = "9999";
+
 // Freight numbers whose length does not vary.
 constexpr std::array<std::string_view, 2> kFixedLengthPrefixes{"59", "69"};
 constexpr std::string_view kShortestVaried = "10", kLongestVaried = "61";
@@ -111,24 +119,27 @@ void TidyQueue(RequestBox& box) {
 // Length := length - random(0..5) + random(0..4) for freight trains of middle length.
 void VaryFreightLength(World& world, std::string& line) {
   const char first = Column(line, kNumberColumn);
-  const std::string prefix = Columns(line, kNumberColumn, 2);
-  const std::string length = Columns(line, kLengthColumn, 2);
+  const std::string prefix = Columns(line, kNumberColumn, kFixedLengthPrefixes[0].size());
+  const std::string length = Columns(line, kLengthColumn, kLengthWidth);
   if (first <= '3' || first == '7') return;
   if (std::find(kFixedLengthPrefixes.begin(), kFixedLengthPrefixes.end(), prefix) !=
       kFixedLengthPrefixes.end())
     return;
   if (!(length > kShortestVaried && length < kLongestVaried)) return;
-  const int varied = ParseNumber(length) - world.random.Range(0, 5) + world.random.Range(0, 4);
-  SetColumns(line, kLengthColumn, PadLeft(std::to_string(varied), 2, '0'));
+  const int varied =
+      ParseNumber(length) - world.random.Range(0, kLengthLessUpTo) + world.random.Range(0, kLengthMoreUpTo);
+  SetColumns(line, kLengthColumn, PadLeft(std::to_string(varied), kLengthWidth, '0'));
 }
 
 void VarySpecialMark(World& world, std::string& line) {
   const char mark = Column(line, kSpecialMarkColumn);
   if (mark == kOptionalBanker) {
     const int frequency = world.settings.ExtraTrainFrequency;
-    SetColumn(line, kSpecialMarkColumn, world.random.Range(0, 10) > 10 - frequency ? kBankerFromLeft : ' ');
+    SetColumn(line, kSpecialMarkColumn,
+              world.random.Range(0, kBankerDrawTop) > kBankerDrawTop - frequency ? kBankerFromLeft : ' ');
   } else if (mark == kConsignmentMark) {
-    const bool keep = world.random.Range(0, 13) >= 7 && world.trains.ConsignmentCount <= kMaxConsignments;
+    const bool keep = world.random.Range(0, kConsignmentDrawTop) >= kConsignmentKeptFrom &&
+                      world.trains.ConsignmentCount <= kMaxConsignments;
     if (!keep) SetColumn(line, kSpecialMarkColumn, ' ');
   }
 }
@@ -136,11 +147,6 @@ void VarySpecialMark(World& world, std::string& line) {
 std::string StationName(const World& world, char letter) {
   if (!IsStationLetter(letter) || !world.layout.Stations.Has(StationIndex(letter))) return {};
   return std::string(Trim(world.layout.Stations[StationIndex(letter)].ShortName.View()));
-}
-
-// Minute characters (3-4) of an hhmm text.
-std::string MinuteTag(std::string_view hhmm) {
-  return std::string(hhmm.substr(2, 2));
 }
 
 // Both entry blocks of the box free, the box's end of its line. Against the direction the line
@@ -161,7 +167,7 @@ EntryTime OfferEntryTime(World& world, std::string_view line, std::int32_t answe
   const std::string t = answer >= 0 && static_cast<std::size_t>(answer) < world.timetable.TimedTrains.size()
                             ? world.timetable.TimedTrains[static_cast<std::size_t>(answer)].Time.Str()
                             : Columns(line, kTimeColumn, 4);
-  const bool untimed = t == "9999";
+  const bool untimed = t == kNoTimeText;
   const std::string_view now = clock.StartTimeText.View();
   EntryTime r;
   int h = untimed ? -kPlacedAhead : MinutesBetween(t, now);
@@ -305,6 +311,11 @@ constexpr MarkNotice kMarkNotices[] = {
 
 }  // namespace
 
+std::string MinuteTag(std::string_view hhmm) {
+  constexpr std::size_t kMinuteAt = 2, kTagLength = 2;
+  return hhmm.size() >= kMinuteAt + kTagLength ? std::string(hhmm.substr(kMinuteAt, kTagLength)) : "  ";
+}
+
 EntryBlocks EntryBlocksOf(const World& world, std::uint16_t b) {
   const RequestBox& box = world.layout.RequestBoxes[b];
   if (!world.layout.LineTracks.Has(box.Neighbour)) return {};
@@ -427,7 +438,7 @@ void AddLineTrain(World& world, std::uint16_t n, std::uint16_t k, std::string_vi
   if (l.Spare1 < l.Trains.items.size()) {
     l.Trains[l.Spare1 + 1u] = k;
     ++l.Spare1;  // the list's count
-    l.Tags.Append(minuteTag.substr(0, 2));
+    l.Tags.Append(minuteTag.substr(0, kLengthWidth));
   }
   DrawLineTrackTrains(world, n, true);
 }

@@ -49,6 +49,9 @@ void AnswerClick(World& world, Platform& platform, int x, int y);
 // The offered train of the box is created and put on the first block section of the line.
 void EnterFromLine(World& world, Platform& platform, std::uint16_t box);
 
+// The two-character tag of a line's list: the minutes of an hhmm text.
+std::string MinuteTag(std::string_view hhmm);
+
 // Train k becomes the next row of line track n's list with its two-character minute tag; the
 // list is redrawn.
 void AddLineTrain(World& world, std::uint16_t n, std::uint16_t k, std::string_view minuteTag);

@@ -22,8 +22,10 @@ constexpr char kUntimedMark = '9';       // column 7 of an extra train ("9999")
 constexpr char kShuntTrainDigit = '7';   // numbers 7xxxx: light engines and shunting trains
 constexpr char kLastRegularDigit = '2';  // numbers 0xxxx..2xxxx enter with frequency 0 too
 constexpr char kOnDemandCode = 'P';
-constexpr int kShuntTrainChance = 7;  // random(0..9) below this: an untimed 7xxxx train waits
-constexpr int kInspectionKept = 8;    // random(0..13) above this drops an inspection mark
+constexpr int kShuntTrainDrawTop = 9,
+              kShuntTrainChance = 7;  // random(0..9) below this: an untimed 7xxxx train waits
+constexpr int kInspectionDrawTop = 13,
+              kInspectionKept = 8;  // random(0..13) above this drops an inspection mark
 constexpr std::int32_t kTicksPerMinute = 600;
 constexpr std::size_t kEntrySignalS = 4, kEntrySignalL = 1;  // the line track's Neighbours slots
 constexpr std::size_t kPlatformsBlockDigits = 3;
@@ -55,10 +57,6 @@ bool NumberAt(std::string_view line, std::size_t from, std::string_view number) 
 
 bool LineHas(std::string_view line, std::string_view number) {
   return NumberAt(line, kNumberColumn, number) || NumberAt(line, kNextNumberColumn, number);
-}
-
-std::string MinuteTag(std::string_view hhmm) {
-  return std::string(hhmm.substr(2, 2));
 }
 
 bool BlockFreeOrNone(const World& world, int b) {
@@ -167,7 +165,7 @@ void Enter(World& world, Platform& platform, Candidate& c) {
   if ((!c.timed && AlreadyInArea(world, c.line)) || Column(c.line, kStartStationColumn) == ' ') return;
   const std::string number = NumberOf(c.line);
   if (number[0] == kShuntTrainDigit && Column(c.line, kTimeColumn) == kUntimedMark &&
-      world.random.Range(0, 9) < kShuntTrainChance)
+      world.random.Range(0, kShuntTrainDrawTop) < kShuntTrainChance)
     return;
   if (number[0] > kLastRegularDigit && number[0] != kShuntTrainDigit &&
       world.settings.ExtraTrainFrequency == 0) {
@@ -175,7 +173,7 @@ void Enter(World& world, Platform& platform, Candidate& c) {
     return;
   }
   const char mark = Column(c.line, kSpecialMarkColumn);
-  if (mark >= 'a' && mark <= 'z' && world.random.Range(0, 13) > kInspectionKept)
+  if (mark >= 'a' && mark <= 'z' && world.random.Range(0, kInspectionDrawTop) > kInspectionKept)
     SetColumn(c.line, kSpecialMarkColumn, ' ');
   const EntryPoint p = EntryPointOf(world, Column(c.line, kStartStationColumn));
   if (p.line == 0) {
