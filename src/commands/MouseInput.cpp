@@ -6,6 +6,7 @@
 #include "commands/StationClicks.h"
 #include "panel/Panel.h"
 #include "platform/Input.h"
+#include "sim/Offers.h"
 #include "world/World.h"
 
 namespace verno {
@@ -122,6 +123,7 @@ ElementCode DecodeClick(World& world, Platform& platform, const MouseClick& clic
       return 0;
     }
     TrainClick(world, platform, click.x, click.y);
+    AnswerClick(world, platform, click.x, click.y);
   }
   const bool leftOrRight = click.button == kMouseLeft || click.button == kMouseRight;
   if (leftOrRight && commands.StackWindowStation == 0 && !paused && StationAreaClick(world, platform, click))

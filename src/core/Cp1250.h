@@ -25,6 +25,9 @@ std::string Cp1250ToUtf8(std::string_view cp1250);
 // Characters that Windows-1250 cannot hold (and malformed UTF-8) become replacement.
 std::string Utf8ToCp1250(std::string_view utf8, char replacement = '?');
 
+// A Windows-1250 text in capitals: a..z and the accented small letters of the code page.
+std::string UpperCp1250(std::string_view cp1250);
+
 // The UTF-8 character that starts at text[at] (at < text.size()): its code point and its length
 // in bytes. A byte that starts no well-formed sequence is not ok and one byte long.
 struct Utf8Char {

@@ -6,10 +6,6 @@
 
 namespace verno {
 
-bool LineReady(const World& /*world*/, std::uint16_t /*box*/) {
-  return false;
-}
-
 void DrawInfoPanel(World& /*world*/) {}
 void PutBoardEntry(World& /*world*/, std::string_view /*entry*/) {}
 void AddEventLine(World& world, Platform& /*platform*/, std::string_view text) {

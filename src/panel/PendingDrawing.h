@@ -1,8 +1,7 @@
 #pragma once
 // Drawing steps of the full redraw and of the element redraws that belong to panel areas not
-// built yet: the info panel, the close-up view and the element box; and the offers' line check
-// the request boxes ask. Each is called in its place and does nothing for now; the area that
-// owns it replaces it with the real operation of the same name.
+// built yet: the info panel, the close-up view and the element box. Each is called in its place and does
+// nothing for now; the area that owns it replaces it with the real operation of the same name.
 
 #include <cstdint>
 #include <string_view>
@@ -11,11 +10,6 @@ namespace verno {
 
 struct World;
 class Platform;
-
-// --- train offers ---
-// Whether the line of request box b is ready for its offered train; "not ready" until the
-// offers are built, so no offer is shown.
-bool LineReady(const World& world, std::uint16_t box);
 
 // --- info panel ---
 void DrawInfoPanel(World& world);                          // tabbed info panel at the top right

@@ -7,7 +7,6 @@
 #include "core/Cp1250.h"
 #include "panel/MessageAreas.h"
 #include "panel/Panel.h"
-#include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
 #include "screen/Draw.h"
 #include "screen/Sound.h"
@@ -184,6 +183,25 @@ int OfferColour(std::string_view request) {
   return colour;
 }
 
+void DrawOffer(World& world, std::uint16_t b) {
+  const RequestBox& box = world.layout.RequestBoxes[b];
+  const std::string_view request = box.Requests[1].View();
+  if (request.substr(0, kNumberWidth) == kFiveBlanks.View()) return;
+  TextOutSpec8(world, box.X, box.Y, OfferColour(request), Columns(request, kNumberColumn, kNumberWidth));
+  TextOutSpec8(world, box.X + kAcceptX, box.Y, Colour::TrainRoute, "A");
+  TextOutSpec8(world, box.X + kRefuseX, box.Y, Colour::Occupied, "N");
+}
+
+void ClearRequestBox(World& world, std::uint16_t b) {
+  const RequestBox& box = world.layout.RequestBoxes[b];
+  FilledBox(world, box.X, box.Y, box.X + kBoxRight, box.Y + kBoxBottom, Colour::Background);
+}
+
+void EraseLineHeldMark(World& world, std::uint16_t b) {
+  const RequestBox& box = world.layout.RequestBoxes[b];
+  TextOutSpec8(world, box.X, box.Y, Colour::Background, "||");
+}
+
 void DrawRequestBoxes(World& world, Platform& platform) {
   LayoutState& layout = world.layout;
   const ClockState& clock = world.clock;
@@ -191,16 +209,8 @@ void DrawRequestBoxes(World& world, Platform& platform) {
   for (std::uint16_t b = 1; b <= layout.RequestBoxCount(); ++b) {
     RequestBox& box = layout.RequestBoxes[b];
     const int x = box.X, y = box.Y;
-    const std::string_view request = box.Requests[1].View();
-    const bool due = box.RequestTime == kNever || clock.SimTime >= box.RequestTime;
-    const bool waiting = (box.Flags & (kRequestOffered | kRequestAccepted)) == 0;
-    if (request.substr(0, kNumberWidth) != kFiveBlanks.View() &&
-        ((due && waiting && LineReady(world, b)) ||
-         (world.panel.RestoringState && (box.Flags & kRequestOffered)))) {
-      TextOutSpec8(world, x, y, OfferColour(request), Columns(request, kNumberColumn, kNumberWidth));
-      TextOutSpec8(world, x + kAcceptX, y, Colour::TrainRoute, "A");
-      TextOutSpec8(world, x + kRefuseX, y, Colour::Occupied, "N");
-    }
+    // The offer step shows a new offer; a shown one is drawn again when a state is restored.
+    if (world.panel.RestoringState && (box.Flags & kRequestOffered)) DrawOffer(world, b);
     if ((box.Flags & kRequestOffered) && !(box.Flags & kRequestAccepted)) {
       if (clock.SecondPulse) {
         const bool visible = clock.SimSecond % 2 == 1;
@@ -215,11 +225,11 @@ void DrawRequestBoxes(World& world, Platform& platform) {
       }
     }
     if ((box.Flags & kRequestAccepted) && !(box.Flags & kRequestAcceptedEarly)) {
-      FilledBox(world, x, y, x + kBoxRight, y + kBoxBottom, Colour::Background);
+      ClearRequestBox(world, b);
       box.Flags &= static_cast<std::uint16_t>(~kRequestAccepted);
     }
     if (box.Flags & kRequestRefused) {
-      FilledBox(world, x, y, x + kBoxRight, y + kBoxBottom, Colour::Background);
+      ClearRequestBox(world, b);
       box.Flags &= static_cast<std::uint16_t>(~(kRequestOffered | kRequestAccepted | kRequestRefused));
     }
   }

@@ -35,6 +35,12 @@ void DrawReleaseBars(World& world, char letter);
 
 // Every request box: the offered train, its blinking question mark, its expiry and its clearing.
 void DrawRequestBoxes(World& world, Platform& platform);
+// The offered train's number with "A" and "N" in box b; nothing when its queue is empty.
+void DrawOffer(World& world, std::uint16_t b);
+// Box b blank.
+void ClearRequestBox(World& world, std::uint16_t b);
+// The two bars of a held line erased from box b.
+void EraseLineHeldMark(World& world, std::uint16_t b);
 // The colour of an offered train's number from its request line.
 int OfferColour(std::string_view request);
 

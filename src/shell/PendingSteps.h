@@ -45,12 +45,10 @@ inline constexpr int kInfoBoardTab = 1;                            // the tab of
 void SaveScreenshot(World& world, Platform& platform);  // the panel into the next numbered file
 
 // --- the tick, in its order ---
-void BlinkCloseUpLamps(World& world);                   // blink registers of the close-up view
-void BlinkCrossingLamps(World& world);                  // crossing lamps of the close-up view
-void RefreshCloseUp(World& world);                      // the close-up view follows its element
-void CouplingStep(World& world, Platform& platform);    // locomotives coupling to trains
-void TrainEntryStep(World& world, Platform& platform);  // trains entering from the timetable
-void OfferStep(World& world, Platform& platform);       // request-box offers and answers
+void BlinkCloseUpLamps(World& world);                 // blink registers of the close-up view
+void BlinkCrossingLamps(World& world);                // crossing lamps of the close-up view
+void RefreshCloseUp(World& world);                    // the close-up view follows its element
+void CouplingStep(World& world, Platform& platform);  // locomotives coupling to trains
 
 // --- the tick, once a wall-clock second ---
 void EmergencyReversalStep(World& world, Platform& platform);  // emergency line reversal
@@ -59,7 +57,6 @@ void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanis
 void PostTimeoutStep(World& world, Platform& platform);        // time-outs of local posts
 void PostWorkStep(World& world, Platform& platform);           // work of local posts
 void LocoScheduleStep(World& world, Platform& platform);       // the locomotive schedule
-void ReminderStep(World& world, Platform& platform);           // departure reminders
 void PurgeBoardEntries(World& world);                          // board entries of trains gone
 
 }  // namespace pending

@@ -16,10 +16,12 @@
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
 #include "sim/DelayReports.h"
+#include "sim/Offers.h"
 #include "sim/Running.h"
 #include "sim/SignalsSeen.h"
 #include "sim/Stops.h"
 #include "timetable/Situation.h"
+#include "timetable/TrainEntry.h"
 #include "world/World.h"
 
 namespace verno {
@@ -72,9 +74,9 @@ constexpr TickStep kTickSteps[] = {
     {"ExpireDeparturesList", Run<ExpireDeparturesList>, EveryTick, Once},
     {"CouplingStep", Run<pending::CouplingStep>, EveryTick, Once},
     {"SeedRandom", Run<SeedRandom>, EveryTick, Once},
-    {"TrainEntryStep", Run<pending::TrainEntryStep>, EveryTick, None},
+    {"TrainEntryStep", Run<TrainEntryStep>, EveryTick, None},
     {"HandlePendingClick", Run<HandlePendingClick>, EveryTick, Once},
-    {"OfferStep", Run<pending::OfferStep>, EveryTick, None},
+    {"OfferStep", Run<OfferStep>, EveryTick, None},
     {"DrawRequestBoxes", Run<DrawRequestBoxes>, SecondPulse, Once},
     {"CountdownStep", Run<CountdownStep>, EveryTick, Once},
     {"BlinkLevelCrossings", Run<BlinkLevelCrossings>, EveryTick, Twice},
@@ -94,7 +96,7 @@ constexpr TickStep kTickSteps[] = {
     {"PostTimeoutStep", Run<pending::PostTimeoutStep>, SecondPulse, None},
     {"PostWorkStep", Run<pending::PostWorkStep>, SecondPulse, None},
     {"LocoScheduleStep", Run<pending::LocoScheduleStep>, SecondPulse, None},
-    {"ReminderStep", Run<pending::ReminderStep>, SecondPulse, None},
+    {"ReminderStep", Run<ReminderStep>, SecondPulse, None},
     {"SaveState automatic", Autosave, AutosaveDue, None},
     {"PurgeBoardEntries", Run<pending::PurgeBoardEntries>, SecondPulse, Once},
     {"RefreshOccupancyIndication", Run<RefreshOccupancyIndication>, EveryTick, None},

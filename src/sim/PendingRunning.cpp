@@ -22,7 +22,7 @@ void EndOfRoute(World& world, Platform& /*platform*/, std::uint16_t track) {
 void BankerArrival(World& world, std::uint16_t track) {
   Trace(world, "BankerArrival", track);
 }
-void ConsignmentLeft(World& world) {
-  Trace(world, "ConsignmentLeft", 0);
+void ReverseTrain(World& world, Platform& /*platform*/, std::uint16_t train) {
+  Trace(world, "ReverseTrain", train);
 }
 }  // namespace verno::pending

@@ -19,8 +19,9 @@ namespace pending {
 void EndOfRoute(World& world, Platform& platform, std::uint16_t track);  // a route ended on the track
 
 // --- offers and special trains ---
+// The train turns as it comes in from a request box (the train command, without penalty).
+void ReverseTrain(World& world, Platform& platform, std::uint16_t train);
 void BankerArrival(World& world, std::uint16_t track);  // a train with a banker reached a platform
-void ConsignmentLeft(World& world);  // a train with an extraordinary consignment left the area
 
 }  // namespace pending
 }  // namespace verno

@@ -12,6 +12,7 @@
 #include "routes/Aspects.h"
 #include "routes/RouteModel.h"
 #include "screen/Sound.h"
+#include "sim/Offers.h"
 #include "sim/PendingRunning.h"
 #include "sim/Scoring.h"
 #include "sim/Trains.h"
@@ -120,7 +121,7 @@ void LeaveArea(World& world, Platform& platform, int a) {
     ReportExitDelay(world, platform, k);
     BookTrain(world, k);
     if (TrainColumn(world, k, kSpecialMarkColumn) == kConsignmentMark) {
-      pending::ConsignmentLeft(world);
+      ConsignmentLeft(world);
       BookTrain(world, k);
     }
     ClearTrain(world, k);

@@ -64,6 +64,8 @@ struct TrainState {
   // delays alone, and nothing is penalised or booked.
   bool SituationLoading = false;
   ShiftRecord shift;  // the run's penalties and bookings, for the shift report
+  // Trains with an extraordinary consignment in the area; more are offered only while it is low.
+  std::uint16_t ConsignmentCount = 0;
 };
 
 }  // namespace verno

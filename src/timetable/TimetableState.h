@@ -48,6 +48,11 @@ struct TimetableState {
 
   std::vector<TimedTrain> TimedTrains;  // TimedTrainCount entries, index 0..
 
+  // The train entry: the line of TimedTrains[NextTimedTrain], read when empty; the record of
+  // the extra train chosen last (0 = none).
+  PString<146> PendingEntryLine;
+  std::uint16_t PendingExtraRecord = 0;
+
   // Numbers of the extra trains created so far, five characters each; kept between runs.
   PString<255> EnteredTrains;
 };

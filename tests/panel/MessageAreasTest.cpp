@@ -481,7 +481,7 @@ TEST(RequestBoxes, OfferColourFromTheMarker) {
   EXPECT_EQ(OfferColour(with(38, 'o')), Colour::InfoText + 3);
 }
 
-TEST(RequestBoxes, NoOfferIsShownUntilTheOffersCheckTheLine) {
+TEST(RequestBoxes, TheDrawingAloneShowsNoNewOfferTheOfferStepDoes) {
   auto world = WorldWith(kArea);
   RecordingPlatform platform;
   world->layout.RequestBoxes[1].Requests[1] = "12345";
