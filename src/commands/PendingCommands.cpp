@@ -18,17 +18,35 @@ std::string At(int x, int y) {
 
 }  // namespace
 
-void OpenMenu(World& world, Platform& /*platform*/, MenuClass menu, std::uint32_t code) {
-  Record(world, "OpenMenu " + std::to_string(static_cast<int>(menu)) + " " + std::to_string(code));
+void ReverseTrain(World& world, std::uint16_t stationTrack) {
+  Record(world, "ReverseTrain " + std::to_string(stationTrack));
 }
-void CloseMenu(World& world, Platform& /*platform*/) {
-  Record(world, "CloseMenu");
+void DetachLoco(World& world, std::uint16_t stationTrack) {
+  Record(world, "DetachLoco " + std::to_string(stationTrack));
 }
-void ExecuteLabel(World& world, Platform& /*platform*/) {
-  Record(world, "ExecuteLabel");
+void AttachLoco(World& world, std::uint16_t stationTrack) {
+  Record(world, "AttachLoco " + std::to_string(stationTrack));
 }
-void HighlightLabel(World& world, std::uint8_t label) {
-  Record(world, "HighlightLabel " + std::to_string(label));
+void DetachBanker(World& world, std::uint16_t stationTrack) {
+  Record(world, "DetachBanker " + std::to_string(stationTrack));
+}
+void EngineToShunting(World& world, std::uint16_t stationTrack) {
+  Record(world, "EngineToShunting " + std::to_string(stationTrack));
+}
+void WaiveDirectionCheck(World& world, std::uint16_t stationTrack) {
+  Record(world, "WaiveDirectionCheck " + std::to_string(stationTrack));
+}
+void ShortenTrain(World& world, std::uint16_t stationTrack) {
+  Record(world, "ShortenTrain " + std::to_string(stationTrack));
+}
+void ParkTrain(World& world, std::uint16_t stationTrack) {
+  Record(world, "ParkTrain " + std::to_string(stationTrack));
+}
+void UnparkTrain(World& world, std::uint16_t stationTrack) {
+  Record(world, "UnparkTrain " + std::to_string(stationTrack));
+}
+void ShowTrainList(World& world, Platform& /*platform*/, char station) {
+  Record(world, "ShowTrainList " + std::string(1, station));
 }
 void TrainClick(World& world, Platform& /*platform*/, int x, int y) {
   Record(world, "TrainClick" + At(x, y));
@@ -52,6 +70,9 @@ void ShowTrainBoxInfo(World& world, std::uint16_t stationTrack) {
   Record(world, "ShowTrainBoxInfo " + std::to_string(stationTrack));
 }
 void ShowListedTrainInfo(World& /*world*/, int /*x*/, int /*y*/) {}
+void ShowStationTrackInfo(World& world, std::uint16_t stationTrack) {
+  Record(world, "ShowStationTrackInfo " + std::to_string(stationTrack));
+}
 void HighlightElement(World& world, std::uint32_t code) {
   Record(world, "HighlightElement " + std::to_string(code));
 }

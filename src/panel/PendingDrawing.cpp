@@ -11,7 +11,8 @@ void PutBoardEntry(World& /*world*/, std::string_view /*entry*/) {}
 
 void ForgetCloseUp(World& /*world*/) {}
 void RedrawCloseUpOf(World& /*world*/, std::uint16_t /*signal*/) {}
-
-void RedrawPointMenu(World& /*world*/, std::uint16_t /*point*/) {}
+void ShowSignalCloseUp(World& /*world*/, std::uint16_t /*signal*/) {}
+void ShowShuntCloseUp(World& /*world*/, std::uint16_t /*signal*/) {}
+void ShowCrossingCloseUp(World& /*world*/, std::uint16_t /*crossing*/) {}
 
 }  // namespace verno

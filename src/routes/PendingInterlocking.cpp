@@ -1,4 +1,4 @@
-// Stand-ins for the level-crossing control, the trains and the element menu: nothing is done,
+// Stand-ins for the level-crossing control and the trains: nothing is done,
 // no train stands anywhere and no crossing holds a route back.
 #include "routes/PendingInterlocking.h"
 
@@ -12,6 +12,5 @@ bool ReachesNextSignalInTime(const World& /*world*/, std::string_view /*line*/) 
 std::uint16_t TrainBeforeSignal(const World& /*world*/, ElementCode /*signal*/) {
   return 0;
 }
-void CloseElementMenu(World& /*world*/) {}
 
 }  // namespace verno

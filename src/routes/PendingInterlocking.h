@@ -1,6 +1,6 @@
 #pragma once
 // What setting and releasing routes asks of parts that are not built yet: the level-crossing
-// control, the trains standing before signals and the element menu. Each is called in its
+// control and the trains standing before signals. Each is called in its
 // place and does nothing (or answers as if nothing stood in the way) until the part that owns
 // it replaces it with the real operation of the same name.
 
@@ -28,9 +28,5 @@ bool ReachesNextSignalInTime(const World& world, std::string_view line);
 // --- trains ---
 // The train that stands before a signal (on its first rear link), 0 when none.
 std::uint16_t TrainBeforeSignal(const World& world, ElementCode signal);
-
-// --- element menu ---
-// A signal command closes the element menu it was given from.
-void CloseElementMenu(World& world);
 
 }  // namespace verno
