@@ -1,5 +1,6 @@
 #include "commands/ElementMenu.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "commands/PendingCommands.h"
@@ -15,6 +16,7 @@
 #include "panel/StationAreas.h"
 #include "panel/TrackDrawing.h"
 #include "routes/PointThrowing.h"
+#include "routes/RouteLocks.h"
 #include "routes/RouteModel.h"
 #include "routes/RouteSetting.h"
 #include "routes/SignalCommands.h"
@@ -44,6 +46,13 @@ constexpr std::uint16_t kAnyClosureBits = 0x003E;    // ... or one the closure l
 constexpr std::uint16_t kEntryClosureBits = 0x0018;  // closed at the area's entry
 constexpr std::uint16_t kBoxClosureBits = 0x0006;    // closed with a block box
 
+// A local post: its command's mark and number, the part of its name a label shows, and the time
+// it takes to answer a call (tenths, and the random spread added).
+constexpr char kLocalAreaMark = 'K';
+constexpr std::size_t kPostNumberDigits = 3, kPostNameLength = 7;
+constexpr std::int32_t kAnswerWhileOccupied = 1200, kAnswerSpreadOccupied = 300;
+constexpr std::int32_t kAnswerWhileFree = 200, kAnswerSpreadFree = 150;
+
 // Column of the train's line that marks a waived direction check.
 constexpr std::size_t kWaiverColumn = 11;
 constexpr char kWaived = '!';
@@ -61,7 +70,7 @@ MenuLabel& LabelOf(World& world, MenuRow row, std::size_t label) {
 void SignalLabels(World& world, std::uint32_t code) {
   const auto [kind, n] = SplitCode(static_cast<ElementCode>(code));
   const bool automatic = kind == kMainSignalKind && world.layout.MainSignals.Has(n) &&
-                         (world.layout.MainSignals[n].Flags & kSignalAutomatic);
+                         (world.layout.MainSignals[n].Flags & kSignalAutomatic) != 0;
   LabelOf(world, MenuRow::Signals, 4) = automatic ? "  AS < " : "  AS > ";
 }
 
@@ -69,7 +78,7 @@ void StationLabels(World& world, std::uint32_t code) {
   const char letter = static_cast<char>(IndexOf(code));
   const std::uint16_t n = StationIndex(letter);
   const bool star =
-      world.layout.Stations.Has(n) && (world.layout.Stations[n].StationFlags & kStationStarShown);
+      world.layout.Stations.Has(n) && (world.layout.Stations[n].StationFlags & kStationStarShown) != 0;
   LabelOf(world, MenuRow::Stations, 2) = star ? " EOV < " : " EOV > ";
   const bool list = !FindFileNoCase(world.paths.areaDir, TrainListFileName(world, letter)).empty();
   LabelOf(world, MenuRow::Stations, 3) = list ? " SEZNAM" : "";
@@ -89,8 +98,8 @@ void TrackLabels(World& world, std::uint32_t code) {
       ((line->DrawFlags & kLineArrowReversed) != 0) != ((line->LineFlags & kLineDirection) != 0);
   LabelOf(world, MenuRow::Tracks, 1) = pointsLeft ? "   <-  " : "   ->  ";
   const std::uint8_t setting = world.settings.LineClosures;
-  const bool closable =
-      setting == kClosuresByUser || (setting == kClosuresAutomatic && !(line->DrawFlags & kAnyClosureBits));
+  const bool closable = setting == kClosuresByUser ||
+                        (setting == kClosuresAutomatic && (line->DrawFlags & kAnyClosureBits) == 0);
   const bool locked = (line->LineFlags & kLineClosed) != 0;
   std::string_view closure = locked ? "  VÝL <"_cz : "  VÝL >"_cz;
   LabelOf(world, MenuRow::Tracks, 3) = closable ? closure : std::string_view();
@@ -107,7 +116,7 @@ void TrackLabels(World& world, std::uint32_t code) {
 void TrainBoxLabels(World& world, std::uint32_t code) {
   const std::uint16_t n = IndexOf(code);
   const bool unsupervised = world.layout.StationTracks.Has(n) &&
-                            (world.layout.StationTracks[n].PlatformFlags & kTrackNoSupervision);
+                            (world.layout.StationTracks[n].PlatformFlags & kTrackNoSupervision) != 0;
   LabelOf(world, MenuRow::Trains, 3) = unsupervised ? "" : "  POB. ";
   LabelOf(world, MenuRow::Trains, 5) =
       world.settings.StationClosures == kClosuresByUser ? std::string_view("  VÝL >"_cz) : std::string_view();
@@ -345,6 +354,52 @@ void TrainCommandAction(const MenuAction& a) {
     ShowTrainInfo(a.world, a.world.layout.StationTracks[n].TrainIndex);
 }
 
+// A local post's area command: "K", the post's three-digit number, its element list.
+std::string PostCommand(std::uint16_t n, const AuxPost& post) {
+  std::string number = std::to_string(n);
+  number.insert(0, kPostNumberDigits - std::min(number.size(), kPostNumberDigits), '0');
+  return std::string(1, kLocalAreaMark) + number + post.Text.Str();
+}
+
+// "PST": an active post in local operation gives its area back; a post not active is asked to
+// take it over through its station's stack.
+void TogglePostOperation(World& world, std::uint16_t n, const AuxPost& post) {
+  if ((post.Flags & kPostActive) != 0) {
+    if ((post.Flags & kPostReleaseRequested) != 0)
+      LockLocalArea(world, PostCommand(n, post), Colour::FreeTrack);
+    return;
+  }
+  CommandSegments segments;
+  segments[1] = PostCommand(n, post);
+  const std::string label = "PSt " + std::string(post.Name.Copy(2, kPostNameLength)) + ">";
+  QueueCommand(world, post.Name.At(1), segments, label, kLocalAreaCommand, post.X);
+  ShowCommandLabel(world, label);
+}
+
+// "VÝZVA" of an active post: the call on, with the time the post answers by (longer while its
+// reference section is occupied), or off.
+void TogglePostCall(World& world, AuxPost& post) {
+  if ((post.Flags & kPostActive) == 0) return;
+  post.Flags ^= kPostCalled;
+  if ((post.Flags & kPostCalled) == 0) {
+    post.Time1 = kNever;
+    return;
+  }
+  const LayoutArray<TrackSection>& sections = world.layout.TrackSections;
+  const bool occupied = sections.Has(post.Neighbour2) && sections[post.Neighbour2].State == Colour::Occupied;
+  post.Time1 =
+      world.clock.SimTime + (occupied ? kAnswerWhileOccupied + world.random.Below(kAnswerSpreadOccupied)
+                                      : kAnswerWhileFree + world.random.Below(kAnswerSpreadFree));
+}
+
+void PostAction(const MenuAction& a) {
+  const std::uint16_t n = IndexOf(a.code);
+  if (!a.world.layout.AuxPosts.Has(n)) return;
+  AuxPost& post = a.world.layout.AuxPosts[n];
+  if (a.label == 1) TogglePostOperation(a.world, n, post);
+  if (a.label == 3) TogglePostCall(a.world, post);
+}
+
 // Per menu class: what its labels do, and whether the menu stays open afterwards.
 struct MenuRowActions {
   MenuClass menu;
@@ -356,6 +411,7 @@ constexpr MenuRowActions kMenuActions[] = {
     {MenuClass::Station, StationAction, false},   {MenuClass::Track, TrackAction, false},
     {MenuClass::Train, TrainBoxAction, false},    {MenuClass::TrainSpeed, SpeedAction, false},
     {MenuClass::Crossing, CrossingAction, false}, {MenuClass::TrainCommand, TrainCommandAction, false},
+    {MenuClass::LocalArea, PostAction, false},
 };
 
 }  // namespace

@@ -28,7 +28,7 @@ std::uint8_t SpeedLabel(std::uint8_t percent);
 // not there.
 std::string ElementBoxTitle(const World& world, std::uint32_t code);
 // The info-box text of a line track's box: its closure, or the trains listed at it.
-std::string LineTrackInfoText(const World& world, std::uint16_t line, const std::string& title);
+std::string LineTrackInfoText(const World& world, std::uint16_t n, const std::string& title);
 
 // Opens the box for the element code: the train window closes, the pointer goes to the box, the
 // menu is drawn with its first label highlighted (the speed row: the train's speed) and the

@@ -198,5 +198,38 @@ TEST_F(ElementMenus, ACrossingCommandIsQueuedAndRefusedWhenTheStackIsFull) {
   EXPECT_EQ(world->panel.MessageLines, linesBefore + 1) << "the full stack's message";
 }
 
+// A local post's menu: "PST" asks a post that is not active to take its area over through its
+// station's stack; "VÝZVA" calls an active post, with an answer time, and calls it off again.
+TEST_F(ElementMenus, ThePostMenuQueuesTheHandOverAndCallsThePost) {
+  ASSERT_GT(world->layout.AuxPosts.Count(), 0u);
+  AuxPost& post = world->layout.AuxPosts[1];
+  post.Flags = 0;
+  CommandStack& stack = Stack(post.Name.At(1));
+  stack.Mode = 'Z';
+  const std::uint8_t before = stack.Count;
+  OpenMenu(*world, platform, MenuClass::LocalArea, kLocalAreaMenuCode + 1);
+  EXPECT_EQ(RowOf(world->panel.MenuLabels, MenuRow::Posts)[1].View(), "  PST >");
+  RunLabel(1);
+  ASSERT_EQ(stack.Count, before + 1);
+  EXPECT_EQ(stack.Entries[stack.Count].Segments[1].Str(), "K001" + post.Text.Str());
+  EXPECT_EQ(stack.Entries[stack.Count].RouteClass, kLocalAreaCommand);
+
+  OpenMenu(*world, platform, MenuClass::LocalArea, kLocalAreaMenuCode + 1);
+  RunLabel(3);
+  EXPECT_EQ(post.Flags & kPostCalled, 0) << "a post that is not active is not called";
+  post.Flags = kPostActive;
+  const std::int32_t now = world->clock.SimTime;
+  OpenMenu(*world, platform, MenuClass::LocalArea, kLocalAreaMenuCode + 1);
+  RunLabel(3);
+  EXPECT_NE(post.Flags & kPostCalled, 0);
+  EXPECT_GE(post.Time1, now + 200);
+  EXPECT_LT(post.Time1, now + 1500);
+  OpenMenu(*world, platform, MenuClass::LocalArea, kLocalAreaMenuCode + 1);
+  EXPECT_EQ(RowOf(world->panel.MenuLabels, MenuRow::Posts)[3].View(), std::string_view("VÝZVA <"_cz));
+  RunLabel(3);
+  EXPECT_EQ(post.Flags & kPostCalled, 0);
+  EXPECT_EQ(post.Time1, kNever);
+}
+
 }  // namespace
 }  // namespace verno::testing
