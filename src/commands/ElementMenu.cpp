@@ -36,6 +36,9 @@ constexpr std::int32_t kCommandLabelShownFor = 6 * kTenthsPerSecond;
 // The speed row: label n orders 120 - 20 n percent.
 constexpr int kSpeedOfNoLabel = 120, kPercentPerLabel = 20;
 
+// A free closure of a line track or a station track lasts half an hour.
+constexpr std::int32_t kFreeClosureFor = 18000;
+
 // The emergency reversal of a line track: its wait, and the status bits it must not have.
 constexpr std::int32_t kEmergencyWait = 1800;
 constexpr std::uint8_t kNoEmergencyWhile =
@@ -226,18 +229,23 @@ void CopyToTwin(World& world, const LineTrack& line) {
   twin.LineTime = line.LineTime;
 }
 
-// "VÝL": a closed track that may turn gets its closure's end; a locked one is unlocked.
+// "VÝL": a track that may turn is closed (with automatic closures: the planned closure the plan
+// asked for begins, for its length; free closures for half an hour); a closed one is opened
+// again, with free closures only once the end of its time has been announced.
 void ToggleLineClosure(World& world, LineTrack& line) {
   const std::uint8_t setting = world.settings.LineClosures;
-  if (setting == kClosuresNone) return;
-  if ((line.LineFlags & kLineClosed) &&
-      (setting == kClosuresAutomatic ||
-       (world.clock.SimTime > line.LineTime && (line.LineFlags & kLineEndNoticeGiven)))) {
+  const bool automatic = setting == kClosuresAutomatic;
+  if ((line.LineFlags & kLineClosed) == 0) {
+    if ((line.LineFlags & kLineFree) == 0 || (automatic && (line.LineFlags & kLineEndNoticeGiven) == 0))
+      return;
+    line.LineFlags = static_cast<std::uint8_t>((line.LineFlags & ~kLineEndNoticeGiven) | kLineClosed);
+    PlannedLineClosure& plan = world.situation.closure;
+    if (automatic) plan.ClosureState = world.clock.SimTime + plan.ClosureLength;
+    line.LineTime = automatic ? plan.ClosureState : world.clock.SimTime + kFreeClosureFor;
+  } else if (automatic ||
+             (world.clock.SimTime > line.LineTime && (line.LineFlags & kLineEndNoticeGiven) != 0)) {
     line.LineFlags &= static_cast<std::uint8_t>(~(kLineClosed | kLineEndNoticeGiven));
-  } else if (!(line.LineFlags & (kLineClosed | kLineOccupied | kLineRouteSet))) {
-    constexpr std::int32_t kFreeClosureFor = 18000;
-    line.LineFlags |= kLineClosed;
-    line.LineTime = world.clock.SimTime + kFreeClosureFor;
+    if (automatic) world.situation.NextClosureBase = world.clock.SimTime;
   }
 }
 
@@ -271,11 +279,12 @@ std::uint16_t SectionBeside(const World& world, std::uint16_t track) {
 
 // "VÝL" of a station track: its free section is closed by the dispatcher, or one whose closure
 // has been announced as over is opened again.
-void ToggleTrackClosure(World& world, std::uint16_t section) {
+void ToggleTrackClosure(World& world, StationTrack& track, std::uint16_t section) {
   TrackSection& s = world.layout.TrackSections[section];
   constexpr std::uint16_t kClosureOver = kSectionYellowSeen | kSectionClosureAnnounced;
   if (s.State == Colour::FreeTrack) {
     RedrawTrackSection(world, section, Colour::Closed);
+    track.ArrivedAt = world.clock.SimTime + kFreeClosureFor;  // the closure's end, for the closures
   } else if ((s.Flags & kClosureOver) == kClosureOver) {
     s.Flags &= static_cast<std::uint16_t>(~kSectionClosureAnnounced);
     RedrawTrackSection(world, section, Colour::FreeTrack);
@@ -300,7 +309,7 @@ void TrainBoxAction(const MenuAction& a) {
       return;
     case 5:
       if (a.world.settings.StationClosures == kClosuresByUser && section != 0)
-        ToggleTrackClosure(a.world, section);
+        ToggleTrackClosure(a.world, track, section);
       return;
     case 6:
       return ParkTrain(a.world, n);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "CommandsFixture.h"
 #include "panel/ElementMenu.h"
@@ -17,6 +21,10 @@
 
 namespace verno::testing {
 namespace {
+
+bool Contains(const std::vector<std::string>& steps, const std::string& step) {
+  return std::find(steps.begin(), steps.end(), step) != steps.end();
+}
 
 class ElementMenus : public BundledArea {
  protected:
@@ -229,6 +237,53 @@ TEST_F(ElementMenus, ThePostMenuQueuesTheHandOverAndCallsThePost) {
   RunLabel(3);
   EXPECT_EQ(post.Flags & kPostCalled, 0);
   EXPECT_EQ(post.Time1, kNever);
+}
+
+// The station menu offers the train list only when the station's file is there (whatever the case
+// of its name); the list is shown with the run paused meanwhile.
+TEST_F(ElementMenus, TheStationMenuOffersTheTrainListWhenItsFileExists) {
+  const auto dir = std::filesystem::temp_directory_path() / "verno-train-lists";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  world->paths.areaDir = dir;
+  world->shell.trace.enabled = true;
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "with the file" : "without it");
+    if (present) std::ofstream(dir / "SEZNAMQ7A.TXT") << "list\n";
+    world->shell.trace.steps.clear();
+    OpenMenu(*world, platform, MenuClass::Station, kStationMenuCode + 'A');
+    EXPECT_EQ(RowOf(world->panel.MenuLabels, MenuRow::Stations)[3].View(), present ? " SEZNAM" : "");
+    RunLabel(3);
+    EXPECT_EQ(Contains(world->shell.trace.steps, "ShowTrainList A"), present);
+    EXPECT_FALSE(world->shell.Paused);
+    EXPECT_EQ(OpenedMenu(), "");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The line track menu: the direction of a free track is turned, "NOUZ." orders the emergency
+// reversal, and the twin track follows.
+TEST_F(ElementMenus, TheTrackMenuTurnsTheTrackAndOrdersTheEmergencyReversal) {
+  LayoutArray<LineTrack>& lines = world->layout.LineTracks;
+  ASSERT_GE(lines.Count(), 2u);
+  LineTrack& line = lines[1];
+  line.Twin = 2;
+  line.DrawFlags &= static_cast<std::uint16_t>(~0x3E);  // no closure arrangement
+  line.LineFlags = kLineFree;
+  OpenMenu(*world, platform, MenuClass::Track, kTrackMenuCode + 1);
+  RunLabel(1);
+  EXPECT_EQ(line.LineFlags, kLineFree | kLineDirection);
+  EXPECT_EQ(lines[2].LineFlags, line.LineFlags) << "the twin follows";
+
+  line.LineFlags = 0;
+  OpenMenu(*world, platform, MenuClass::Track, kTrackMenuCode + 1);
+  RunLabel(5);
+  EXPECT_EQ(line.LineFlags, kLineEmergencyReversal | kLineOccupied);
+  EXPECT_EQ(line.LineTime, world->clock.SimTime + 1800);
+  EXPECT_EQ(lines[2].LineTime, line.LineTime);
+  OpenMenu(*world, platform, MenuClass::Track, kTrackMenuCode + 1);
+  RunLabel(1);
+  EXPECT_EQ(line.LineFlags & kLineDirection, 0) << "not turned while it is not free";
 }
 
 }  // namespace
