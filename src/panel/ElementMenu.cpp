@@ -144,8 +144,13 @@ std::string ClockAfter(const World& world, int minutes) {
   return std::to_string(m / kMinutesPerHour) + (mm < 10 ? ".0" : ".") + std::to_string(mm);
 }
 
+// The box cleared and forgotten; the mouse's position is where it was when the box opened.
 void ClearElementBox(World& world) {
   PanelState& panel = world.panel;
+  if (panel.SelectedElement != 0) {
+    world.shell.MouseX = panel.BoxPointerX;
+    world.shell.MouseY = panel.BoxPointerY;
+  }
   CloseTrainWindow(world);
   FilledBox(world, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, Colour::Background);
   panel.SelectedElement = 0;
@@ -197,6 +202,10 @@ void OpenElementBox(World& world, Platform& platform, std::uint32_t code) {
   const std::uint32_t kind = code / kBoxKindFactor;
   const auto n = static_cast<std::uint16_t>(code % kBoxKindFactor);
   CloseTrainWindow(world);
+  if (panel.SelectedElement == 0) {
+    panel.BoxPointerX = world.shell.MouseX;
+    panel.BoxPointerY = world.shell.MouseY;
+  }
   MovePointer(world, platform, kPointerX, kPointerY);
   FilledBox(world, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, Colour::Label);
   Frame(world, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, Colour::Background);

@@ -38,7 +38,8 @@ void OpenElementBox(World& world, Platform& platform, std::uint32_t code);
 // Clears the box and forgets the selected element and the open menu's class; the pointer is left
 // where it is. Does nothing while no box is open.
 void CloseElementMenu(World& world);
-// Clears the box (also when none is open) and puts the pointer back where the mouse last was.
+// Clears the box (also when none is open) and puts the pointer back where the mouse was when the
+// box opened, which becomes the mouse's position again.
 void CloseElementBox(World& world, Platform& platform);
 
 // The ten labels of a row with the highlighted one (1..10) on its own box. The point row writes

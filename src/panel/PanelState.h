@@ -63,6 +63,8 @@ struct PanelState {
   MenuRow OpenMenuRow = MenuRow::None;
   std::uint8_t WhiteLabel = 0;
   MenuLabelTable MenuLabels = InitialMenuLabels();
+  // Where the mouse was when the box opened and moved the pointer onto it: closing puts it back.
+  int BoxPointerX = 0, BoxPointerY = 0;
   // Letter of the station whose stack window is open for editing, 0 = none; its stack is not
   // worked meanwhile.
   char StackWindowStation = 0;

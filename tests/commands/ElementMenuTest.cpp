@@ -122,6 +122,8 @@ TEST_F(ElementMenus, TheSignalMenuGivesTheFourSignalCommands) {
       ASSERT_EQ(OpenedMenu(), "OpenMenu 1 " + std::to_string(1000 + MainSignalIndex("A1S")));
       RunLabel(label);
       EXPECT_EQ(OpenedMenu(), "") << "label " << label << " closes the menu";
+      EXPECT_EQ(world->shell.MouseX, SignalPoint("A1S").x) << "the mouse back where the menu was opened";
+      EXPECT_EQ(world->shell.MouseY, SignalPoint("A1S").y);
     }
     EXPECT_EQ(signal.State, c.state);
     EXPECT_EQ(signal.RouteLink > 0, c.linked);
