@@ -1,9 +1,11 @@
 #include "commands/MouseInput.h"
 
+#include "commands/ElementMenu.h"
 #include "commands/PanelHits.h"
 #include "commands/PendingCommands.h"
 #include "commands/RouteDialogue.h"
 #include "commands/StationClicks.h"
+#include "panel/MenuLabels.h"
 #include "panel/Panel.h"
 #include "platform/Input.h"
 #include "sim/Offers.h"
@@ -21,8 +23,6 @@ constexpr int kMenuBottom = 86;
 constexpr int kMenuTop = 7;
 constexpr int kMenuRowHeight = 11;
 constexpr int kMenuSecondColumnX = 130;
-constexpr int kLabelsPerColumn = 5;
-constexpr int kMenuLabels = 10;
 // The mouse must rest longer than this (tenths) before the hover shows anything.
 constexpr std::int32_t kRestBeforeHover = 2;
 
@@ -207,8 +207,9 @@ void HoverStep(World& world, Platform& /*platform*/) {
   const int x = world.shell.MouseX, y = world.shell.MouseY;
   CommandsState& commands = world.commands;
   if (world.panel.OpenMenuClass != 0 && y <= kMenuBottom) {
-    const int label = (y - kMenuTop) / kMenuRowHeight + (x > kMenuSecondColumnX ? kLabelsPerColumn : 0);
-    if (label >= 1 && label <= kMenuLabels && label != commands.HighlightedLabel) {
+    const int label =
+        (y - kMenuTop) / kMenuRowHeight + (x > kMenuSecondColumnX ? static_cast<int>(kLabelsPerColumn) : 0);
+    if (label >= 1 && label <= static_cast<int>(kMenuLabels) && label != commands.HighlightedLabel) {
       commands.HighlightedLabel = static_cast<std::uint8_t>(label);
       HighlightLabel(world, commands.HighlightedLabel);
     }

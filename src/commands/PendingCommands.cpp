@@ -18,17 +18,8 @@ std::string At(int x, int y) {
 
 }  // namespace
 
-void OpenMenu(World& world, Platform& /*platform*/, MenuClass menu, std::uint32_t code) {
-  Record(world, "OpenMenu " + std::to_string(static_cast<int>(menu)) + " " + std::to_string(code));
-}
-void CloseMenu(World& world, Platform& /*platform*/) {
-  Record(world, "CloseMenu");
-}
-void ExecuteLabel(World& world, Platform& /*platform*/) {
-  Record(world, "ExecuteLabel");
-}
-void HighlightLabel(World& world, std::uint8_t label) {
-  Record(world, "HighlightLabel " + std::to_string(label));
+void ShowTrainList(World& world, Platform& /*platform*/, char station) {
+  Record(world, "ShowTrainList " + std::string(1, station));
 }
 void TrainClick(World& world, Platform& /*platform*/, int x, int y) {
   Record(world, "TrainClick" + At(x, y));
@@ -52,6 +43,9 @@ void ShowTrainBoxInfo(World& world, std::uint16_t stationTrack) {
   Record(world, "ShowTrainBoxInfo " + std::to_string(stationTrack));
 }
 void ShowListedTrainInfo(World& /*world*/, int /*x*/, int /*y*/) {}
+void ShowStationTrackInfo(World& world, std::uint16_t stationTrack) {
+  Record(world, "ShowStationTrackInfo " + std::to_string(stationTrack));
+}
 void HighlightElement(World& world, std::uint32_t code) {
   Record(world, "HighlightElement " + std::to_string(code));
 }

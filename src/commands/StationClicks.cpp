@@ -1,5 +1,6 @@
 #include "commands/StationClicks.h"
 
+#include "commands/ElementMenu.h"
 #include "commands/PanelHits.h"
 #include "commands/PendingCommands.h"
 #include "panel/MessageAreas.h"

@@ -7,6 +7,7 @@
 
 #include "core/SimTime.h"
 #include "data/CommandStack.h"
+#include "panel/MenuLabels.h"
 
 namespace verno {
 
@@ -55,6 +56,15 @@ struct PanelState {
   // Selection class of the element whose menu is open (0 = none); the prompt line's background
   // follows it. The element menu sets it.
   std::uint8_t OpenMenuClass = 0;
+  // The element box: the code of the element whose box is open (its kind in the thousands, a
+  // station 4000 + its letter; 0 = closed), the menu row it shows, the label the speed row writes
+  // white, and the label table with the open row's state labels written in.
+  std::uint32_t SelectedElement = 0;
+  MenuRow OpenMenuRow = MenuRow::None;
+  std::uint8_t WhiteLabel = 0;
+  MenuLabelTable MenuLabels = InitialMenuLabels();
+  // Where the mouse was when the box opened and moved the pointer onto it: closing puts it back.
+  int BoxPointerX = 0, BoxPointerY = 0;
   // Letter of the station whose stack window is open for editing, 0 = none; its stack is not
   // worked meanwhile.
   char StackWindowStation = 0;

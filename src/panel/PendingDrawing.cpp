@@ -14,7 +14,8 @@ void AddEventLine(World& world, Platform& /*platform*/, std::string_view text) {
 
 void ForgetCloseUp(World& /*world*/) {}
 void RedrawCloseUpOf(World& /*world*/, std::uint16_t /*signal*/) {}
-
-void RedrawPointMenu(World& /*world*/, std::uint16_t /*point*/) {}
+void ShowSignalCloseUp(World& /*world*/, std::uint16_t /*signal*/) {}
+void ShowShuntCloseUp(World& /*world*/, std::uint16_t /*signal*/) {}
+void ShowCrossingCloseUp(World& /*world*/, std::uint16_t /*crossing*/) {}
 
 }  // namespace verno

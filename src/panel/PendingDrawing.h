@@ -1,7 +1,7 @@
 #pragma once
 // Drawing steps of the full redraw and of the element redraws that belong to panel areas not
-// built yet: the info panel, the close-up view and the element box. Each is called in its place and does
-// nothing for now; the area that owns it replaces it with the real operation of the same name.
+// built yet: the info panel and the close-up view. Each is called in its place and does nothing for now;
+// the area that owns it replaces it with the real operation of the same name.
 
 #include <cstdint>
 #include <string_view>
@@ -20,9 +20,9 @@ void AddEventLine(World& world, Platform& platform, std::string_view text);
 // --- close-up view ---
 void ForgetCloseUp(World& world);  // the close-up view shows no signal and no crossing
 void RedrawCloseUpOf(World& world, std::uint16_t signal);  // main signal's new aspect, when it is shown
-
-// --- element box ---
-void RedrawPointMenu(World& world,
-                     std::uint16_t point);  // the point menu, when point is the selected element
+// The close-up of the element whose box opens.
+void ShowSignalCloseUp(World& world, std::uint16_t signal);
+void ShowShuntCloseUp(World& world, std::uint16_t signal);
+void ShowCrossingCloseUp(World& world, std::uint16_t crossing);
 
 }  // namespace verno

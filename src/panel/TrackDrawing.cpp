@@ -8,6 +8,7 @@
 #include "core/TextFields.h"
 #include "data/LayoutState.h"
 #include "panel/DiagramMarks.h"
+#include "panel/ElementMenu.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
 #include "panel/Panel.h"

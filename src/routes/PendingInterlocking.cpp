@@ -1,5 +1,4 @@
-// Stand-ins for the crossings' lead time of the next signal and the element menu: no crossing
-// holds a route back, and no menu is open.
+// Stand-in for the crossings' lead time of the next signal: no crossing holds a route back.
 #include "routes/PendingInterlocking.h"
 
 namespace verno {
@@ -7,6 +6,5 @@ namespace verno {
 bool ReachesNextSignalInTime(const World& /*world*/, std::string_view /*line*/) {
   return true;
 }
-void CloseElementMenu(World& /*world*/) {}
 
 }  // namespace verno

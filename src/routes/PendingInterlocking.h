@@ -1,8 +1,7 @@
 #pragma once
-// What setting and releasing routes asks of parts that are not built yet: the crossings' lead
-// time of the next signal and the element menu. Each is called in its
-// place and does nothing (or answers as if nothing stood in the way) until the part that owns
-// it replaces it with the real operation of the same name.
+// What setting and releasing routes asks of a part that is not built yet: the crossings' lead
+// time of the next signal. It answers as if nothing stood in the way until the part that owns it
+// replaces it with the real operation of the same name.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +17,5 @@ struct World;
 // Whether a train route that ends before another main signal showing proceed reaches it no
 // sooner than that signal's crossings allow; true while no crossing needs time.
 bool ReachesNextSignalInTime(const World& world, std::string_view line);
-
-// --- element menu ---
-// A signal command closes the element menu it was given from.
-void CloseElementMenu(World& world);
 
 }  // namespace verno

@@ -1,6 +1,7 @@
 #include "routes/SignalCommands.h"
 
 #include "panel/DiagramMarks.h"
+#include "panel/ElementMenu.h"
 #include "panel/NumberBoxes.h"
 #include "panel/StationAreas.h"
 #include "routes/Aspects.h"

@@ -26,6 +26,7 @@ struct Colour {
     Background = 0,  // black, the panel's background: drawing in it erases
 
     InfoBackground = 1,  // dark blue: the info panel and the info box
+    MenuTitleLine = 1,   // the line under the element box's title
 
     TrainRouteToOccupied = 2,  // green: locked in a train route that ends on an occupied block section
     ClockText = 2,             // the clock digits, the score and the frequency marks
@@ -37,8 +38,9 @@ struct Colour {
 
     MessageLogBackground = 4,  // dark red
     GreyBeige = 5,
-    Mark = 6,       // brown: box, bar and decoration marks, halt marks, speed bars
-    UnlitMark = 7,  // dark grey: indicator marks that are not lit
+    Mark = 6,           // brown: box, bar and decoration marks, halt marks, speed bars
+    MenuHighlight = 6,  // the highlighted label of the element menu
+    UnlitMark = 7,      // dark grey: indicator marks that are not lit
 
     FreeTrack = 8,  // grey: a free track or block section
     Stop = 8,       // a signal at stop
@@ -70,6 +72,7 @@ struct Colour {
     ClosedByHand = 15,      // a level crossing closed by hand
     ReleaseRequested = 15,  // a local control post asking to hand its area back
     RouteEndFrame = 15,     // the frame about the end signal of a route being set
+    MenuWhiteLabel = 15,    // the element menu's label of a train's present speed
 
     Navy = 16,
     OrangeRed = 17,

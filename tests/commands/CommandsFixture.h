@@ -49,6 +49,13 @@ class BundledArea : public ::testing::Test {
     HandlePendingClick(*world, platform);
   }
 
+  // The open menu as "OpenMenu <class> <code>", empty while none is open.
+  std::string OpenedMenu() const {
+    if (world->panel.OpenMenuClass == 0) return "";
+    return "OpenMenu " + std::to_string(world->panel.OpenMenuClass) + " " +
+           std::to_string(world->panel.SelectedElement);
+  }
+
   std::uint16_t MainSignalIndex(std::string_view name) const {
     const LayoutState& g = world->layout;
     for (std::uint16_t i = 1; i <= g.MainSignalCount(); ++i)

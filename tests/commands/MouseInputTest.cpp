@@ -311,10 +311,11 @@ TEST_F(MouseDialogue, ARightClickWithNothingOpenAndNothingUnderItDoesNothing) {
 }
 
 TEST_F(MouseDialogue, ARightClickOnASignalOpensItsMenu) {
-  world->shell.trace.enabled = true;
   Click(kMouseRight, SignalPoint("A1S"));
-  ASSERT_EQ(world->shell.trace.steps.size(), 1u);
-  EXPECT_EQ(world->shell.trace.steps[0], "OpenMenu 1 " + std::to_string(1000 + MainSignalIndex("A1S")));
+  EXPECT_EQ(OpenedMenu(), "OpenMenu 1 " + std::to_string(1000 + MainSignalIndex("A1S")));
+  EXPECT_EQ(world->commands.HighlightedLabel, 1);
+  Click(kMouseRight, {300, 400});
+  EXPECT_EQ(OpenedMenu(), "") << "a second right click closes it";
 }
 
 TEST_F(MouseDialogue, ClicksWaitForTheTickAndTwoOfOnePumpAreBothHandled) {
@@ -356,7 +357,8 @@ TEST_F(MouseDialogue, WhereClicksGo) {
   }
 }
 
-// Clicks on elements whose operations come with later subsystems reach them by name.
+// Right and middle clicks on elements open their menus; the clicks whose operations come with
+// later subsystems reach them by name.
 TEST_F(MouseDialogue, ClicksOnOtherElementsReachTheirOperations) {
   const LayoutState& g = world->layout;
   const LevelCrossing& crossing = g.LevelCrossings[1];
@@ -401,9 +403,12 @@ TEST_F(MouseDialogue, ClicksOnOtherElementsReachTheirOperations) {
     world->shell.trace.enabled = true;
     world->shell.Paused = c.paused;
     world->commands.StationMenuStation = 0;
+    world->panel.OpenMenuClass = 0;
+    world->panel.SelectedElement = 0;
     Click(c.button, c.at, c.modifiers);
-    EXPECT_EQ(world->shell.trace.steps,
-              c.step.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.step});
+    std::vector<std::string> reached = world->shell.trace.steps;
+    if (const std::string menu = OpenedMenu(); !menu.empty()) reached.insert(reached.begin(), menu);
+    EXPECT_EQ(reached, c.step.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.step});
     EXPECT_TRUE(world->routes.composing.CommandLabel.Empty());
   }
 }
@@ -433,22 +438,24 @@ TEST_F(MouseDialogue, TheHoverHighlightsWhatTheMouseRestsOnOnce) {
 }
 
 TEST_F(MouseDialogue, TheHoverHighlightsTheMenuLabelUnderTheMouse) {
-  world->shell.trace.enabled = true;
-  world->panel.OpenMenuClass = 1;
+  Click(kMouseRight, SignalPoint("A1S"));
+  ASSERT_NE(world->panel.OpenMenuClass, 0);
+  // A pixel inside label i's box: labels 1..5 on the left, 6..10 50 pixels to the right.
+  const auto boxColour = [&](int i) {
+    const int c = i > 5 ? 1 : 0, k = i - 5 * c;
+    return PixelColourIndex(*world, 80 + 50 * c, 8 + 11 * k);
+  };
   const struct {
     ScreenPoint at;
-    const char* step;  // nullptr: no new highlight
-  } moves[] = {{{50, 20}, "HighlightLabel 1"},
-               {{60, 25}, nullptr},
-               {{50, 30}, "HighlightLabel 2"},
-               {{140, 30}, "HighlightLabel 7"},
-               {{50, 90}, nullptr}};
+    int highlighted;
+  } moves[] = {{{50, 20}, 1}, {{60, 25}, 1}, {{50, 30}, 2}, {{140, 30}, 7}, {{50, 90}, 7}};
   for (const auto& m : moves) {
-    world->shell.trace.steps.clear();
     OnMouseMove(*world, m.at.x, m.at.y);
     HoverStep(*world, platform);
-    EXPECT_EQ(world->shell.trace.steps.empty() ? "" : world->shell.trace.steps.front(), m.step ? m.step : "")
-        << m.at.x << " " << m.at.y;
+    EXPECT_EQ(world->commands.HighlightedLabel, m.highlighted) << m.at.x << " " << m.at.y;
+    for (int i = 1; i <= 10; ++i)
+      EXPECT_EQ(boxColour(i), i == m.highlighted ? Colour::MenuHighlight : Colour::Label)
+          << "label " << i << " at " << m.at.x << " " << m.at.y;
   }
 }
 

@@ -131,5 +131,29 @@ TEST_F(MouseScenario, TwoHoursWithATrainRunningAreTheSameForTheSameSeed) {
   EXPECT_NE(first.startDelays, other.startDelays);
 }
 
+// A right click on a signal in a headless run opens its box at the top left: the box's ground
+// with the first label highlighted, the signal's title and its four labels written in it.
+TEST_F(MouseScenario, ARightClickOnASignalOpensItsBoxInAHeadlessRun) {
+  const ScreenPoint signal = SignalPoint("A1S");
+  const auto shot = std::filesystem::temp_directory_path() / "verno-signal-menu.bmp";
+  std::filesystem::remove(shot);
+  HeadlessRun run("2026-01-05 08:00:00", "08:00:05 mouse right " + std::to_string(signal.x) + " " +
+                                             std::to_string(signal.y) + "\n08:00:06 screenshot " +
+                                             shot.string() + "\n");
+  run.world->shell.limit.simTime = kRunStartTime + 10 * kTenthsPerSecond;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+  const Screenshot picture(shot);
+  ASSERT_TRUE(picture.ok());
+  const Palette& palette = run.world->screen.palette;
+  // Label 1's box (78, 18)-(127, 28) highlighted, label 2's below it on the box's ground.
+  EXPECT_GT(picture.Count(78, 18, 127, 28, palette[Colour::MenuHighlight]), 300);
+  EXPECT_GT(picture.Count(78, 29, 127, 39, palette[Colour::Label]), 300);
+  for (const int y : {18, 29, 40, 51})
+    EXPECT_GT(picture.Count(83, y + 1, 120, y + 9, palette[Colour::Background]), 5)
+        << "a label's text at " << y;
+  EXPECT_GT(picture.Count(100, 4, 160, 13, palette[Colour::Background]), 5) << "the title";
+  std::filesystem::remove(shot);
+}
+
 }  // namespace
 }  // namespace verno::testing

@@ -67,7 +67,8 @@ TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
       "start screenshot " +
       panelShot.string() +
       "\n"
-      "00:00:00 mouse left 100 200 ctrl\n"
+      "00:00:00 mouse left 300 400 ctrl\n"  // on nothing: no menu moves the pointer
+
       "00:00:00 move 799 599\n"
       "00:00:00 key KP+\n"
       "00:00:00 key 7 alt\n"
@@ -96,7 +97,7 @@ TEST(QtPlatform, ScriptedRunOnTheOffscreenWindow) {
   const std::vector<std::string>& trace = world->shell.trace.steps;
   EXPECT_LT(IndexOf(trace, "OnKeyDown 116 0 @"), IndexOf(trace, "ConfirmStartPanel"))
       << "F5 while the panel waits";
-  EXPECT_TRUE(Contains(trace, "OnMouseDown 1 4 100 200 @")) << "the click maps back to its panel pixel";
+  EXPECT_TRUE(Contains(trace, "OnMouseDown 1 4 300 400 @")) << "the click maps back to its panel pixel";
   // A click on a control of the settings panel is the control's, not the game's.
   EXPECT_LT(IndexOf(trace, "PanelScriptEvent set CheckBox1 1"), IndexOf(trace, "ConfirmStartPanel"));
   EXPECT_FALSE(Contains(trace, "OnMouseDown 1 0 472 54 @"));
