@@ -14,8 +14,9 @@ class Platform;
 // --- info panel ---
 void DrawInfoPanel(World& world);                          // tabbed info panel at the top right
 void PutBoardEntry(World& world, std::string_view entry);  // a train's 22-character entry on the board
-// A notice into the event log, with its sound. Recorded in the test trace as "AddEventLine " + text.
-void AddEventLine(World& world, Platform& platform, std::string_view text);
+// A notice into the event log (its callers play any sound). Recorded in the test trace as
+// "AddEventLine " + text.
+void AddEventLine(World& world, std::string_view text);
 
 // --- close-up view ---
 void ForgetCloseUp(World& world);  // the close-up view shows no signal and no crossing

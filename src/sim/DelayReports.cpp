@@ -30,8 +30,8 @@ const TimedTrain* LateTrainDue(const World& world, std::string_view number) {
   return &e;
 }
 
-void Announce(World& world, Platform& platform, std::string_view number, const TimedTrain& e) {
-  AddEventLine(world, platform, DelayNoticeText(number, e.Delay));
+void Announce(World& world, std::string_view number, const TimedTrain& e) {
+  AddEventLine(world, DelayNoticeText(number, e.Delay));
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ std::string DelayNoticeText(std::string_view number, std::int32_t minutes) {
   return std::string("ZPOŽDĚNÍ: VL."_cz) + compact + " +" + std::to_string(minutes) + " MIN.";
 }
 
-void DelayReportStep(World& world, Platform& platform) {
+void DelayReportStep(World& world, Platform& /*platform*/) {
   TimetableState& t = world.timetable;
   if (t.FirstTrainRecord == kNoTrainRecord || t.FirstUntimedRecord <= t.FirstTrainRecord) return;
   if (t.DelayCursor < t.FirstTrainRecord || t.DelayCursor >= t.FirstUntimedRecord)
@@ -58,12 +58,12 @@ void DelayReportStep(World& world, Platform& platform) {
   if (since < 0) return;
 
   if (since < kStaleAfter && world.clock.SimTime > kFirstNoticeTime) {
-    if (const TimedTrain* e = LateTrainDue(world, number)) Announce(world, platform, number, *e);
+    if (const TimedTrain* e = LateTrainDue(world, number)) Announce(world, number, *e);
   }
   if (++t.DelayCursor >= t.FirstUntimedRecord) t.DelayCursor = t.FirstTrainRecord;
 }
 
-void InitialDelayReports(World& world, Platform& platform) {
+void InitialDelayReports(World& world, Platform& /*platform*/) {
   const std::string_view now = world.clock.StartTimeText.View();
   for (std::uint16_t n = 0; n < world.timetable.TimedTrainCount; ++n) {
     const std::string record = ReadTimetableRecord(world, n);
@@ -74,7 +74,7 @@ void InitialDelayReports(World& world, Platform& platform) {
     const TimedTrain* e = LateTrainDue(world, number);
     if (e == nullptr) continue;
     const int expected = MinutesBetween(now, AddMinutes(time, e->Delay));
-    if (expected > 0 && expected < kInitialWindow) Announce(world, platform, number, *e);
+    if (expected > 0 && expected < kInitialWindow) Announce(world, number, *e);
   }
 }
 

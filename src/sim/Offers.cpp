@@ -14,6 +14,7 @@
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
+#include "panel/PendingDrawing.h"
 #include "panel/StationAreas.h"
 #include "routes/Aspects.h"
 #include "screen/Sound.h"

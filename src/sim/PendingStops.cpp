@@ -32,6 +32,5 @@ bool TrainDueCheck(World& /*world*/, std::string_view /*number*/) {
 void ShowTrainInfo(World& /*world*/, std::uint16_t /*train*/) {}
 void ShowTrackInfo(World& /*world*/, std::uint16_t /*track*/) {}
 void RemovePendingRequest(World& /*world*/, std::uint16_t /*train*/) {}
-void AddEventLine(World& /*world*/, std::string_view /*text*/) {}
 
 }  // namespace verno

@@ -27,6 +27,5 @@ bool TrainDueCheck(World& world, std::string_view number);
 void ShowTrainInfo(World& world, std::uint16_t train);
 void ShowTrackInfo(World& world, std::uint16_t track);  // the information line of a station track
 void RemovePendingRequest(World& world, std::uint16_t train);
-void AddEventLine(World& world, std::string_view text);
 
 }  // namespace verno
