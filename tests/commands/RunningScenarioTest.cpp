@@ -11,6 +11,7 @@
 #include "CommandsFixture.h"
 #include "Screenshot.h"
 #include "core/Files.h"
+#include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
 #include "shell/ShellFixture.h"
 #include "sim/Stops.h"
@@ -18,7 +19,8 @@
 namespace verno::testing {
 namespace {
 
-using RunningScenario = BundledArea;
+// The message log at the bottom right, to the screen's edges.
+constexpr int kMessageLogLeft = 400, kMessageLogTop = 566;
 
 std::string At(ScreenPoint p) {
   return std::to_string(p.x) + " " + std::to_string(p.y);
@@ -38,7 +40,7 @@ std::string ShiftReport(const std::filesystem::path& workDir) {
   return "";
 }
 
-class TrainThroughDubova : public RunningScenario {
+class RunningScenario : public BundledArea {
  protected:
   // The station track's number box, as the stops draw it.
   int BoxPixels(const Screenshot& picture, std::string_view track, int colour, const Palette& palette) const {
@@ -65,7 +67,7 @@ class TrainThroughDubova : public RunningScenario {
 // branch end; the dispatcher lets it into Dubová's track 1 once it is listed on the line, it
 // stops, counts down its minute in the box colours, leaves into the exit route set while it
 // stands and runs off towards Lomná; the branch end and the station are free behind it.
-TEST_F(TrainThroughDubova, RunsInStopsCountsDownAndLeavesOverTheSetRoutes) {
+TEST_F(RunningScenario, RunsInStopsCountsDownAndLeavesOverTheSetRoutes) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const FoundRoute in = Expected("ES", "E1", 'V');
   const FoundRoute out = Expected("ES1", "E D", 'V');
@@ -103,6 +105,52 @@ TEST_F(TrainThroughDubova, RunsInStopsCountsDownAndLeavesOverTheSetRoutes) {
   EXPECT_NE(ShiftReport(run.workDir).find("vlak z trati u návěstidla stůj: 2x, -4 b."), std::string::npos)
       << ShiftReport(run.workDir);
   for (const char* name : {"line", "countdown", "gone"}) std::filesystem::remove(shot(name));
+}
+
+// Pixels of the message log that differ from the log holding only `text`, written as the run
+// writes it.
+int MessageLogDifference(World& world, const Screenshot& picture, std::string_view text) {
+  ClearMessageLog(world);
+  world.panel.MessageLines = 0;
+  WriteMessage(world, text);
+  const Palette& palette = world.screen.palette;
+  int differing = 0;
+  for (int y = kMessageLogTop; y < kScreenHeight; ++y)
+    for (int x = kMessageLogLeft; x < kScreenWidth; ++x)
+      differing += picture.At(x, y) != palette[world.screen.surface.IndexAt(x, y)];
+  return differing;
+}
+
+// Train 803 leaves Bělokamen's track 1 for Rozcestí and Podlesí; at Rozcestí the dispatcher sets
+// the entry signal 1L onto the branch to Lomná instead. The train is told once that the route
+// points the wrong way and stays at the signal on the line.
+TEST_F(RunningScenario, ARouteTheWrongWayIsReportedOnceAndTheTrainStays) {
+  const FoundRoute out = Expected("CL1", "B1C", 'V');
+  const FoundRoute branch = Expected("B1L", "D B", 'V');
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const auto shot = [&](std::string_view name) {
+    return (dir / ("verno-wrong-way-" + std::string(name) + ".bmp")).string();
+  };
+  HeadlessRun run("2026-01-05 08:00:00", Script({{"08:00:05", "mouse left " + At(SignalPoint("CL1"))},
+                                                 {"08:00:07", "mouse left " + At(EndPoint(out.end))},
+                                                 {"08:01:00", "mouse left " + At(SignalPoint("B1L"))},
+                                                 {"08:01:02", "mouse left " + At(EndPoint(branch.end))},
+                                                 {"08:05:00", "screenshot " + shot("first")},
+                                                 {"08:10:00", "screenshot " + shot("later")}}));
+  run.world->shell.seed = 7;
+  run.world->shell.limit.simTime = kRunStartTime + 11 * kTenthsPerMinute;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const Palette& palette = run.world->screen.palette;
+  const std::string message = "PRO VL.803 POSTAVENA CESTA NESPRÁVNÝM SMĚREM."_cz;
+  for (const char* name : {"first", "later"}) {
+    const Screenshot picture(shot(name));
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(MessageLogDifference(*world, picture, message), 0)
+        << "the log holds the one message at " << name;
+    EXPECT_GT(ApproachPixels(picture, "B1L", Colour::Occupied, palette), 0) << "803 waits on the line";
+    std::filesystem::remove(shot(name));
+  }
 }
 
 }  // namespace
