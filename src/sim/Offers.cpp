@@ -450,6 +450,10 @@ void PlaceOnLine(World& world, std::uint16_t n, std::uint16_t k, int d, std::int
   BlockSection& section = world.layout.BlockSections[static_cast<std::size_t>(d)];
   TrainRecord& r = world.trains.TrainTable[k];
   r.Location = MakeCode(kLineTrackKind, n);
+  // A train coming in over the line is under way: it runs into the entry route once it is set.
+  std::string line = r.Line.Str();
+  SetColumn(line, kStandStateColumn, kReadyToDepart);
+  r.Line = line;
   RedrawBlockSection(world, static_cast<std::uint16_t>(d), Colour::Occupied);
   section.BlockTrain = k;
   section.EnteredAt = enteredAt;

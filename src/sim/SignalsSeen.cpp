@@ -26,7 +26,6 @@ namespace verno {
 namespace {
 
 constexpr std::string_view kNoOverdueCategory = "Sv";  // trains of this category are never overdue
-constexpr char kReadyToDepart = 'T';                   // column 28
 constexpr char kBlockAheadFree = 'T';  // an aspect's second character: the block beyond is free
 // The station track's neighbour slots of its exit signals, by the train's direction.
 constexpr std::size_t kExitSlotLeft = 1, kExitSlotRight = 4;

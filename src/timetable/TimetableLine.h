@@ -24,6 +24,7 @@ inline constexpr std::size_t kPushedColumn = 24;          // '1' = pushed
 inline constexpr std::size_t kLengthColumn = 25;          // 25-26, two-character number, tens of metres
 inline constexpr std::size_t kStandStateColumn = 28;      // 'F' standing, 'T' ready to depart
 inline constexpr std::size_t kCountdownColumn = 29;       // 'Z', '3'..'1', 'P', 'O', 'F'
+inline constexpr char kReadyToDepart = 'T';               // column 28: may run into a set route
 inline constexpr std::size_t kPlatformNeedColumn = 30;    // 'T' = needs a platform where it stops
 inline constexpr std::size_t kPreviousNumberColumn = 31;  // 31-35
 inline constexpr std::size_t kNewDirectionColumn = 37;    // direction after the turn, blank = none

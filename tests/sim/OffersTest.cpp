@@ -28,8 +28,9 @@ namespace {
 
 const std::filesystem::path kArea = std::filesystem::path(VERNO_SOURCE_DIR) / "area" / "Q7";
 constexpr std::int32_t kNow = 5000;
-constexpr std::uint16_t kBreziBox = 1;    // the box at the left edge, for the line from Březí
-constexpr std::uint32_t kPassenger = 39;  // record of train 240
+constexpr std::uint16_t kBreziBox = 1;            // the box at the left edge, for the line from Březí
+constexpr std::size_t kStationEndSignalSlot = 4;  // the line track's neighbour: Podlesí's entry signal
+constexpr std::uint32_t kPassenger = 39;          // record of train 240
 constexpr std::uint32_t k54000 = 169, k59000 = 177, k66000 = 179, k72002 = 182;
 
 class Offers : public ::testing::Test {
@@ -146,6 +147,22 @@ TEST_F(Offers, ALateOfferEntersTwoMinutesAheadWithItsDelay) {
   const LineTrack& l = world->layout.LineTracks[world->layout.RequestBoxes[kBreziBox].Neighbour];
   EXPECT_EQ(l.Tags.View(), "21");
   EXPECT_EQ(world->layout.RequestBoxes[kBreziBox].RequestTime, kNever) << "the queue is empty";
+}
+
+// The accepted train is under way on the line: it may run into the entry route at the line's
+// station end as soon as that is set (it does not wait for a countdown it never had).
+TEST_F(Offers, AnAcceptedTrainMayRunIntoTheEntryRoute) {
+  world->layout.RequestBoxes[kBreziBox].Requests[1] = ReadTimetableRecord(*world, kPassenger);
+  EnterFromLine(*world, platform, kBreziBox);
+  const std::uint16_t k =
+      world->layout.BlockSections[static_cast<std::size_t>(EntryBlocksOf(*world, kBreziBox).first)]
+          .BlockTrain;
+  ASSERT_NE(k, 0);
+  EXPECT_EQ(TrainColumn(*world, k, kStandStateColumn), kReadyToDepart);
+  const LineTrack& l = world->layout.LineTracks[world->layout.RequestBoxes[kBreziBox].Neighbour];
+  const auto [kind, signal] = SplitCode(l.Neighbours[kStationEndSignalSlot]);
+  ASSERT_EQ(kind, kMainSignalKind);
+  EXPECT_TRUE(MayDepart(*world, signal, k)) << world->layout.MainSignals[signal].Name.Str();
 }
 
 TEST_F(Offers, AnOfferWaitsWhileItsEntryBlocksAreOccupied) {
