@@ -51,7 +51,6 @@ void IndexLines(const LayoutState& layout, TopologyIndex& index) {
       index.lineSignals.push_back(s);
   }
   index.mainSignalCount = layout.MainSignalCount();
-  index.blockSectionCount = layout.BlockSectionCount();
 }
 
 }  // namespace
@@ -71,13 +70,6 @@ void IndexTopology(LayoutState& layout) {
   index.stationTrackCount = layout.StationTrackCount();
   index.boundaryTrackCount = layout.BoundaryTrackCount();
   layout.index = std::move(index);
-}
-
-bool LineListsFit(const LayoutState& layout) {
-  const TopologyIndex& index = layout.index;
-  return index.blocks.size() == static_cast<std::size_t>(layout.BlockSectionCount()) + 1 &&
-         index.blockSectionCount == layout.BlockSectionCount() &&
-         index.mainSignalCount == layout.MainSignalCount();
 }
 
 void CheckIndexFits(const LayoutState& layout) {

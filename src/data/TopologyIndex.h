@@ -44,15 +44,11 @@ struct TopologyIndex {
 
   // The sizes of the arrays the lists were made for.
   std::uint16_t trackSectionCount = 0, stationTrackCount = 0, boundaryTrackCount = 0;
-  std::uint16_t mainSignalCount = 0, blockSectionCount = 0;
+  std::uint16_t mainSignalCount = 0;
 };
 
 // Builds layout.index from the records and links of a loaded topology.
 void IndexTopology(LayoutState& layout);
-
-// Whether the block and signal lists were made for layout's arrays (a layout put together by
-// hand has none: its users read the records then).
-bool LineListsFit(const LayoutState& layout);
 
 // Stops with std::logic_error when layout's arrays are no longer those its index was made for.
 void CheckIndexFits(const LayoutState& layout);

@@ -169,7 +169,7 @@ void WatchApproach(World& world, Platform& platform, std::uint16_t signal) {
 }
 
 void ApproachStep(World& world, Platform& platform) {
-  if (LineListsFit(world.layout)) {
+  if (world.layout.LineListsFit()) {
     for (const std::uint16_t i : world.layout.index.lineSignals) WatchApproach(world, platform, i);
     return;
   }
