@@ -40,14 +40,21 @@ constexpr std::size_t kRoutesWanted = 12;
 constexpr int kFirstClickSecond = 5, kSecondsPerRoute = 5;  // clicks from 06:00:05, a route each 5 s
 constexpr std::int32_t kWarmUp = 2 * kTenthsPerMinute;      // the routes are set and trains under way
 constexpr int kStartHour = 6;
+constexpr int kSecondsPerHour = 3600, kSecondsPerMinute = 60;
+constexpr int kEndClickAfter = 2;      // seconds from the signal's click to the end's
+constexpr int kSignalClickOffset = 2;  // pixels beside the mast, towards where the signal faces
 
 std::filesystem::path AreaDir() {
   return std::filesystem::path(VERNO_SOURCE_DIR) / "area" / "Q7";
 }
 
+// "hh:mm:ss" of a second of the day, as a script writes it.
 std::string ClockText(int second) {
-  const auto two = [](int v) { return std::string(1, static_cast<char>('0' + v / 10)) + char('0' + v % 10); };
-  return two(second / 3600) + ":" + two(second / 60 % 60) + ":" + two(second % 60);
+  const auto two = [](int v) {
+    return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+  };
+  return two(second / kSecondsPerHour) + ":" + two(second / kSecondsPerMinute % kSecondsPerMinute) + ":" +
+         two(second % kSecondsPerMinute);
 }
 
 // Where a click selects the element: a signal beside its mast, a track section in the middle of
@@ -56,7 +63,7 @@ ScreenPoint ClickPoint(const LayoutState& layout, ElementCode code) {
   const SplitElement e = SplitCode(code);
   if (e.kind == kMainSignalKind) {
     const MainSignal& s = layout.MainSignals[e.index];
-    return {s.X + 2 * MainSignalDirection(s), s.Y};
+    return {s.X + kSignalClickOffset * MainSignalDirection(s), s.Y};
   }
   if (e.kind == kTrackSectionKind) {
     const TrackSection& s = layout.TrackSections[e.index];
@@ -86,8 +93,10 @@ std::string RouteClicks(const LayoutState& layout) {
       codes.push_back(CodeAt(found.path.View(), k));
     if (std::any_of(codes.begin(), codes.end(), [&](ElementCode c) { return used.contains(c); })) continue;
     used.insert(codes.begin(), codes.end());
-    const int at = kStartHour * 3600 + kFirstClickSecond + kSecondsPerRoute * static_cast<int>(chosen++);
-    for (const auto& [second, code] : {std::pair{at, found.start}, std::pair{at + 2, found.end}}) {
+    const int at =
+        kStartHour * kSecondsPerHour + kFirstClickSecond + kSecondsPerRoute * static_cast<int>(chosen++);
+    for (const auto& [second, code] :
+         {std::pair{at, found.start}, std::pair{at + kEndClickAfter, found.end}}) {
       const ScreenPoint p = ClickPoint(layout, code);
       script += ClockText(second) + " mouse left " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
     }
@@ -140,6 +149,13 @@ struct BusyRun {
     return (platform->nowMilliseconds() - before) / kMillisecondsPerTick;
   }
 
+  int TrainRoutesSet() const {
+    const TrainRouteTable& V = world->routes.V;
+    int n = 0;
+    for (std::size_t slot = 1; slot <= TrainRouteTable::kSlots; ++slot) n += V.Lines[slot] != kFreeRouteLine;
+    return n;
+  }
+
   int TrainsInArea() const {
     int n = 0;
     for (std::uint16_t k = 1; k <= world->trains.TrainTable.Count(); ++k)
@@ -163,13 +179,14 @@ void BM_BusyMinute(benchmark::State& state) {
   }
   run.world->shell.trace.enabled = false;
   run.Run(kWarmUp);
+  const int set = run.TrainRoutesSet();
   std::int64_t ticks = 0;
   for (auto _ : state) ticks += run.Run(kTenthsPerMinute);
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
   state.counters["time/tick"] = benchmark::Counter(static_cast<double>(ticks),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.SetLabel(std::to_string(run.routes) + " routes clicked, " + std::to_string(run.TrainsInArea()) +
-                 " trains at the end");
+  state.SetLabel(std::to_string(run.routes) + " routes clicked, " + std::to_string(set) +
+                 " train routes set at 06:02, " + std::to_string(run.TrainsInArea()) + " trains at the end");
 }
 BENCHMARK(BM_BusyMinute)->Unit(benchmark::kMillisecond)->Iterations(20);
 
