@@ -49,6 +49,13 @@ struct LayoutState {
 
   TopologyIndex index;  // built at the end of the load
 
+  // Whether index's block and signal lists were made for these arrays (a layout put together by
+  // hand has none: its users read the records then). Asked in the tick's inner loops.
+  bool LineListsFit() const {
+    return index.blocks.size() == static_cast<std::size_t>(BlockSectionCount()) + 1 &&
+           index.mainSignalCount == MainSignalCount();
+  }
+
   std::uint16_t MainSignalCount() const { return MainSignals.Count(); }
   std::uint16_t ShuntSignalCount() const { return ShuntSignals.Count(); }
   std::uint16_t BlockSectionCount() const { return BlockSections.Count(); }

@@ -1,5 +1,7 @@
 #include "data/TopologyIndex.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "data/LayoutState.h"
@@ -23,6 +25,34 @@ std::vector<TrackAndSection> SectionsBeside(const LayoutState& layout, const Lay
   return list;
 }
 
+// Block-section slots: the line track, the next section with the line's direction bit set, and
+// the one against it.
+constexpr std::size_t kBlockLineSlot = 1, kBlockSlotWithDirection = 2, kBlockSlotAgainst = 4;
+constexpr std::size_t kRearSlots[] = {2, 4};  // the rear slot of a signal facing right, and left
+
+int BlockBeside(ElementCode code) {
+  if (code == 0) return kBlockLeavesArea;
+  const SplitElement e = SplitCode(code);
+  return e.kind == kBlockSectionKind ? e.index : kBlockNotBlock;
+}
+
+void IndexLines(const LayoutState& layout, TopologyIndex& index) {
+  index.blocks.assign(static_cast<std::size_t>(layout.BlockSectionCount()) + 1, BlockLinks{});
+  for (std::uint16_t b = 1; b <= layout.BlockSectionCount(); ++b) {
+    const Neighbours4& n = layout.BlockSections[b].Neighbours;
+    const SplitElement line = SplitCode(n[kBlockLineSlot]);
+    index.blocks[b] = {line.kind == kLineTrackKind ? line.index : std::uint16_t{0},
+                       BlockBeside(n[kBlockSlotWithDirection]), BlockBeside(n[kBlockSlotAgainst])};
+  }
+  for (std::uint16_t s = 1; s <= layout.MainSignalCount(); ++s) {
+    const Neighbours4& n = layout.MainSignals[s].Neighbours;
+    if (std::any_of(std::begin(kRearSlots), std::end(kRearSlots),
+                    [&](std::size_t slot) { return SplitCode(n[slot]).kind == kBlockSectionKind; }))
+      index.lineSignals.push_back(s);
+  }
+  index.mainSignalCount = layout.MainSignalCount();
+}
+
 }  // namespace
 
 void IndexTopology(LayoutState& layout) {
@@ -35,6 +65,7 @@ void IndexTopology(LayoutState& layout) {
   }
   index.stationTrackSections = SectionsBeside(layout, layout.StationTracks);
   index.boundaryTrackSections = SectionsBeside(layout, layout.BoundaryTracks);
+  IndexLines(layout, index);
   index.trackSectionCount = layout.TrackSectionCount();
   index.stationTrackCount = layout.StationTrackCount();
   index.boundaryTrackCount = layout.BoundaryTrackCount();

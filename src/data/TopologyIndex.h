@@ -19,6 +19,15 @@ struct TrackAndSection {
   friend bool operator==(const TrackAndSection&, const TrackAndSection&) = default;
 };
 
+// A block section's neighbours as the running of trains reads them: its line track (0 when
+// none), and the element in the slot taken with the line's direction bit set and in the other
+// slot, each a block-section index, kBlockLeavesArea (no neighbour there) or kBlockNotBlock.
+inline constexpr int kBlockLeavesArea = -1, kBlockNotBlock = 0;
+struct BlockLinks {
+  std::uint16_t line = 0;
+  int withDirection = kBlockNotBlock, against = kBlockNotBlock;
+};
+
 struct TopologyIndex {
   // For every track section whose neighbour 3 is a track section and neighbour 4 a station track,
   // in the order of the sections: that station track and that neighbour section (its front).
@@ -27,8 +36,15 @@ struct TopologyIndex {
   std::vector<TrackAndSection> stationTrackSections;
   std::vector<TrackAndSection> boundaryTrackSections;
 
+  // The main signals with a block section in one of their rear slots (2 or 4): the only ones a
+  // train on the line can run up to.
+  std::vector<std::uint16_t> lineSignals;
+  // By block-section index, from 1 (entry 0 unused).
+  std::vector<BlockLinks> blocks;
+
   // The sizes of the arrays the lists were made for.
   std::uint16_t trackSectionCount = 0, stationTrackCount = 0, boundaryTrackCount = 0;
+  std::uint16_t mainSignalCount = 0;
 };
 
 // Builds layout.index from the records and links of a loaded topology.

@@ -623,7 +623,7 @@ template <class Table>
 void AdvanceTable(World& world, Platform& platform, Table& table, const TableRules& rules) {
   const std::int32_t now = world.clock.SimTime;
   for (std::size_t i = 1; i <= table.kSlots; ++i) {
-    if (table.Lines[i] == kFreeRouteLine || table.SlotStartTime[i] == 0) continue;
+    if (table.SlotStartTime[i] == 0 || table.Lines[i] == kFreeRouteLine) continue;
     if (now < table.SlotStartTime[i] && now < table.SlotStepTime[i]) continue;
     SlotMover<Table>(world, platform, table, rules, i).Step();
   }

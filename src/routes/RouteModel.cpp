@@ -10,6 +10,11 @@
 namespace verno {
 namespace {
 
+constexpr int kDecimalBase = 10;
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 constexpr int kShortRouteKmh = 30;
 constexpr int kShuntingKmh = 40;
 constexpr std::int32_t kFastestSectionMs = 44;
@@ -49,7 +54,14 @@ ElementCode CodeAt(std::string_view text, std::size_t n) {
   if (n < 1) return 0;
   const std::size_t at = kCodeDigits * (n - 1);
   if (at >= text.size()) return 0;
-  const auto value = TryParseNumber(text.substr(at, kCodeDigits));
+  const std::string_view digits = text.substr(at, kCodeDigits);
+  // The usual case, four digits, read directly: the tick reads route lines code by code.
+  if (digits.size() == kCodeDigits && std::all_of(digits.begin(), digits.end(), IsDigit)) {
+    ElementCode code = 0;
+    for (const char c : digits) code = static_cast<ElementCode>(code * kDecimalBase + (c - '0'));
+    return code;
+  }
+  const auto value = TryParseNumber(digits);
   if (!value || *value < 0 || *value > 65535) return 0;
   return static_cast<ElementCode>(*value);
 }

@@ -84,6 +84,12 @@ char DirectionLetter(std::uint16_t signalFlags) {
 
 int BlockNeighbour(const World& world, int b, bool along) {
   if (b <= 0 || b > world.layout.BlockSectionCount()) return kNoBlock;
+  if (world.layout.LineListsFit()) {
+    const BlockLinks& links = world.layout.index.blocks[static_cast<std::size_t>(b)];
+    const bool direction =
+        links.line != 0 && (world.layout.LineTracks[links.line].LineFlags & kLineDirection) != 0;
+    return direction == along ? links.withDirection : links.against;
+  }
   const BlockSection& s = world.layout.BlockSections[static_cast<std::size_t>(b)];
   const std::uint16_t line = LineTrackOf(world, b);
   const bool direction = line != 0 && (world.layout.LineTracks[line].LineFlags & kLineDirection) != 0;
@@ -292,6 +298,7 @@ bool MarkLineFreeWhenEmpty(World& world, std::uint16_t line) {
 
 std::uint16_t LineTrackOf(const World& world, int b) {
   if (b <= 0 || b > world.layout.BlockSectionCount()) return 0;
+  if (world.layout.LineListsFit()) return world.layout.index.blocks[static_cast<std::size_t>(b)].line;
   const SplitElement e =
       SplitCode(world.layout.BlockSections[static_cast<std::size_t>(b)].Neighbours[kBlockLineSlot]);
   return e.kind == kLineTrackKind ? e.index : 0;

@@ -168,6 +168,10 @@ void WatchApproach(World& world, Platform& platform, std::uint16_t signal) {
 }
 
 void ApproachStep(World& world, Platform& platform) {
+  if (world.layout.LineListsFit()) {
+    for (const std::uint16_t i : world.layout.index.lineSignals) WatchApproach(world, platform, i);
+    return;
+  }
   for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i) WatchApproach(world, platform, i);
 }
 
