@@ -66,4 +66,12 @@ std::size_t NeighbourSlot(const LayoutState& layout, std::uint16_t signal, int k
   return NeighbourSlot(flags, which);
 }
 
+char StackStationAt(const LayoutState& layout, char station, int x) {
+  if (!layout.Stations.Has(StationIndex(station))) return station;
+  const Station& record = layout.Stations[StationIndex(station)];
+  const char partner = record.LinkedStation;
+  if (partner < 'A' || partner > 'Z' || !layout.Stations.Has(StationIndex(partner))) return station;
+  return x > record.Number ? partner : station;
+}
+
 }  // namespace verno

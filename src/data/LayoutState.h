@@ -89,6 +89,10 @@ struct LayoutState {
 // True when the area names the station for the rule in one of its "Y" lines.
 bool StationRuleHolds(const LayoutState& layout, StationRule rule, char station);
 
+// The station whose command stack serves station `station` at panel x: its linked station when x
+// lies right of the station's dividing x (one level only), else the station itself.
+char StackStationAt(const LayoutState& layout, char station, int x);
+
 // The four neighbour links of an element of kinds 1..8, nothing for another code or a missing element.
 const Neighbours4* LinksOf(const LayoutState& layout, ElementCode code);
 

@@ -9,6 +9,7 @@
 
 #include "data/LayoutState.h"
 #include "panel/DiagramMarks.h"
+#include "panel/RecordFields.h"
 #include "panel/TrackDrawing.h"
 #include "screen/Draw.h"
 #include "screen/Text.h"
@@ -357,6 +358,28 @@ void DrawLineTrackTrains(World& world, std::uint16_t n, bool clear) {
     twin->Tags = line.Tags;
     DrawTrains(world, *twin, clear);
   }
+}
+
+void AppendLineTrain(World& world, std::uint16_t n, std::uint16_t k, std::string_view tag, bool clear) {
+  LineTrack& l = world.layout.LineTracks[n];
+  std::uint8_t& count = ListedTrains(l);
+  if (count < l.Trains.items.size()) {
+    l.Trains[count + 1u] = k;
+    ++count;
+    l.Tags.Append(tag.substr(0, kTagChars));
+  }
+  DrawLineTrackTrains(world, n, clear);
+}
+
+void RemoveLineTrain(World& world, std::uint16_t n, std::size_t row) {
+  LineTrack& l = world.layout.LineTracks[n];
+  const std::size_t rows = l.Trains.items.size();
+  for (std::size_t r = row; r < rows; ++r) l.Trains[r] = l.Trains[r + 1];
+  l.Trains[rows] = 0;
+  std::uint8_t& count = ListedTrains(l);
+  if (count > 0) --count;
+  if (l.Tags.Length() >= kTagChars * row) l.Tags.Delete(kTagChars * (row - 1) + 1, kTagChars);
+  DrawLineTrackTrains(world, n, true);
 }
 
 void DrawLineTrackFirstTrain(World& world, std::uint16_t n, int colour) {

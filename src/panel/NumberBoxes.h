@@ -4,7 +4,9 @@
 // the list of the trains on the line. Which train stands where and which colours a box gets
 // is decided by the simulation and the commands; these only draw it.
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace verno {
 
@@ -53,6 +55,13 @@ void DrawLineTrackArrow(World& world, std::uint16_t n);
 // tags in the second column; with clear, each row is erased first. The twin takes the list and
 // is drawn the same way. Nothing for a line track at y 0.
 void DrawLineTrackTrains(World& world, std::uint16_t n, bool clear);
+
+// Line track n's list: train k appended with its two-character tag when there is room, then the
+// list redrawn (erased first with clear).
+void AppendLineTrain(World& world, std::uint16_t n, std::uint16_t k, std::string_view tag, bool clear);
+// The train in row `row` of line track n's list leaves it: those below move up with their tags;
+// the list is redrawn.
+void RemoveLineTrain(World& world, std::uint16_t n, std::size_t row);
 
 // The first listed train in colour k (red marks the first row highlighted); nothing when the
 // first row is empty or its train is not to be highlighted. The twin is drawn the same way.

@@ -38,6 +38,11 @@ inline std::uint16_t& RouteEnd(ShuntSignal& s) {
   return s.Spare3;
 }
 
+// Line track: how many trains its list holds (the byte after Twin).
+inline std::uint8_t& ListedTrains(LineTrack& l) {
+  return l.Spare1;
+}
+
 // Level crossing: the number of crossed tracks minus one (file field 5), the number of routes
 // holding it (the word after Flags) and the colour it was last drawn in (the last byte).
 inline std::uint16_t CrossedTracksMinusOne(const LevelCrossing& c) {

@@ -244,17 +244,11 @@ void AnnounceOnEndTrack(World& world, std::string_view line, std::uint16_t k) {
     t.ClearTime = ClockDigits(world);
   } else if (end.kind == kLineTrackKind) {
     LineTrack& l = layout.LineTracks[end.index];
-    for (std::uint16_t& listed : l.Trains) {
-      if (listed == k) return;  // announced already
-      if (listed != 0) continue;
-      listed = k;
-      ++l.Spare1;  // the list's count
-      l.Tags = l.Tags.Str() + std::string(kNoTag);
-      if (const std::uint16_t b = BlockBeforeEnd(world, line); b != 0) layout.BlockSections[b].BlockTrain = k;
-      l.ClearTime = ClockDigits(world);
-      DrawLineTrackTrains(world, end.index, false);
-      return;
-    }
+    if (std::ranges::find(l.Trains, k) != l.Trains.end()) return;  // announced already
+    if (ListedTrains(l) >= l.Trains.items.size()) return;
+    if (const std::uint16_t b = BlockBeforeEnd(world, line); b != 0) layout.BlockSections[b].BlockTrain = k;
+    l.ClearTime = ClockDigits(world);
+    AppendLineTrain(world, end.index, k, kNoTag, false);
   }
 }
 
@@ -625,18 +619,13 @@ void WithdrawTrain(World& world, std::uint16_t signal) {
     if (t.ExpectedTrain == k) t.ExpectedTrain = 0;
     if (const std::size_t at = t.Occupants.Pos(kTrainPlaceText); at != 0) t.Occupants.Delete(at, 1);
   } else if (end.kind == kLineTrackKind) {
-    LineTrack& l = layout.LineTracks[end.index];
-    const std::size_t rows = l.Trains.items.size();
-    for (std::size_t row = 1; row <= rows; ++row) {
+    const LineTrack& l = layout.LineTracks[end.index];
+    for (std::size_t row = 1; row <= l.Trains.items.size(); ++row) {
       if (l.Trains[row] != k) continue;
-      for (std::size_t r = row; r < rows; ++r) l.Trains[r] = l.Trains[r + 1];
-      l.Trains[rows] = 0;
-      if (l.Spare1 > 0) --l.Spare1;
-      if (l.Tags.Length() >= 2 * row) l.Tags.Delete(2 * row - 1, 2);
       if (const std::uint16_t b = BlockBeforeEnd(world, line);
           b != 0 && layout.BlockSections[b].BlockTrain == k)
         layout.BlockSections[b].BlockTrain = 0;
-      DrawLineTrackTrains(world, end.index, true);
+      RemoveLineTrain(world, end.index, row);
       return;
     }
   }

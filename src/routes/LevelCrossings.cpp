@@ -119,17 +119,6 @@ std::uint16_t SignalAfter(const World& world, std::string_view line, int kind) {
   return 0;
 }
 
-// The station whose stack a crossing of `station` at x belongs to: its linked station when the
-// crossing lies right of the dividing x, as for commands.
-char StackStationOf(const World& world, char station, int x) {
-  const LayoutState& layout = world.layout;
-  if (!layout.Stations.Has(StationIndex(station))) return station;
-  const Station& record = layout.Stations[StationIndex(station)];
-  const char partner = record.LinkedStation;
-  if (!layout.Stations.Has(StationIndex(partner)) || partner < 'A' || partner > 'Z') return station;
-  return x > record.Number ? partner : station;
-}
-
 struct RouteRef {
   char table = '\0';
   std::size_t slot = 0;
@@ -394,7 +383,7 @@ void CrossingHousekeeping(World& world, char station) {
   if (label.find_first_not_of(' ') != std::string_view::npos) return;
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
     LevelCrossing& c = layout.LevelCrossings[n];
-    if (!Has(c.Flags, kCrossingHeld) || StackStationOf(world, c.Name.At(1), c.X) != station) continue;
+    if (!Has(c.Flags, kCrossingHeld) || StackStationAt(world.layout, c.Name.At(1), c.X) != station) continue;
     Clear(c.Flags, kCrossingHeld);
     Show(world, n);
   }

@@ -34,17 +34,6 @@ bool IsOccupied(int state) {
   return state == Colour::Occupied || state == Colour::OccupiedShunting;
 }
 
-// The station whose stack takes a command started at `station`: its linked station when the
-// first click lay right of the dividing x (one level only).
-char StackStation(const World& world, char station, int firstClickX) {
-  const std::uint16_t n = StationIndex(station);
-  if (!world.layout.Stations.Has(n)) return station;
-  const Station& record = world.layout.Stations[n];
-  const char partner = record.LinkedStation;
-  if (partner < 'A' || partner > 'Z' || !world.layout.Stations.Has(StationIndex(partner))) return station;
-  return firstClickX > record.Number ? partner : station;
-}
-
 // --- the route check ---
 
 // Checks the track sections and line tracks of a segment in travel order; false when one bars
@@ -234,7 +223,7 @@ std::string_view StackFullText() {
 
 void QueueCommand(World& world, char station, const CommandSegments& segments, std::string_view label,
                   std::uint8_t routeClass, int firstClickX) {
-  const char letter = StackStation(world, station, firstClickX);
+  const char letter = StackStationAt(world.layout, station, firstClickX);
   const std::uint16_t n = StationIndex(letter);
   if (!world.layout.Stations.Has(n)) return;
   Station& record = world.layout.Stations[n];

@@ -434,16 +434,6 @@ void EnterFromLine(World& world, Platform& platform, std::uint16_t b) {
   if (QueueEmpty(box)) box.RequestTime = kNever;
 }
 
-void AddLineTrain(World& world, std::uint16_t n, std::uint16_t k, std::string_view minuteTag) {
-  LineTrack& l = world.layout.LineTracks[n];
-  if (l.Spare1 < l.Trains.items.size()) {
-    l.Trains[l.Spare1 + 1u] = k;
-    ++l.Spare1;  // the list's count
-    l.Tags.Append(minuteTag.substr(0, kLengthWidth));
-  }
-  DrawLineTrackTrains(world, n, true);
-}
-
 void PlaceOnLine(World& world, std::uint16_t n, std::uint16_t k, int d, std::int32_t enteredAt,
                  std::string_view minuteTag, std::size_t signalSlot) {
   if (d <= 0 || d > world.layout.BlockSectionCount()) return;
@@ -460,7 +450,7 @@ void PlaceOnLine(World& world, std::uint16_t n, std::uint16_t k, int d, std::int
   const int v = std::max<int>(1, BlockSpeed(world, k, d));
   r.RunSpeed = v;
   section.RunTime = BlockRunTime(section.Length, v);
-  AddLineTrain(world, n, k, minuteTag);
+  AppendLineTrain(world, n, k, minuteTag, true);
   const LineTrack& l = world.layout.LineTracks[n];
   const auto [kind, signal] = SplitCode(l.Neighbours[signalSlot]);
   if (kind == kMainSignalKind && world.layout.MainSignals.Has(signal) &&

@@ -277,13 +277,7 @@ bool BlockOccupied(const World& world, int b) {
 }
 
 void RemoveFirstLineTrain(World& world, std::uint16_t line) {
-  LineTrack& l = world.layout.LineTracks[line];
-  const std::size_t rows = l.Trains.items.size();
-  for (std::size_t row = 1; row < rows; ++row) l.Trains[row] = l.Trains[row + 1];
-  l.Trains[rows] = 0;
-  if (l.Spare1 > 0) --l.Spare1;  // the list's count
-  if (l.Tags.Length() > 1) l.Tags.Delete(1, 2);
-  DrawLineTrackTrains(world, line, true);
+  RemoveLineTrain(world, line, 1);
 }
 
 bool MarkLineFreeWhenEmpty(World& world, std::uint16_t line) {
