@@ -121,7 +121,8 @@ void PutBesideTrain(StationTrack& t, std::string_view entry, char direction) {
 }
 
 // A locomotive comes off the train: one traction unit fewer, the train marked as standing
-// without it or with the rest, the locomotive left on the track.
+// without it or with the rest, the locomotive left on the track. A train that keeps a locomotive
+// and was counting down may leave now: the track's departure time becomes the current time.
 void TakeOffLoco(World& world, std::uint16_t train, StationTrack& t) {
   TrainRecord& r = Record(world, train);
   --r.LocoCount;
@@ -129,6 +130,7 @@ void TakeOffLoco(World& world, std::uint16_t train, StationTrack& t) {
   if (r.LocoCount == 0) {
     SetCol(world, train, kCountdownColumn, kNoLocomotive);
   } else if (countdown == ' ' || (countdown >= '1' && countdown <= '3')) {
+    t.DepartureTime = world.clock.StartTimeText;
     SetCol(world, train, kCountdownColumn, kLocoDone);
   }
   SetCol(world, train, kStandStateColumn, kStandingState);
@@ -276,6 +278,7 @@ void DetachBanker(World& world, Platform& /*platform*/, std::uint16_t track) {
   SetCol(world, s.train, kStandStateColumn, kStandingState);
   SetCol(world, s.train, kCountdownColumn, '2');
   SetCol(world, s.train, kSpecialMarkColumn, ' ');
+  s.track->DepartureTime = world.clock.StartTimeText;  // without its banker it may leave now
   PlanTrainRun(world, s.train);
   PutBesideTrain(*s.track, kUnknownVehicle, Col(world, s.train, kDirectionColumn));
   ReclearShuntSignal(world, track);

@@ -293,20 +293,75 @@ TEST_F(TrainCommandsTest, TakingOffALocomotive) {
     Rec rec;
     std::uint16_t locos;
     std::string occupants, countdown;
+    std::string departure;  // the track's departure time afterwards (it was 10.30)
   };
   const Case cases[] = {
-      {"the second of two, direction S", Passenger(), 2, "@*=OPER.", "P"},
-      {"the second of two, direction L", Passenger().Direction('L'), 2, "*=OPER.@", "P"},
-      {"the only one", Passenger(), 1, "@", " "},
-      {"of a multiple unit", Passenger().Category("MOs "), 1, "@", " "},
+      {"the second of two, direction S", Passenger(), 2, "@*=OPER.", "P", "1010"},
+      {"the second of two, direction L", Passenger().Direction('L'), 2, "*=OPER.@", "P", "1010"},
+      {"the second of two while counting down", Passenger().At(kCountdownColumn, "2"), 2, "@*=OPER.", "P",
+       "1010"},
+      {"the second of two, the countdown not started", Passenger().At(kCountdownColumn, "Z"), 2, "@*=OPER.",
+       "Z", "1030"},
+      {"the only one", Passenger(), 1, "@", " ", "1030"},
+      {"of a multiple unit", Passenger().Category("MOs "), 1, "@", " ", "1030"},
   };
   for (const Case& c : cases) {
     SetUp();
     Stand(c.rec, kSettleTime);
     Train().LocoCount = c.locos;
+    Track().DepartureTime = "1030";
     DetachLoco(*world, platform, kTrack);
     EXPECT_EQ(Track().Occupants, c.occupants) << c.what;
     EXPECT_EQ(Cols(kCountdownColumn, 1), c.countdown) << c.what;
+    EXPECT_EQ(Track().DepartureTime, c.departure) << c.what;
+  }
+}
+
+// The banker comes off a train that announced it, while no train route leaves over the track's
+// section: the train is shorter, counts down from 2 and may leave now; an unknown vehicle stays.
+TEST_F(TrainCommandsTest, TakingOffTheBankerAndItsRefusals) {
+  constexpr std::uint16_t kSignal = 1;
+  struct Case {
+    const char* what;
+    Rec rec;
+    int signalState;  // 0: no signal behind the section
+    std::uint16_t sectionFlags;
+    bool done;
+    std::string length, occupants;
+  };
+  const Case cases[] = {
+      {"announced, nothing set", Passenger().Mark('0'), 0, 0, true, "10", "@*=?????"},
+      {"announced, direction L", Passenger().Mark('0').Direction('L'), 0, 0, true, "10", "*=?????@"},
+      {"announced, a short train keeps its length", Passenger().Mark('0').Length("11"), Colour::Stop, 0, true,
+       "11", "@*=?????"},
+      {"still running with it", Passenger().Mark('1'), 0, 0, false, "12", "@"},
+      {"without a banker", Passenger(), 0, 0, false, "12", "@"},
+      {"a train route leaves", Passenger().Mark('0'), Colour::Proceed, 0, false, "12", "@"},
+      {"the section is in a route", Passenger().Mark('0'), Colour::Stop, kSectionGreenSeen, false, "12", "@"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.signalState != 0) {
+      world->layout.MainSignals.Allocate(1);
+      MainSignal& m = world->layout.MainSignals[kSignal];
+      m.Neighbours[NeighbourSlot(m.Flags, kPairSecond)] = MakeCode(kTrackSectionKind, 1);
+      m.State = static_cast<std::uint16_t>(c.signalState);
+    }
+    world->layout.TrackSections[1].Flags = c.sectionFlags;
+    Stand(c.rec, kSettleTime);
+    Track().DepartureTime = "1030";
+    DetachBanker(*world, platform, kTrack);
+    EXPECT_EQ(Cols(kLengthColumn, 2), c.length);
+    EXPECT_EQ(Track().Occupants, c.occupants);
+    if (c.done) {
+      EXPECT_EQ(Cols(kStandStateColumn, 2), "F2");
+      EXPECT_EQ(Cols(kSpecialMarkColumn, 1), " ");
+      EXPECT_EQ(Track().DepartureTime, "1010");
+    } else {
+      EXPECT_EQ(Track().DepartureTime, "1030");
+      EXPECT_TRUE(ShowsOnly("U VLAKU 12345" + std::string(" NENÍ MOŽNO ODVĚSIT POSTRK."_cz)));
+    }
   }
 }
 
