@@ -42,10 +42,10 @@ struct CommandsState {
   char StackWindowStation = 0;  // letter of the station whose stack window is open, 0 = none
   char StationMenuStation = 0;  // letter of the station whose menu is open, 0 = none
 
-  // Set by the train menu's command that asks for a locomotive's destination: the next left
-  // click on a station label routes that train.
+  // Set by the train menu's command that asks for a loose locomotive's destination: the next
+  // left click on a station label routes the locomotive standing on that station track.
   bool WaitingForDestination = false;
-  std::uint16_t WaitingTrain = 0;
+  std::uint16_t WaitingEngineTrack = 0;
 
   int DividingX = kNoDividingX;  // x of the command's first click: which half of the station
   char LatestStation = ' ';      // station letter of the latest clicked element

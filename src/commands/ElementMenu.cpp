@@ -21,6 +21,7 @@
 #include "routes/RouteSetting.h"
 #include "routes/SignalCommands.h"
 #include "sim/PendingStops.h"
+#include "sim/Scoring.h"
 #include "sim/TrainCommands.h"
 #include "world/World.h"
 
@@ -39,6 +40,8 @@ constexpr int kSpeedOfNoLabel = 120, kPercentPerLabel = 20;
 
 // A free closure of a line track or a station track lasts half an hour.
 constexpr std::int32_t kFreeClosureFor = 18000;
+// The place of a line track's code whose blank earns the bonus for a closure granted.
+constexpr std::size_t kClosureBonusPlace = 3;
 
 // The emergency reversal of a line track: its wait, and the status bits it must not have.
 constexpr std::int32_t kEmergencyWait = 1800;
@@ -56,6 +59,15 @@ constexpr char kLocalAreaMark = 'K';
 constexpr std::size_t kPostNumberDigits = 3, kPostNameLength = 7;
 constexpr std::int32_t kAnswerWhileOccupied = 1200, kAnswerSpreadOccupied = 300;
 constexpr std::int32_t kAnswerWhileFree = 200, kAnswerSpreadFree = 150;
+
+// A loose locomotive in a track's list: its mark and its five characters; a light engine's number
+// begins with 7. The question for a locomotive's destination stays 10 s.
+constexpr std::string_view kLooseVehicle = "*=";
+constexpr std::size_t kVehicleNumberLength = 5;
+constexpr std::string_view kLightEngineDigit = "7";
+constexpr std::int32_t kDestinationQuestionFor = 10 * kTenthsPerSecond;
+// The speed-class bits of a section (140 and 160 km/h) on which a locomotive is not sent on.
+constexpr std::uint16_t kFastSectionClasses = 0x0030;
 
 // Column of the train's line that marks a waived direction check.
 constexpr std::size_t kWaiverColumn = 11;
@@ -95,6 +107,15 @@ LineTrack* FirstLineTrack(World& world, std::uint16_t n) {
   return &lines[twin != 0 && twin < n && lines.Has(twin) ? twin : n];
 }
 
+// Whether the request box at the line track's end has an offer shown or accepted.
+bool RequestBoxBusy(const World& world, std::uint16_t line) {
+  constexpr std::uint16_t kBusy = kRequestOffered | kRequestAccepted | kRequestAcceptedEarly;
+  const LayoutArray<RequestBox>& boxes = world.layout.RequestBoxes;
+  for (std::uint16_t b = 1; b <= boxes.Count(); ++b)
+    if (boxes[b].Neighbour == line && (boxes[b].Flags & kBusy) != 0) return true;
+  return false;
+}
+
 void TrackLabels(World& world, std::uint32_t code) {
   const LineTrack* line = FirstLineTrack(world, IndexOf(code));
   if (line == nullptr) return;
@@ -109,7 +130,7 @@ void TrackLabels(World& world, std::uint32_t code) {
   LabelOf(world, MenuRow::Tracks, 3) = closable ? closure : std::string_view();
   MenuLabel& entry = LabelOf(world, MenuRow::Tracks, 4);
   if (line->DrawFlags & kEntryClosureBits) {
-    entry = "  NULN ";
+    entry = RequestBoxBusy(world, IndexOf(code)) ? "" : "  NULN ";
   } else if (line->DrawFlags & kBoxClosureBits) {
     entry = (line->BlockFlags & kLineBlockBoxRed) ? " ZAKN <" : " ZAKN >";
   } else {
@@ -231,9 +252,10 @@ void CopyToTwin(World& world, const LineTrack& line) {
 }
 
 // "VÝL": a track that may turn is closed (with automatic closures: the planned closure the plan
-// asked for begins, for its length; free closures for half an hour); a closed one is opened
-// again, with free closures only once the end of its time has been announced.
-void ToggleLineClosure(World& world, LineTrack& line) {
+// asked for begins, for its length; free closures for half an hour), which earns the closure
+// bonus for a track whose code has a blank in its last place; a closed one is opened again, with
+// free closures only once the end of its time has been announced.
+void ToggleLineClosure(World& world, Platform& platform, LineTrack& line) {
   const std::uint8_t setting = world.settings.LineClosures;
   const bool automatic = setting == kClosuresAutomatic;
   if ((line.LineFlags & kLineClosed) == 0) {
@@ -243,6 +265,8 @@ void ToggleLineClosure(World& world, LineTrack& line) {
     PlannedLineClosure& plan = world.situation.closure;
     if (automatic) plan.ClosureState = world.clock.SimTime + plan.ClosureLength;
     line.LineTime = automatic ? plan.ClosureState : world.clock.SimTime + kFreeClosureFor;
+    if (line.TrackCode.At(kClosureBonusPlace) == ' ')
+      BookPenalty(world, platform, PenaltyCase::ClosureGranted, {});
   } else if (automatic ||
              (world.clock.SimTime > line.LineTime && (line.LineFlags & kLineEndNoticeGiven) != 0)) {
     line.LineFlags &= static_cast<std::uint8_t>(~(kLineClosed | kLineEndNoticeGiven));
@@ -259,8 +283,10 @@ void TrackAction(const MenuAction& a) {
       !(line->DrawFlags & kClosureBits)) {
     line->LineFlags ^= kLineDirection;
   } else if (a.label == 3 && !LabelOf(a.world, MenuRow::Tracks, 3).Empty()) {
-    ToggleLineClosure(a.world, *line);
-  } else if (a.label == 4 && (line->DrawFlags & kBoxClosureBits) && !(line->DrawFlags & kEntryClosureBits)) {
+    ToggleLineClosure(a.world, a.platform, *line);
+  } else if (a.label == 4 && (line->DrawFlags & kEntryClosureBits)) {
+    if (!LabelOf(a.world, MenuRow::Tracks, 4).Empty()) ResetAreaEntry(a.world, a.platform, index);
+  } else if (a.label == 4 && (line->DrawFlags & kBoxClosureBits)) {
     line->BlockFlags ^= kLineBlockBoxRed;
   } else if (a.label == 5 && !(line->DrawFlags & kClosureBits) && !(line->LineFlags & kNoEmergencyWhile)) {
     line->LineFlags |= kLineEmergencyReversal | kLineOccupied;
@@ -292,6 +318,35 @@ void ToggleTrackClosure(World& world, StationTrack& track, std::uint16_t section
   }
 }
 
+// The label of a command given from a menu, or a question, stays in the command line for a while.
+void ShowCommandLabel(World& world, std::string_view label, std::int32_t shownFor = kCommandLabelShownFor) {
+  RouteComposing& composing = world.routes.composing;
+  composing.CommandLabel = label;
+  ShowPrompt(world, true);
+  composing.CommandLabel = "";
+  world.panel.ViaPointsHideTime = world.clock.SimTime + shownFor;
+}
+
+// "ČÍS.": the loose locomotive standing alone on the track, first in its list, is sent on. A light
+// engine with its number runs by its timetable line; any other locomotive waits for the station
+// the dispatcher clicks next. Not while a route is being composed, nor while the track's section
+// is in a fast speed class.
+void RouteLooseEngine(World& world, Platform& platform, std::uint16_t track) {
+  const StationTrack& t = world.layout.StationTracks[track];
+  const std::uint16_t section = SectionBeside(world, track);
+  if (!world.routes.composing.CommandLabel.Empty() || t.TrainIndex != 0 || section == 0) return;
+  const TrackSection& s = world.layout.TrackSections[section];
+  if (s.State != Colour::Occupied || (s.Flags & kFastSectionClasses) != 0) return;
+  const std::string_view occupants = t.Occupants.View();
+  if (!occupants.starts_with(kLooseVehicle)) return;
+  const std::string_view number = occupants.substr(kLooseVehicle.size(), kVehicleNumberLength);
+  if (number.starts_with(kLightEngineDigit))
+    return RouteNumberedEngine(world, platform, track, number, t.Name.At(1));
+  world.commands.WaitingForDestination = true;
+  world.commands.WaitingEngineTrack = track;
+  ShowCommandLabel(world, "URČETE CÍLOVOU STANICI LOKOMOTIVY."_cz, kDestinationQuestionFor);
+}
+
 void TrainBoxAction(const MenuAction& a) {
   const std::uint16_t n = IndexOf(a.code);
   if (!a.world.layout.StationTracks.Has(n)) return;
@@ -308,6 +363,8 @@ void TrainBoxAction(const MenuAction& a) {
           a.world.layout.TrackSections[section].State == Colour::TrainRoute)
         track.PlatformFlags |= kTrackNoSupervision;
       return;
+    case 4:
+      return RouteLooseEngine(a.world, a.platform, n);
     case 5:
       if (a.world.settings.StationClosures == kClosuresByUser && section != 0)
         ToggleTrackClosure(a.world, track, section);
@@ -330,15 +387,6 @@ void SpeedAction(const MenuAction& a) {
   if (a.label < 1 || a.label > kLabelsPerColumn || !a.world.trains.TrainTable.Has(train)) return;
   a.world.trains.TrainTable[train].SpeedPercent =
       static_cast<std::uint8_t>(kSpeedOfNoLabel - kPercentPerLabel * a.label);
-}
-
-// The label of a command given from a menu stays in the command line for a while.
-void ShowCommandLabel(World& world, std::string_view label) {
-  RouteComposing& composing = world.routes.composing;
-  composing.CommandLabel = label;
-  ShowPrompt(world, true);
-  composing.CommandLabel = "";
-  world.panel.ViaPointsHideTime = world.clock.SimTime + kCommandLabelShownFor;
 }
 
 void CrossingAction(const MenuAction& a) {

@@ -24,8 +24,13 @@ void ShowTrainList(World& world, Platform& /*platform*/, char station) {
 void TrainClick(World& world, Platform& /*platform*/, int x, int y) {
   Record(world, "TrainClick" + At(x, y));
 }
-void RouteWaitingTrain(World& world, Platform& /*platform*/, std::uint16_t train, char station) {
-  Record(world, "RouteWaitingTrain " + std::to_string(train) + " " + std::string(1, station));
+void RouteEngineTo(World& world, Platform& /*platform*/, std::uint16_t track, char station) {
+  Record(world, "RouteEngineTo " + std::to_string(track) + " " + std::string(1, station));
+}
+void RouteNumberedEngine(World& world, Platform& /*platform*/, std::uint16_t track, std::string_view number,
+                         char station) {
+  Record(world, "RouteNumberedEngine " + std::to_string(track) + " " + std::string(number) + " " +
+                    std::string(1, station));
 }
 bool PanelAreaClick(World& /*world*/, Platform& /*platform*/, int /*x*/, int /*y*/) {
   return false;
@@ -45,6 +50,9 @@ void ShowTrainBoxInfo(World& world, std::uint16_t stationTrack) {
 void ShowListedTrainInfo(World& /*world*/, int /*x*/, int /*y*/) {}
 void ShowStationTrackInfo(World& world, std::uint16_t stationTrack) {
   Record(world, "ShowStationTrackInfo " + std::to_string(stationTrack));
+}
+void ResetAreaEntry(World& world, Platform& /*platform*/, std::uint16_t lineTrack) {
+  Record(world, "ResetAreaEntry " + std::to_string(lineTrack));
 }
 void HighlightElement(World& world, std::uint32_t code) {
   Record(world, "HighlightElement " + std::to_string(code));

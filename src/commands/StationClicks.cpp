@@ -49,7 +49,7 @@ bool StationClick(World& world, Platform& platform, const MouseClick& click, cha
   }
   if (InStationArea(StationArea::Wide, sx, sy, click.x, click.y)) {
     if (commands.WaitingForDestination && left && !(station.StationFlags & kStationMarkX)) {
-      RouteWaitingTrain(world, platform, commands.WaitingTrain, letter);
+      RouteEngineTo(world, platform, commands.WaitingEngineTrack, letter);
       commands.WaitingForDestination = false;
       ShowPrompt(world, false);
       return true;

@@ -288,5 +288,145 @@ TEST_F(ElementMenus, TheTrackMenuTurnsTheTrackAndOrdersTheEmergencyReversal) {
   EXPECT_EQ(line.LineFlags & kLineDirection, 0) << "not turned while it is not free";
 }
 
+// "ČÍS." sends on the loose locomotive that stands alone on a track: a light engine by its number,
+// any other after asking for its destination; nothing while a route is composed or the track is
+// not as said.
+TEST_F(ElementMenus, TheNumberLabelSendsOnTheLooseLocomotive) {
+  constexpr std::uint16_t kTrack = 1;
+  struct Case {
+    const char* what;
+    std::string occupants;
+    bool trainThere, composing, sectionFree;
+    std::uint16_t sectionFlags;
+    bool asked;            // the destination is asked for
+    std::string numbered;  // the light engine sent by its number, empty: not
+  };
+  const Case cases[] = {
+      {"without a number", "*=?????", false, false, false, 0, true, ""},
+      {"taken off a train", "*=OPER.", false, false, false, 0, true, ""},
+      {"with a number of a train", "*=36304", false, false, false, 0, true, ""},
+      {"a light engine", "*=71234", false, false, false, 0, false, "71234"},
+      {"a train stands there too", "*=?????", true, false, false, 0, false, ""},
+      {"a route is being composed", "*=?????", false, true, false, 0, false, ""},
+      {"the section is free", "*=?????", false, false, true, 0, false, ""},
+      {"the section is of a fast class", "*=?????", false, false, false, 0x10, false, ""},
+      {"a train set is parked there", "#=00003", false, false, false, 0, false, ""},
+      {"the locomotive is second in the list", "  SPR  *=?????", false, false, false, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    world->shell.trace.enabled = true;
+    StationTrack& track = world->layout.StationTracks[kTrack];
+    TrackSection& section = world->layout.TrackSections[SplitCode(track.Neighbours[2]).index];
+    section.State = c.sectionFree ? Colour::FreeTrack : Colour::Occupied;
+    section.Flags = c.sectionFlags;
+    track.Occupants = c.occupants;
+    if (c.trainThere) {
+      world->trains.TrainTable.Allocate(2);
+      world->trains.TrainTable[1].Line = "12345";
+      track.TrainIndex = 1;
+    }
+    OpenMenu(*world, platform, MenuClass::Train, kTrainBoxMenuCode + kTrack);
+    if (c.composing) world->routes.composing.CommandLabel = "VL.CESTA POD ";
+    HighlightLabel(*world, 4);
+    ExecuteLabel(*world, platform);
+    EXPECT_EQ(world->commands.WaitingForDestination, c.asked);
+    if (c.asked) {
+      EXPECT_EQ(world->commands.WaitingEngineTrack, kTrack);
+      EXPECT_EQ(world->panel.ViaPointsHideTime, world->clock.SimTime + 100) << "the question stays 10 s";
+    }
+    const std::string sent = "RouteNumberedEngine 1 " + c.numbered + " " + std::string(1, track.Name.At(1));
+    EXPECT_EQ(Contains(world->shell.trace.steps, sent), !c.numbered.empty());
+    EXPECT_EQ(OpenedMenu(), "");
+  }
+}
+
+// Label 4 of a line track: a track closed at the area's entry offers "NULN" while its request box
+// is idle, one closed with a block box switches the box's red mark, others offer nothing.
+TEST_F(ElementMenus, TheEntryLabelOfALineTrack) {
+  constexpr std::uint16_t kLine = 2;
+  struct Case {
+    const char* what;
+    std::uint16_t drawFlags;
+    std::uint16_t boxFlags;  // of the request box at the track's end
+    std::uint8_t blockFlags;
+    std::string label;
+    bool entryReset;
+    std::uint8_t blockFlagsAfter;
+  };
+  const Case cases[] = {
+      {"closed at the entry, the box idle", 0x0008, 0, 0, "  NULN ", true, 0},
+      {"closed at the entry, an offer shown", 0x0008, kRequestOffered, 0, "", false, 0},
+      {"closed at the entry, an offer accepted", 0x0010, kRequestAccepted, 0, "", false, 0},
+      {"closed at the entry, an offer refused", 0x0010, kRequestRefused, 0, "  NULN ", true, 0},
+      {"with a block box, not red", 0x0002, 0, 0, " ZAKN >", false, kLineBlockBoxRed},
+      {"with a block box, red", 0x0004, 0, kLineBlockBoxRed, " ZAKN <", false, 0},
+      {"no closure arrangement", 0x0001, 0, 0, "", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    world->shell.trace.enabled = true;
+    LineTrack& line = world->layout.LineTracks[kLine];
+    line.Twin = 0;
+    line.DrawFlags = c.drawFlags;
+    line.BlockFlags = c.blockFlags;
+    ASSERT_GT(world->layout.RequestBoxes.Count(), 0u);
+    RequestBox& box = world->layout.RequestBoxes[1];
+    box.Neighbour = kLine;
+    box.Flags = c.boxFlags;
+    OpenMenu(*world, platform, MenuClass::Track, kTrackMenuCode + kLine);
+    EXPECT_EQ(RowOf(world->panel.MenuLabels, MenuRow::Tracks)[4].View(), std::string_view(c.label));
+    RunLabel(4);
+    EXPECT_EQ(Contains(world->shell.trace.steps, "ResetAreaEntry 2"), c.entryReset);
+    EXPECT_EQ(line.BlockFlags, c.blockFlagsAfter);
+  }
+}
+
+// "VÝL" closes a free line track, with the closure bonus for a track whose code ends in a blank,
+// and opens it again; with planned closures only the requested closure begins.
+TEST_F(ElementMenus, ClosingALineTrackFromItsMenu) {
+  constexpr std::uint16_t kLine = 3;
+  struct Case {
+    const char* what;
+    std::uint8_t setting;
+    std::string code;
+    std::uint8_t flags;
+    bool closed;
+    std::int32_t bonus;
+    std::int32_t until;  // the closure's end, from now
+  };
+  const Case cases[] = {
+      {"free closure", kClosuresByUser, "A1B", kLineFree, true, 0, 18000},
+      {"free closure, a code ending in a blank", kClosuresByUser, "A1 ", kLineFree, true, 50, 18000},
+      {"free closure of a track that may not turn", kClosuresByUser, "A1 ", 0, false, 0, 0},
+      {"planned closure, requested", kClosuresAutomatic, "A1 ", kLineFree | kLineEndNoticeGiven, true, 50,
+       9000},
+      {"planned closure, not requested", kClosuresAutomatic, "A1 ", kLineFree, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    world->settings.LineClosures = c.setting;
+    world->situation.closure.ClosureLength = 9000;
+    world->trains.ScoreObtained = 100;
+    LineTrack& line = world->layout.LineTracks[kLine];
+    line.Twin = 0;
+    line.DrawFlags &= static_cast<std::uint16_t>(~0x3E);
+    line.TrackCode = c.code;
+    line.LineFlags = c.flags;
+    line.LineTime = 0;
+    OpenMenu(*world, platform, MenuClass::Track, kTrackMenuCode + kLine);
+    RunLabel(3);
+    EXPECT_EQ((line.LineFlags & kLineClosed) != 0, c.closed);
+    EXPECT_EQ(world->trains.ScoreObtained, 100 + c.bonus);
+    if (c.closed) {
+      EXPECT_EQ(line.LineTime, world->clock.SimTime + c.until);
+      EXPECT_EQ(line.LineFlags & kLineEndNoticeGiven, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace verno::testing

@@ -462,12 +462,11 @@ TEST_F(MouseDialogue, TheHoverHighlightsTheMenuLabelUnderTheMouse) {
 TEST_F(MouseDialogue, ALeftClickOnAStationLabelRoutesTheWaitingLocomotive) {
   world->shell.trace.enabled = true;
   world->commands.WaitingForDestination = true;
-  world->commands.WaitingTrain = 7;
+  world->commands.WaitingEngineTrack = 7;
   const Station& b = world->layout.Stations[StationIndex('B')];
   Click(kMouseLeft, {b.X + 40, b.Y - 5});
-  EXPECT_NE(
-      std::find(world->shell.trace.steps.begin(), world->shell.trace.steps.end(), "RouteWaitingTrain 7 B"),
-      world->shell.trace.steps.end());
+  EXPECT_NE(std::find(world->shell.trace.steps.begin(), world->shell.trace.steps.end(), "RouteEngineTo 7 B"),
+            world->shell.trace.steps.end());
   EXPECT_FALSE(world->commands.WaitingForDestination);
 }
 
