@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "commands/PanelHits.h"
 #include "commands/PendingCommands.h"
 #include "core/Cp1250.h"
 #include "core/ElementCode.h"
@@ -499,6 +500,18 @@ void ExecuteLabel(World& world, Platform& platform) {
     if (row.staysOpen) return;
   }
   CloseMenu(world, platform);
+}
+
+bool OpenListedTrainMenu(World& world, Platform& platform, int x, int y) {
+  const std::uint16_t train = ListedTrainAt(world.layout, x, y);
+  if (train == 0) return false;
+  OpenMenu(world, platform, MenuClass::TrainSpeed, kListedTrainMenuCode + train);
+  ShowTrainInfo(world, train);
+  return true;
+}
+
+void ShowListedTrainInfo(World& world, int x, int y) {
+  if (const std::uint16_t train = ListedTrainAt(world.layout, x, y); train != 0) ShowTrainInfo(world, train);
 }
 
 std::string TrainListFileName(const World& world, char letter) {

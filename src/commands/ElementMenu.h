@@ -48,6 +48,12 @@ void HighlightLabel(World& world, std::uint8_t label);
 // which stays open so that both positions can be used in turn.
 void ExecuteLabel(World& world, Platform& platform);
 
+// A train listed at a line track under (x, y): its speed menu opens and its information line is
+// shown (true), or nothing is there (false).
+bool OpenListedTrainMenu(World& world, Platform& platform, int x, int y);
+// The information line of the train listed under (x, y), when there is one.
+void ShowListedTrainInfo(World& world, int x, int y);
+
 // The name of a station's train-list file: for a station that is part of another, that one's.
 std::string TrainListFileName(const World& world, char letter);
 

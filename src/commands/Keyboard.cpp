@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "commands/ElementMenu.h"
 #include "commands/PanelHits.h"
 #include "commands/PendingCommands.h"
 #include "panel/DiagramMarks.h"

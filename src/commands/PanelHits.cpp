@@ -4,6 +4,7 @@
 
 #include "data/LayoutState.h"
 #include "panel/DiagramMarks.h"
+#include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
 
 namespace verno {
@@ -113,6 +114,16 @@ std::uint16_t LineTrackLabelAt(const LayoutState& layout, int x, int y) {
 
 std::uint16_t TrainBoxAt(const LayoutState& layout, int x, int y) {
   return FirstHit(layout.StationTracks, kTrainBoxBox, x, y, kAtPosition);
+}
+
+std::uint16_t ListedTrainAt(const LayoutState& layout, int x, int y) {
+  for (std::uint16_t n = 1; n <= layout.LineTracks.Count(); ++n) {
+    const LineTrack& line = layout.LineTracks[n];
+    if (line.Y == 0) continue;
+    for (std::size_t row = 1; row <= ListedRowCount(line); ++row)
+      if (line.Trains[row] != 0 && ListedTrainBox(line, row).Contains(x, y)) return line.Trains[row];
+  }
+  return 0;
 }
 
 std::uint16_t AuxPostAt(const LayoutState& layout, int x, int y) {

@@ -22,6 +22,8 @@ std::uint16_t ClickableSectionAt(const LayoutState& layout, int x, int y);
 std::uint16_t BlockSectionAt(const LayoutState& layout, int x, int y);
 std::uint16_t LineTrackLabelAt(const LayoutState& layout, int x, int y);
 std::uint16_t TrainBoxAt(const LayoutState& layout, int x, int y);  // a station track's number box
+// The train listed at a line track whose number lies under the click (its train index).
+std::uint16_t ListedTrainAt(const LayoutState& layout, int x, int y);
 std::uint16_t AuxPostAt(const LayoutState& layout, int x, int y);
 std::uint16_t ActiveRequestBoxAt(const LayoutState& layout, int x, int y);
 

@@ -35,9 +35,6 @@ void RouteNumberedEngine(World& world, Platform& /*platform*/, std::uint16_t tra
 bool PanelAreaClick(World& /*world*/, Platform& /*platform*/, int /*x*/, int /*y*/) {
   return false;
 }
-bool OpenListedTrainMenu(World& /*world*/, Platform& /*platform*/, int /*x*/, int /*y*/) {
-  return false;
-}
 bool ShowBoundaryTrackInfo(World& /*world*/, int /*x*/, int /*y*/) {
   return false;
 }
@@ -47,7 +44,6 @@ void ShowRequestBoxInfo(World& world, std::uint16_t box) {
 void ShowTrainBoxInfo(World& world, std::uint16_t stationTrack) {
   Record(world, "ShowTrainBoxInfo " + std::to_string(stationTrack));
 }
-void ShowListedTrainInfo(World& /*world*/, int /*x*/, int /*y*/) {}
 void ShowStationTrackInfo(World& world, std::uint16_t stationTrack) {
   Record(world, "ShowStationTrackInfo " + std::to_string(stationTrack));
 }

@@ -27,13 +27,11 @@ void RouteNumberedEngine(World& world, Platform& platform, std::uint16_t track, 
 
 // --- panel areas of other subsystems; true when the click was theirs ---
 bool PanelAreaClick(World& world, Platform& platform, int x, int y);  // message line, clock, legend, boxes
-bool OpenListedTrainMenu(World& world, Platform& platform, int x, int y);  // a train listed at a line
 bool ShowBoundaryTrackInfo(World& world, int x, int y);
 
 // --- information lines ---
 void ShowRequestBoxInfo(World& world, std::uint16_t box);
 void ShowTrainBoxInfo(World& world, std::uint16_t stationTrack);  // its train, or the track's state
-void ShowListedTrainInfo(World& world, int x, int y);
 void ShowPlaceInfo(World& world, int x, int y);      // block section, station or boundary track there
 void ShowClosureInfo(World& world, int x, int y);    // the closure of the line track there
 void ShowFullTrainInfo(World& world, int x, int y);  // the whole text of the train there

@@ -7,4 +7,10 @@ namespace verno {
 inline constexpr int kScreenWidth = 800;
 inline constexpr int kScreenHeight = 600;
 
+// A rectangle of the panel, its edges included.
+struct PanelRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  constexpr bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
 }  // namespace verno

@@ -389,4 +389,14 @@ void DrawLineTrackFirstTrain(World& world, std::uint16_t n, int colour) {
   if (LineTrack* twin = TwinOf(world, line)) DrawFirstTrain(world, *twin, colour);
 }
 
+std::size_t ListedRowCount(const LineTrack& line) {
+  return ListRowCount(line, ListGeometryOf(line));
+}
+
+PanelRect ListedTrainBox(const LineTrack& line, std::size_t row) {
+  const ListGeometry g = ListGeometryOf(line);
+  const int r = static_cast<int>(row);
+  return {g.x, g.RowMiddle(r) + kRowClearTop, g.x + kNumberColumnWidth - 1, g.RowMiddle(r) + kRowClearBottom};
+}
+
 }  // namespace verno

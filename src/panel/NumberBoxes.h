@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ScreenSize.h"
+
 namespace verno {
 
 struct World;
 struct LayoutState;
 struct StationTrack;
+struct LineTrack;
 
 // TrainFlags: the train is not highlighted as the first train of its line track.
 inline constexpr std::int32_t kTrainNotFirstOnLine = 0x02;
@@ -62,6 +65,11 @@ void AppendLineTrain(World& world, std::uint16_t n, std::uint16_t k, std::string
 // The train in row `row` of line track n's list leaves it: those below move up with their tags;
 // the list is redrawn.
 void RemoveLineTrain(World& world, std::uint16_t n, std::size_t row);
+
+// The rows of a line track's list, and where the number of row `row` (1..rows) is written: what a
+// click on a listed train hits.
+std::size_t ListedRowCount(const LineTrack& line);
+PanelRect ListedTrainBox(const LineTrack& line, std::size_t row);
 
 // The first listed train in colour k (red marks the first row highlighted); nothing when the
 // first row is empty or its train is not to be highlighted. The twin is drawn the same way.

@@ -12,6 +12,7 @@
 
 #include "CommandsFixture.h"
 #include "panel/ElementMenu.h"
+#include "panel/NumberBoxes.h"
 #include "routes/Aspects.h"
 #include "routes/PointThrowing.h"
 #include "routes/RouteLinks.h"
@@ -425,6 +426,44 @@ TEST_F(ElementMenus, ClosingALineTrackFromItsMenu) {
       EXPECT_EQ(line.LineTime, world->clock.SimTime + c.until);
       EXPECT_EQ(line.LineFlags & kLineEndNoticeGiven, 0);
     }
+  }
+}
+
+// A right click on any pixel of a train's number in a line track's list opens that train's speed
+// menu; the rows without a train take no click.
+TEST_F(ElementMenus, ARightClickOnAListedTrainOpensItsSpeedMenu) {
+  constexpr std::uint16_t kTrain = 2;
+  const struct {
+    std::uint16_t line;
+    std::size_t row;
+  } cases[] = {{1, 1}, {1, 2}, {2, 1}, {4, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("line track " + std::to_string(c.line) + ", row " + std::to_string(c.row));
+    Fresh();
+    world->trains.TrainTable.Allocate(3);
+    world->trains.TrainTable[kTrain].Line = "  581";
+    LineTrack& line = world->layout.LineTracks[c.line];
+    line.Twin = 0;
+    line.Trains[c.row] = kTrain;
+    FilledBox(*world, 0, 0, 799, 599, Colour::Background);
+    DrawLineTrackTrains(*world, c.line, true);
+    std::vector<ScreenPoint> drawn;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (PixelColourIndex(*world, x, y) == Colour::InfoText) drawn.push_back({x, y});
+    ASSERT_FALSE(drawn.empty());
+    for (const ScreenPoint at : {drawn.front(), drawn[drawn.size() / 2], drawn.back()}) {
+      Click(kMouseRight, at);
+      EXPECT_EQ(OpenedMenu(), "OpenMenu 7 7002") << at.x << " " << at.y;
+      Click(kMouseRight, {300, 400});
+      ASSERT_EQ(OpenedMenu(), "");
+    }
+    // The same place in the neighbouring row, which lists nothing: rows are 8 pixels apart, in
+    // the direction the list runs.
+    const int rowStep = (line.DrawFlags & kLineListUpwards) ? -8 : 8;
+    const int towardsEmpty = c.row == 1 ? 1 : -1;
+    Click(kMouseRight, {drawn.front().x, drawn.front().y + towardsEmpty * rowStep});
+    EXPECT_EQ(OpenedMenu(), "") << "an empty row";
   }
 }
 
