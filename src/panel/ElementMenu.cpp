@@ -1,13 +1,19 @@
 #include "panel/ElementMenu.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "core/Cp1250.h"
 #include "core/ElementCode.h"
+#include "core/ScreenSize.h"
+#include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
+#include "panel/NumberBoxes.h"
 #include "panel/Panel.h"
 #include "panel/PendingDrawing.h"
+#include "panel/RecordFields.h"
 #include "screen/Draw.h"
 #include "screen/Palette.h"
 #include "screen/Text.h"
@@ -144,6 +150,107 @@ std::string ClockAfter(const World& world, int minutes) {
   return std::to_string(m / kMinutesPerHour) + (mm < 10 ? ".0" : ".") + std::to_string(mm);
 }
 
+// --- the frame about the element whose box is open ---
+
+// What each kind of element covers on the panel, about its position: a signal's head, a point
+// end's place, a station's name and stack label, a line track's arrow, a number box, a crossing's
+// bars (12 pixels a track), a post's hut.
+constexpr int kMainSignalHead = 3, kMainSignalHalfHeight = 3, kShuntSignalHalfHeight = 2;
+constexpr PanelRect kPointEndPlace{-4, -4, 4, 4};
+constexpr PanelRect kStationLabels{-16, -10, 66, 12};
+constexpr PanelRect kLineTrackArrow{-1, -3, 4, 1};
+constexpr PanelRect kTrainBox{0, kBoxTextDy, kBoxWidth, kBoxBottomDy};
+constexpr int kCrossingWidth = 2, kCrossingTrackHeight = 12, kCrossingBarLength = 10;
+constexpr PanelRect kPostHut{-3, -17, 3, 0};
+// The frame runs this far outside what the element covers.
+constexpr int kFrameMargin = 2;
+
+PanelRect About(int x, int y, const PanelRect& r) {
+  return {x + r.left, y + r.top, x + r.right, y + r.bottom};
+}
+PanelRect Span(int x1, int y1, int x2, int y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+void PointEndPlaces(const World& world, const Point& point, std::vector<PanelRect>& out) {
+  const LayoutState& g = world.layout;
+  for (const std::int32_t link : {point.EndA, point.EndB}) {
+    const auto e = static_cast<std::uint16_t>(std::abs(link));
+    if (!g.PointEnds.Has(e) || !g.TrackSections.Has(g.PointEnds[e].Section)) continue;
+    const TrackSection& s = g.TrackSections[g.PointEnds[e].Section];
+    out.push_back(About(s.X, s.Y, kPointEndPlace));
+  }
+}
+
+// The listed train's number in the list of the line track that shows it.
+void ListedTrainPlace(const World& world, std::uint16_t train, std::vector<PanelRect>& out) {
+  const LayoutArray<LineTrack>& lines = world.layout.LineTracks;
+  for (std::uint16_t n = 1; n <= lines.Count(); ++n) {
+    if (lines[n].Y == 0) continue;
+    for (std::size_t row = 1; row <= ListedRowCount(lines[n]); ++row)
+      if (lines[n].Trains[row] == train) return out.push_back(ListedTrainBox(lines[n], row));
+  }
+}
+
+std::vector<PanelRect> ElementPlaces(const World& world, std::uint32_t kind, std::uint16_t n) {
+  const LayoutState& g = world.layout;
+  std::vector<PanelRect> out;
+  if (kind == kBoxMainSignal && g.MainSignals.Has(n)) {
+    const MainSignal& m = g.MainSignals[n];
+    const int head = m.X + kMainSignalHead * MainSignalDirection(m);
+    out.push_back(Span(m.X, m.Y - kMainSignalHalfHeight, head, m.Y + kMainSignalHalfHeight));
+  } else if (kind == kBoxShuntSignal && g.ShuntSignals.Has(n)) {
+    const ShuntSignal& s = g.ShuntSignals[n];
+    out.push_back(
+        Span(s.X, s.Y - kShuntSignalHalfHeight, s.X + ShuntSignalDirection(s), s.Y + kShuntSignalHalfHeight));
+  } else if (kind == kBoxPoint && g.Points.Has(n)) {
+    PointEndPlaces(world, g.Points[n], out);
+  } else if (kind == kBoxStation && g.Stations.Has(StationIndex(static_cast<char>(n)))) {
+    const Station& s = g.Stations[StationIndex(static_cast<char>(n))];
+    out.push_back(About(s.X, s.Y, kStationLabels));
+  } else if (kind == kBoxLineTrack && g.LineTracks.Has(n)) {
+    out.push_back(About(g.LineTracks[n].X, g.LineTracks[n].Y, kLineTrackArrow));
+  } else if ((kind == kBoxTrainBox || kind == kBoxTrainCommands) && g.StationTracks.Has(n)) {
+    out.push_back(About(g.StationTracks[n].X, g.StationTracks[n].Y, kTrainBox));
+  } else if (kind == kBoxListedTrain) {
+    ListedTrainPlace(world, n, out);
+  } else if (kind == kBoxCrossing && g.LevelCrossings.Has(n)) {
+    const LevelCrossing& c = g.LevelCrossings[n];
+    const int bottom = c.Y + kCrossingTrackHeight * CrossedTracksMinusOne(c) + kCrossingBarLength;
+    out.push_back({c.X, c.Y, c.X + kCrossingWidth, bottom});
+  } else if (kind == kBoxPost && g.AuxPosts.Has(n)) {
+    out.push_back(About(g.AuxPosts[n].X, g.AuxPosts[n].Y, kPostHut));
+  }
+  return out;
+}
+
+// The frame's pixel at (x, y), drawn only where the panel shows nothing, so that no part of the
+// diagram is covered.
+void FramePixelAt(World& world, int x, int y) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  if (PixelColourIndex(world, x, y) != Colour::Background) return;
+  PutPixel(world, x, y, Colour::OpenMenuFrame);
+  world.panel.ElementFrame.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+}
+
+void DrawElementFrame(World& world, std::uint32_t kind, std::uint16_t n) {
+  for (const PanelRect& r : ElementPlaces(world, kind, n)) {
+    const PanelRect f{r.left - kFrameMargin, r.top - kFrameMargin, r.right + kFrameMargin,
+                      r.bottom + kFrameMargin};
+    for (int x = f.left; x <= f.right; ++x) FramePixelAt(world, x, f.top), FramePixelAt(world, x, f.bottom);
+    for (int y = f.top + 1; y < f.bottom; ++y)
+      FramePixelAt(world, f.left, y), FramePixelAt(world, f.right, y);
+  }
+}
+
+// The frame's pixels that still show it are erased; those drawn over since are left as they are.
+void TakeBackElementFrame(World& world) {
+  for (const FramePixel& p : world.panel.ElementFrame)
+    if (PixelColourIndex(world, p.x, p.y) == Colour::OpenMenuFrame)
+      PutPixel(world, p.x, p.y, Colour::Background);
+  world.panel.ElementFrame.clear();
+}
+
 // The box cleared and forgotten; the mouse's position is where it was when the box opened.
 void ClearElementBox(World& world) {
   PanelState& panel = world.panel;
@@ -151,6 +258,7 @@ void ClearElementBox(World& world) {
     world.shell.MouseX = panel.BoxPointerX;
     world.shell.MouseY = panel.BoxPointerY;
   }
+  TakeBackElementFrame(world);
   CloseTrainWindow(world);
   FilledBox(world, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, Colour::Background);
   panel.SelectedElement = 0;
@@ -210,6 +318,8 @@ void OpenElementBox(World& world, Platform& platform, std::uint32_t code) {
   FilledBox(world, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, Colour::Label);
   Frame(world, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, Colour::Background);
   DrawLine(world, kTitleLineLeft, kTitleLineY, kTitleLineRight, kTitleLineY, Colour::MenuTitleLine);
+  TakeBackElementFrame(world);
+  DrawElementFrame(world, kind, n);
   panel.SelectedElement = code;
   panel.OpenMenuRow = BoxMenuRow(kind);
   std::uint8_t& highlighted = world.commands.HighlightedLabel;

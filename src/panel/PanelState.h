@@ -15,6 +15,10 @@ namespace verno {
 inline constexpr std::uint16_t kSkyClear = 1;
 inline constexpr std::uint16_t kSkyOvercast = 2;
 
+struct FramePixel {
+  std::int16_t x = 0, y = 0;
+};
+
 struct PanelState {
   // Set from step 3 to step 9 of the full redraw; section redraws keep their flag words and
   // leave the level-crossing bookkeeping alone meanwhile.
@@ -65,6 +69,9 @@ struct PanelState {
   MenuLabelTable MenuLabels = InitialMenuLabels();
   // Where the mouse was when the box opened and moved the pointer onto it: closing puts it back.
   int BoxPointerX = 0, BoxPointerY = 0;
+  // The pixels of the frame drawn about the element whose box is open, to be taken back when it
+  // closes.
+  std::vector<FramePixel> ElementFrame;
   // Letter of the station whose stack window is open for editing, 0 = none; its stack is not
   // worked meanwhile.
   char StackWindowStation = 0;

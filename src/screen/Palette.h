@@ -64,6 +64,7 @@ struct Colour {
     OccupiedShunting = 14,  // yellow: occupied by shunting
     Closed = 14,            // a closed track
     HighlightText = 14,     // highlighted texts
+    OpenMenuFrame = 14,     // the frame about the element whose menu is open
     WarnedOfSignal = 14,    // a line's first train, warned of the signal at stop ahead of it
 
     ShuntingRoute = 15,     // white: locked in a shunting route
