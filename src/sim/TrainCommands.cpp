@@ -347,6 +347,7 @@ void ParkTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
   s.track->MinStand =
       stood >= kParkedLongStand ? kParkedShortDwell : static_cast<std::uint16_t>(kParkedFullDwell - stood);
   RedrawTrackSection(world, SectionOfStationTrack(world.layout, *s.track), Colour::Occupied);
+  DrawNumberBox(world, track, Colour::Occupied, Colour::Background);  // occupied, no train of its own
   ReclearShuntSignal(world, track);
   Record(world, s.train).TrainFlags |= kTrainCommandMark;
 }
@@ -372,6 +373,7 @@ void UnparkTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
   s.track->ArrivedAt = kUnparkedArrival;
   s.track->MinStand = static_cast<std::uint16_t>(kUnparkedDwell + world.random.Below(kUnparkedDwellSpread));
   RescheduleDeparture(world, train, *s.track);
+  DrawNumberBox(world, track, Colour::Occupied, Colour::NumberBoxBackground);  // standing, as after arrival
   PlanTrainRun(world, train);
   ReclearExitSignals(world, track);
 }

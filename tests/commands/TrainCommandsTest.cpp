@@ -14,6 +14,8 @@
 #include "core/Files.h"
 #include "data/Journal.h"
 #include "panel/MessageAreas.h"
+#include "panel/NumberBoxes.h"
+#include "screen/Draw.h"
 #include "screen/Fonts.h"
 #include "sim/Scoring.h"
 #include "sim/Trains.h"
@@ -227,6 +229,29 @@ TEST_F(TrainCommandsTest, AParkedTrainComesBack) {
   EXPECT_EQ(Train().Location, MakeCode(kStationTrackKind, kTrack));
   EXPECT_GE(Track().MinStand, 400);
   EXPECT_LT(Track().MinStand, 550);
+}
+
+// The track's number box follows: a parked train set shows as an occupied track without a
+// train (a red base line, no number), the train brought back shows its number again.
+TEST_F(TrainCommandsTest, TheNumberBoxShowsTheParkedSetAndTheTrainBroughtBack) {
+  Stand(Passenger(), 1400);
+  const StationTrack& t = Track();
+  DrawNumberBox(*world, kTrack, Colour::Occupied, Colour::NumberBoxBackground);
+  const auto shown = [&](int dx, int dy) {
+    return static_cast<int>(PixelColourIndex(*world, t.X + dx, t.Y + dy));
+  };
+  ASSERT_EQ(shown(1, -2), Colour::NumberBoxBackground);
+  ParkTrain(*world, platform, kTrack);
+  for (int dx = 0; dx <= 30; ++dx) {
+    EXPECT_EQ(shown(dx, -2), Colour::Background) << "no number, no box, at " << dx;
+    EXPECT_EQ(shown(dx, 1), Colour::Occupied) << "the base line at " << dx;
+  }
+  UnparkTrain(*world, platform, kTrack);
+  EXPECT_EQ(shown(1, -2), Colour::NumberBoxBackground);
+  int number = 0;
+  for (int dx = 0; dx <= 30; ++dx)
+    for (int dy = -3; dy <= 4; ++dy) number += shown(dx, dy) != Colour::NumberBoxBackground;
+  EXPECT_GT(number, 0) << "the number written in the box";
 }
 
 TEST_F(TrainCommandsTest, ABroughtBackTrainDepartsAFewMinutesFromNowAtTheEarliest) {
