@@ -467,5 +467,30 @@ TEST_F(ElementMenus, ARightClickOnAListedTrainOpensItsSpeedMenu) {
   }
 }
 
+// The locomotive asked for by "ČÍS." goes where the next left click on a station's label sends it,
+// and the question is taken off the command line.
+TEST_F(ElementMenus, TheNextStationClickedAfterTheNumberLabelRoutesTheLocomotive) {
+  constexpr std::uint16_t kTrack = 1;
+  world->shell.trace.enabled = true;
+  StationTrack& track = world->layout.StationTracks[kTrack];
+  world->layout.TrackSections[SplitCode(track.Neighbours[2]).index].State = Colour::Occupied;
+  track.Occupants = "*=?????";
+  OpenMenu(*world, platform, MenuClass::Train, kTrainBoxMenuCode + kTrack);
+  // The command line: a row across it, lit while the question is shown.
+  const auto commandLineLit = [&] {
+    int lit = 0;
+    for (int x = 0; x < 400; ++x) lit += PixelColourIndex(*world, x, 592) != Colour::Background;
+    return lit;
+  };
+  RunLabel(4);
+  ASSERT_TRUE(world->commands.WaitingForDestination);
+  ASSERT_GT(commandLineLit(), 0);
+  const Station& b = world->layout.Stations[StationIndex('B')];
+  Click(kMouseLeft, {b.X + 40, b.Y - 5});
+  EXPECT_TRUE(Contains(world->shell.trace.steps, "RouteEngineTo 1 B"));
+  EXPECT_FALSE(world->commands.WaitingForDestination);
+  EXPECT_EQ(commandLineLit(), 0) << "the question is gone from the command line";
+}
+
 }  // namespace
 }  // namespace verno::testing
