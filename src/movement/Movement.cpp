@@ -7,6 +7,7 @@
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
 #include "data/Journal.h"
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
@@ -41,7 +42,6 @@ constexpr std::uint8_t kHeadDeparted = 2;      // SlotUse: the head is about to 
 constexpr std::uint8_t kTailStarted = 2;       // SlotTail once the tail has left code 1
 constexpr std::int32_t kKeptRouteLink = 4000;  // added to an automatic signal's link: the route stays
 constexpr std::int32_t kJustLeftCovered = 70;  // the V route the train came from: 700 m more covered
-constexpr std::int32_t kEntryLength = 7;       // characters of one occupant entry
 constexpr std::uint16_t kSectionFlagsKeptAtEnd = 0x0FFF;
 constexpr std::uint16_t kSectionInShunting = kSectionWhiteTwice | kSectionWhiteOnce;
 constexpr std::uint8_t kLineBlockRouteSet = 0x02;  // BlockFlags: a route is set onto the line's block

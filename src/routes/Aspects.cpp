@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/NumberBoxes.h"
 #include "panel/PendingDrawing.h"
@@ -205,7 +206,6 @@ bool AnnouncementMovesOn(const World& world, std::string_view line) {
 }
 
 // A train's place in a station track's occupancy list, and a listed train without tags.
-constexpr std::string_view kTrainPlaceText = "@";
 constexpr std::string_view kNoTag = "  ";
 
 // The simulated clock as six digits hhmmss, as the tracks keep the time of an announcement.
