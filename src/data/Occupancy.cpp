@@ -8,6 +8,11 @@ namespace {
 constexpr std::string_view kEntryKinds = "#*+";  // the first characters that count as entries
 constexpr int kDecimal = 10;
 
+// A position found in a string_view as a 1-based one; 0 when it was not found.
+std::size_t OneBased(std::size_t p) {
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
 bool IsDigitChar(char c) {
   return c >= '0' && c <= '9';
 }
@@ -31,23 +36,19 @@ EntryKind EntryKindAt(std::string_view text, std::size_t pos) {
 }
 
 std::size_t FirstEntry(std::string_view text) {
-  const std::size_t p = text.find_first_of(kEntryKinds);
-  return p == std::string_view::npos ? 0 : p + 1;
+  return OneBased(text.find_first_of(kEntryKinds));
 }
 
 std::size_t LastEntry(std::string_view text) {
-  const std::size_t p = text.find_last_of(kEntryKinds);
-  return p == std::string_view::npos ? 0 : p + 1;
+  return OneBased(text.find_last_of(kEntryKinds));
 }
 
 std::size_t TrainPlaceOf(std::string_view text) {
-  const std::size_t p = text.find(kTrainPlace);
-  return p == std::string_view::npos ? 0 : p + 1;
+  return OneBased(text.find(kTrainPlace));
 }
 
 std::size_t FirstGroup(std::string_view text) {
-  const std::size_t p = text.find(kGroupKind);
-  return p == std::string_view::npos ? 0 : p + 1;
+  return OneBased(text.find(kGroupKind));
 }
 
 std::size_t EndEntry(std::string_view text, bool leftEnd) {

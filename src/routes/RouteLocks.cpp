@@ -42,6 +42,7 @@ void PostTakesArea(World& world, int n, bool handOver) {
     post.Time2 = 0;
   }
   DrawVehicleGauge(world, post.SpotNumber, 0, 0, true);
+  DrawAuxPost(world, static_cast<std::uint16_t>(n));  // never white here: no sound
 }
 
 bool IsOccupied(int state) {

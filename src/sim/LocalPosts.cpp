@@ -1,5 +1,6 @@
 #include "sim/LocalPosts.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -86,9 +87,8 @@ void GiveAreaBack(World& world, std::uint16_t n) {
 }
 
 bool Workable(std::string_view occupants) {
-  for (const std::string_view mark : kWorkableMarks)
-    if (occupants.find(mark) != std::string_view::npos) return true;
-  return false;
+  return std::ranges::any_of(
+      kWorkableMarks, [&](std::string_view mark) { return occupants.find(mark) != std::string_view::npos; });
 }
 
 // One work step: the group is 10 m shorter, the gauge shows what is left, and at nothing the
