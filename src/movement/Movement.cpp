@@ -247,7 +247,8 @@ void SlotMover<Table>::CoverRouteJustLeft() {
       if (end.kind == kStationTrackKind) occupants = &w_.layout.StationTracks[end.index].Occupants;
       if (end.kind == kBoundaryTrackKind) occupants = &w_.layout.BoundaryTracks[end.index].Occupants;
       if (occupants && occupants->Length() == kEntryLength &&
-          (occupants->Contains("+") || occupants->Contains("#")))
+          (EntryKindAt(*occupants, 1) == EntryKind::ShuntingGroup ||
+           EntryKindAt(*occupants, 1) == EntryKind::ParkedSet))
         table.SlotCovered[j] += metres;
     }
   };
@@ -487,7 +488,7 @@ void SlotMover<Table>::TailLeavesStart() {
       b.ExpectedTrain = 0;
       // The train has left the track: its place in the occupants goes with it.
       if (rules_.trainRoutes && b.TrainIndex != 0) {
-        if (const std::size_t at = b.Occupants.Pos("@"); at != 0) b.Occupants.Delete(at, 1);
+        if (const std::size_t at = TrainPlaceOf(b.Occupants); at != 0) b.Occupants.Delete(at, 1);
         b.TrainIndex = 0;
       }
     }

@@ -617,7 +617,7 @@ void WithdrawTrain(World& world, std::uint16_t signal) {
     if (t.TrainIndex != k) return;
     t.TrainIndex = 0;
     if (t.ExpectedTrain == k) t.ExpectedTrain = 0;
-    if (const std::size_t at = t.Occupants.Pos(kTrainPlaceText); at != 0) t.Occupants.Delete(at, 1);
+    if (const std::size_t at = TrainPlaceOf(t.Occupants); at != 0) t.Occupants.Delete(at, 1);
   } else if (end.kind == kLineTrackKind) {
     const LineTrack& l = layout.LineTracks[end.index];
     for (std::size_t row = 1; row <= l.Trains.items.size(); ++row) {

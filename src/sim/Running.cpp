@@ -474,7 +474,7 @@ void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
 
   if (a.track != 0) {
     const PString<100>& occupants = world.layout.StationTracks[a.track].Occupants;
-    const std::size_t P = occupants.Pos("@");
+    const std::size_t P = TrainPlaceOf(occupants);
     if (P == 0 || (FacesLeft(sig.Flags) && P >= 2) || (!FacesLeft(sig.Flags) && P < occupants.Length()))
       return;
   }
@@ -570,13 +570,13 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
     occupants = &t.Occupants;
     entry = GroupAtEnd(t.Occupants, left);
     if (entry == 0 || (t.StateTime != kNever && t.StateTime > now)) return 0;
-    const bool beside = t.TrainIndex != 0 || (t.Occupants.Contains("+") && t.Occupants.Contains("_"));
+    const bool beside = t.TrainIndex != 0 || (FirstGroup(t.Occupants) != 0 && t.Occupants.Contains("_"));
     T = t.ArrivedAt + t.MinStand + (beside ? kShuntWaitWithTrain : 0) +
         kStartStep * world.random.Range(0, 11);
   } else if (e1.kind == kBoundaryTrackKind) {
     BoundaryTrack& b = world.layout.BoundaryTracks[e1.index];
     occupants = &b.Occupants;
-    entry = b.Occupants.Pos("+");
+    entry = FirstGroup(b.Occupants);
     if (entry == 0) return 0;
     T = b.EnteredAt + b.Spare1;  // its arrival time and stand time
   } else {
