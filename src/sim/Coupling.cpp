@@ -232,14 +232,15 @@ void CoupleTrainEngines(World& world, std::uint16_t track) {
   StationTrack& t = world.layout.StationTracks[track];
   CouplingWork w;
   if (!FindTrain(world, t, w)) return;
+  w.first = FirstEntry(t.Occupants);
+  w.last = LastEntry(t.Occupants);
+  if (w.first == 0) return;  // nothing stands beside the train: the usual case, every tick
   const TrainRecord& r = world.trains.TrainTable[w.train];
   w.line = r.Line.Str();
   w.length = TrainLength(world, w.train);
   w.sched = ScheduledTime(world, w.train, StationOf(t), ScheduledAt::Departure);
   if (w.sched == kNoScheduledTime || w.sched.empty()) w.sched = world.clock.StartTimeText.Str();
   w.delay = CountedDelay(r.DelayMinutes);
-  w.first = FirstEntry(t.Occupants);
-  w.last = LastEntry(t.Occupants);
   if (CoupleHeadLoco(world, t, w)) {  // the entries have moved
     w.first = FirstEntry(t.Occupants);
     w.last = LastEntry(t.Occupants);
@@ -266,14 +267,11 @@ void CoupleAreaLoco(World& world, std::uint16_t track) {
 
 void CouplingStep(World& world, Platform& /*platform*/) {
   LayoutState& g = world.layout;
-  for (std::uint16_t i = 1; i <= g.StationTrackCount(); ++i) {
-    const ElementCode c = g.StationTracks[i].Neighbours[2];
-    const SplitElement s = SplitCode(c);
-    if (s.kind != kTrackSectionKind || !g.TrackSections.Has(s.index)) continue;
-    const TrackSection& section = g.TrackSections[s.index];
+  for (const TrackAndSection& ts : g.index.stationTrackSections) {
+    const TrackSection& section = g.TrackSections[ts.section];
     if (section.State != Colour::Occupied) continue;
-    if ((section.Flags & kSectionInRoutes) == 0) CoupleTrainEngines(world, i);
-    if ((section.Flags & kSectionInShuntRoutes) == 0) CoupleAreaLoco(world, i);
+    if ((section.Flags & kSectionInRoutes) == 0) CoupleTrainEngines(world, ts.track);
+    if ((section.Flags & kSectionInShuntRoutes) == 0) CoupleAreaLoco(world, ts.track);
   }
 }
 
