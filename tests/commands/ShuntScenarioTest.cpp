@@ -4,7 +4,6 @@
 // below the track shows the work.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "../timetable/TimetableRecords.h"
@@ -12,7 +11,6 @@
 #include "panel/Panel.h"
 #include "routes/RouteLocks.h"
 #include "screen/Draw.h"
-#include "screen/ImageFiles.h"
 #include "shell/MainLoop.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
@@ -109,15 +107,13 @@ TEST_F(ShuntScenario, AGroupTakesZ1AndIsWorkedOffAtTheSugarFactorysPost) {
   EXPECT_EQ(post.Flags, kPostActive);
   int lastGauge = GaugeWidth(), steps = 0;
   EXPECT_EQ(lastGauge, -1) << "the gauge is cleared when the post takes the area";
-  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "verno-post-gauge.png";
   for (int s = 0; s < 200 && (post.Flags & kPostWorkDone) == 0; ++s) {
     Seconds(1);
     const int gauge = GaugeWidth();
     if (gauge == lastGauge) continue;
     ++steps;
-    if (gauge == 16) {  // 20 m of 50 m left
-      WritePng(world->screen.surface, shot);
-      EXPECT_EQ(PostColour(), Colour::LocalPost);
+    if (gauge == 16) {
+      EXPECT_EQ(PostColour(), Colour::LocalPost);  // 20 m of 50 m left
     }
     EXPECT_TRUE(gauge < lastGauge || lastGauge == -1) << gauge << " after " << lastGauge;
     lastGauge = gauge;
@@ -133,11 +129,9 @@ TEST_F(ShuntScenario, AGroupTakesZ1AndIsWorkedOffAtTheSugarFactorysPost) {
   const ShuntSignal& signal = world->layout.ShuntSignals[SplitCode(CodeAt(post.Text.View(), 1)).index];
   EXPECT_EQ(signal.State, Colour::Stop);
   EXPECT_EQ(PostColour(), Colour::ReleaseRequested);
-  WritePng(world->screen.surface, std::filesystem::temp_directory_path() / "verno-post-white.png");
   EXPECT_EQ(platform.waves.size(), sounds + 1) << "the post sounds when it turns white";
   LockLocalArea(*world, "K001" + post.Text.Str(), Colour::FreeTrack);
   EXPECT_EQ(PostColour(), Colour::Idle);
-  WritePng(world->screen.surface, std::filesystem::temp_directory_path() / "verno-post-ended.png");
   const VehicleSpot& spot = world->layout.VehicleSpots[1];
   EXPECT_EQ(world->layout.BoundaryTracks[spot.BoundaryTrack].Occupants, "*=   Z1") << "Z1 back in the depot";
   EXPECT_EQ(world->layout.TrackSections[spot.TrackSection].State, Colour::Occupied);
