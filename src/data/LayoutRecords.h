@@ -101,6 +101,7 @@ struct BlockSection {
 // SpeedClassKmh) and the side swap. The high bits remember how the section was coloured since
 // it was last free (the section redraw keeps them), the others are set by the route Parts.
 inline constexpr std::uint16_t kSectionSwapsSides = 0x0040;  // a walk through it continues on the other pair
+inline constexpr std::uint16_t kSectionVanishing = 0x0080;   // vehicles out through its boundary track vanish
 inline constexpr std::uint16_t kSectionLocalArea = 0x0100;   // its local area is handed to a local post
 inline constexpr std::uint16_t kSectionClosureAnnounced =
     0x0400;                                                    // the end of its closure has been announced
@@ -110,6 +111,9 @@ inline constexpr std::uint16_t kSectionWhiteTwice = 0x1000;    // in two shuntin
 inline constexpr std::uint16_t kSectionWhiteOnce = 0x2000;     // in a shunting route or a local-post area
 inline constexpr std::uint16_t kSectionGreenSeen = 0x4000;     // in a train route
 inline constexpr std::uint16_t kSectionGreenKept = 0x8000;     // kSectionGreenSeen stays while trains pass
+inline constexpr std::uint16_t kSectionInShuntRoutes = kSectionWhiteTwice | kSectionWhiteOnce;
+inline constexpr std::uint16_t kSectionInRoutes =
+    kSectionInShuntRoutes | kSectionGreenSeen;  // since it was occupied
 
 struct TrackSection {
   Neighbours4 Neighbours;

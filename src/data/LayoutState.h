@@ -30,7 +30,9 @@ struct LayoutState {
   LayoutArray<RequestBox> RequestBoxes;
   LayoutArray<Decoration> Decorations;
   LayoutArray<VehicleSpot> VehicleSpots{kVehicleSpotCount};  // always three
-  LayoutArray<HelpLine> HelpLines;                           // room for 100 once there is one
+  // The length in metres of the group worked at each spot, the full scale of its gauge; 0 = none.
+  SlotArray<std::uint16_t, kVehicleSpotCount> SpotWorkLength;
+  LayoutArray<HelpLine> HelpLines;  // room for 100 once there is one
   LayoutArray<AuxPost> AuxPosts;
   LayoutArray<Segment> Segments;
   LayoutArray<MapLabel> MapLabels;

@@ -7,6 +7,7 @@
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
 #include "data/Journal.h"
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
@@ -41,7 +42,6 @@ constexpr std::uint8_t kHeadDeparted = 2;      // SlotUse: the head is about to 
 constexpr std::uint8_t kTailStarted = 2;       // SlotTail once the tail has left code 1
 constexpr std::int32_t kKeptRouteLink = 4000;  // added to an automatic signal's link: the route stays
 constexpr std::int32_t kJustLeftCovered = 70;  // the V route the train came from: 700 m more covered
-constexpr std::int32_t kEntryLength = 7;       // characters of one occupant entry
 constexpr std::uint16_t kSectionFlagsKeptAtEnd = 0x0FFF;
 constexpr std::uint16_t kSectionInShunting = kSectionWhiteTwice | kSectionWhiteOnce;
 constexpr std::uint8_t kLineBlockRouteSet = 0x02;  // BlockFlags: a route is set onto the line's block
@@ -247,7 +247,8 @@ void SlotMover<Table>::CoverRouteJustLeft() {
       if (end.kind == kStationTrackKind) occupants = &w_.layout.StationTracks[end.index].Occupants;
       if (end.kind == kBoundaryTrackKind) occupants = &w_.layout.BoundaryTracks[end.index].Occupants;
       if (occupants && occupants->Length() == kEntryLength &&
-          (occupants->Contains("+") || occupants->Contains("#")))
+          (EntryKindAt(*occupants, 1) == EntryKind::ShuntingGroup ||
+           EntryKindAt(*occupants, 1) == EntryKind::ParkedSet))
         table.SlotCovered[j] += metres;
     }
   };
@@ -487,7 +488,7 @@ void SlotMover<Table>::TailLeavesStart() {
       b.ExpectedTrain = 0;
       // The train has left the track: its place in the occupants goes with it.
       if (rules_.trainRoutes && b.TrainIndex != 0) {
-        if (const std::size_t at = b.Occupants.Pos("@"); at != 0) b.Occupants.Delete(at, 1);
+        if (const std::size_t at = TrainPlaceOf(b.Occupants); at != 0) b.Occupants.Delete(at, 1);
         b.TrainIndex = 0;
       }
     }

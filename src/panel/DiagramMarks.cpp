@@ -202,21 +202,25 @@ int AuxPostColour(std::uint16_t flags) {
   return Colour::Idle;
 }
 
-void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
-  if (!world.layout.AuxPosts.Has(n)) return;
+bool DrawAuxPost(World& world, std::uint16_t n) {
+  if (!world.layout.AuxPosts.Has(n)) return false;
   const AuxPost& post = world.layout.AuxPosts[n];
   const int x = post.X, y = post.Y;
   const int colour = AuxPostColour(post.Flags);
   TextOutSpec8(world, x + 3, y - 14, (post.Flags & kPostCalled) ? Colour::MessageText : Colour::Background,
                "!");
-  if (PixelColourIndex(world, x, y) == colour) return;
+  if (PixelColourIndex(world, x, y) == colour) return false;
   DrawLine(world, x - 2, y, x + 2, y, colour);
   DrawLine(world, x, y - 6, x, y, colour);
   DrawLine(world, x - 2, y - 13, x - 2, y - 6, colour);
   DrawLine(world, x - 2, y - 6, x + 2, y - 6, colour);
   DrawLine(world, x + 2, y - 15, x + 2, y - 6, colour);
   DrawLine(world, x - 3, y - 14, x + 3, y - 17, colour);
-  if (colour == Colour::ReleaseRequested) PlaySound(world, platform, Sound::PostWhite);
+  return colour == Colour::ReleaseRequested;
+}
+
+void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n) {
+  if (DrawAuxPost(world, n)) PlaySound(world, platform, Sound::PostWhite);
 }
 
 void DrawStaticMarks(World& world) {

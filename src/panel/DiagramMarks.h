@@ -48,6 +48,8 @@ void ShowViaPoints(World& world, bool on);
 // The colour a local control post shows for its flag word.
 int AuxPostColour(std::uint16_t flags);
 void RedrawAuxPost(World& world, Platform& platform, std::uint16_t n);
+// The same without the sound; true when the post was drawn anew asking to give its area back.
+bool DrawAuxPost(World& world, std::uint16_t n);
 
 // Tick marks, box marks, bar marks and labels.
 void DrawStaticMarks(World& world);

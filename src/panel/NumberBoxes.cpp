@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/LayoutState.h"
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/RecordFields.h"
 #include "panel/TrackDrawing.h"
@@ -35,10 +36,6 @@ constexpr std::size_t kDirectionMarkChar = 3;
 constexpr std::string_view kDirectionBar = "|";
 constexpr int kRightAlignDx = kBoxWidth + 1;
 constexpr int kBaseLineGap = 2;  // between the base line and the text of the box
-
-// Occupants entries the box reads.
-constexpr std::string_view kTrainPlace = "@";
-constexpr std::string_view kRepairWagons = "SPR";
 
 // The line-track arrow around (X, Y) and the block box beside it.
 constexpr int kArrowLeft = -1, kArrowRight = 4, kArrowTop = -3, kArrowBottom = 1;
@@ -90,7 +87,7 @@ struct BoxText {
 // a train, or a movement's indicator.
 BoxText BoxTextOf(const World& world, const StationTrack& track) {
   BoxText box{std::string(kNoTrainNumber)};
-  if (track.Occupants.Contains(kTrainPlace)) {
+  if (track.Occupants.Contains(kTrainPlaceText)) {
     if (auto number = TrainNumber(world, track.TrainIndex)) {
       box.text = std::move(*number);
       box.trainPresent = true;
@@ -130,7 +127,7 @@ void ForegroundFromBackground(int& foreground, int& background) {
 // the name.
 void DrawEmptyBox(World& world, std::uint16_t n, int foreground) {
   StationTrack& track = world.layout.StationTracks[n];
-  if (track.Occupants.Contains(kRepairWagons)) foreground = Colour::Occupied;
+  if (track.Occupants.Contains(kRepairWagonsMark)) foreground = Colour::Occupied;
   ClearNumberBox(world, n);
   DrawBoxBaseLine(world, track, foreground);
   if (foreground == Colour::FreeTrack) {
@@ -291,7 +288,7 @@ void DrawNumberBox(World& world, std::uint16_t n, int foreground, int background
   if (movement && track.StateTime != kNever && track.StateTime > world.clock.SimTime)
     background = Colour::Occupied;
 
-  if (!track.Occupants.Contains(kTrainPlace) && !movement) {
+  if (!track.Occupants.Contains(kTrainPlaceText) && !movement) {
     DrawEmptyBox(world, n, foreground);
     track.BoxBackground = static_cast<std::uint8_t>(background);
     return;

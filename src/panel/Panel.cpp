@@ -7,6 +7,7 @@
 
 #include "core/Cp1250.h"
 #include "data/LayoutState.h"
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
@@ -56,9 +57,9 @@ void RedrawStationTrack(World& world, std::uint16_t n) {
   const StationTrack& track = layout.StationTracks[n];
   const std::uint16_t s = SectionOfStationTrack(layout, track);
   const int state = s != 0 ? layout.TrackSections[s].State : -1;
-  if (track.TrainIndex == 0 && !track.Occupants.Contains("+")) {
+  if (track.TrainIndex == 0 && !track.Occupants.Contains(kGroupKindText)) {
     if (state == Colour::FreeTrack) DrawStationTrackName(world, n);
-  } else if (!track.Occupants.Contains("SPR")) {
+  } else if (!track.Occupants.Contains(kRepairWagonsMark)) {
     if (state == Colour::Occupied || state == Colour::TrainRoute)
       DrawNumberBox(world, n, track.BoxForeground, track.BoxBackground);
   } else if (state == Colour::FreeTrack) {

@@ -8,6 +8,7 @@ namespace verno {
 
 void DrawInfoPanel(World& /*world*/) {}
 void PutBoardEntry(World& /*world*/, std::string_view /*entry*/) {}
+void PurgeBoardEntries(World& /*world*/, std::string_view /*number*/) {}
 void AddEventLine(World& world, std::string_view text) {
   if (world.shell.trace.enabled) world.shell.trace.steps.push_back("AddEventLine " + std::string(text));
 }

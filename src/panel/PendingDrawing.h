@@ -12,8 +12,9 @@ struct World;
 class Platform;
 
 // --- info panel ---
-void DrawInfoPanel(World& world);                          // tabbed info panel at the top right
-void PutBoardEntry(World& world, std::string_view entry);  // a train's 22-character entry on the board
+void DrawInfoPanel(World& world);                               // tabbed info panel at the top right
+void PutBoardEntry(World& world, std::string_view entry);       // a train's 22-character entry on the board
+void PurgeBoardEntries(World& world, std::string_view number);  // the board's entries of that train
 // A notice into the event log (its callers play any sound). Recorded in the test trace as
 // "AddEventLine " + text.
 void AddEventLine(World& world, std::string_view text);

@@ -7,6 +7,7 @@
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
 #include "data/LayoutState.h"
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/ElementMenu.h"
 #include "panel/MessageAreas.h"
@@ -633,7 +634,7 @@ void RefreshOccupancyIndication(World& world) {
   // A track with whole occupancy entries shows its section red. Most tracks hold nothing: the
   // occupancy text is tested first.
   const auto occupied = [&](std::uint16_t s, const PString<100>& occupants) {
-    if (occupants.Empty() || occupants.Length() % 7 != 0) return;
+    if (occupants.Empty() || occupants.Length() % kEntryLength != 0) return;
     const TrackSection& section = at(sections, s);
     if (section.State != Colour::Occupied && (section.Flags & (kSectionWhiteTwice | kSectionWhiteOnce)) == 0)
       RedrawTrackSection(world, s, Colour::Occupied);

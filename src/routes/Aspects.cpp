@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/NumberBoxes.h"
 #include "panel/PendingDrawing.h"
@@ -205,7 +206,6 @@ bool AnnouncementMovesOn(const World& world, std::string_view line) {
 }
 
 // A train's place in a station track's occupancy list, and a listed train without tags.
-constexpr std::string_view kTrainPlaceText = "@";
 constexpr std::string_view kNoTag = "  ";
 
 // The simulated clock as six digits hhmmss, as the tracks keep the time of an announcement.
@@ -617,7 +617,7 @@ void WithdrawTrain(World& world, std::uint16_t signal) {
     if (t.TrainIndex != k) return;
     t.TrainIndex = 0;
     if (t.ExpectedTrain == k) t.ExpectedTrain = 0;
-    if (const std::size_t at = t.Occupants.Pos(kTrainPlaceText); at != 0) t.Occupants.Delete(at, 1);
+    if (const std::size_t at = TrainPlaceOf(t.Occupants); at != 0) t.Occupants.Delete(at, 1);
   } else if (end.kind == kLineTrackKind) {
     const LineTrack& l = layout.LineTracks[end.index];
     for (std::size_t row = 1; row <= l.Trains.items.size(); ++row) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/TextFields.h"
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
@@ -14,6 +16,34 @@ namespace {
 
 // A local-area command: "K" and the post's three digits before its codes.
 constexpr std::size_t kLocalAreaHeader = 4;
+
+constexpr std::size_t kPostNumberDigits = 3;
+constexpr std::int32_t kPostTrackWait = 200;      // tenths the track at the post's signal waits first
+constexpr std::int32_t kReturnedLocoStand = 100;  // tenths a returned locomotive stands
+
+// The post of a local area takes it over (it starts working with a waiting time on the track at its
+// signal) or gives it back (the locomotive it worked with returns when its work was finished).
+void PostTakesArea(World& world, int n, bool handOver) {
+  LayoutState& layout = world.layout;
+  if (n < 1 || !layout.AuxPosts.Has(static_cast<std::size_t>(n))) return;
+  AuxPost& post = layout.AuxPosts[static_cast<std::size_t>(n)];
+  if (handOver) {
+    post.Flags = kPostActive;
+    post.Time2 = kNever;
+    const SplitElement e = SplitCode(post.Neighbour1);
+    const std::int32_t wait = world.clock.SimTime + kPostTrackWait;
+    if (e.kind == kStationTrackKind && layout.StationTracks.Has(e.index))
+      layout.StationTracks[e.index].ArrivedAt = wait;
+    if (e.kind == kBoundaryTrackKind && layout.BoundaryTracks.Has(e.index))
+      layout.BoundaryTracks[e.index].EnteredAt = wait;
+  } else {
+    if (post.Flags & kPostWorkDone) LocoReturns(world, post.SpotNumber);
+    post.Flags = 0;
+    post.Time2 = 0;
+  }
+  DrawVehicleGauge(world, post.SpotNumber, 0, 0, true);
+  DrawAuxPost(world, static_cast<std::uint16_t>(n));  // never white here: no sound
+}
 
 bool IsOccupied(int state) {
   return state == Colour::Occupied || state == Colour::OccupiedShunting;
@@ -137,6 +167,20 @@ void LockLocalArea(World& world, std::string_view segment, int colour) {
   } else {
     reference.Flags &= static_cast<std::uint16_t>(~kSectionLocalArea);
   }
+  PostTakesArea(world, ParseNumber(segment.substr(1, kPostNumberDigits)), handOver);
+}
+
+void LocoReturns(World& world, int spot) {
+  LayoutState& layout = world.layout;
+  if (spot < 1 || !layout.VehicleSpots.Has(static_cast<std::size_t>(spot))) return;
+  const VehicleSpot& s = layout.VehicleSpots[static_cast<std::size_t>(spot)];
+  if (!layout.BoundaryTracks.Has(s.BoundaryTrack)) return;
+  BoundaryTrack& b = layout.BoundaryTracks[s.BoundaryTrack];
+  b.Occupants = LooseEntry(s.Mark.View());
+  b.EnteredAt = world.clock.SimTime;
+  b.Spare2 = static_cast<std::uint16_t>(EntriesLength(b.Occupants));  // occupied length
+  b.Spare1 = kReturnedLocoStand;                                      // stand time
+  if (layout.TrackSections.Has(s.TrackSection)) RedrawTrackSection(world, s.TrackSection, Colour::Occupied);
 }
 
 }  // namespace verno

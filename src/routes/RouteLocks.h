@@ -31,7 +31,12 @@ bool CrossingsLetSignalClear(const World& world, const std::vector<std::uint16_t
 // facing the way of its first signal show proceed for shunting, the first signal shows the area
 // cleared, and the section behind that signal keeps the mark of a handed-over area. Nothing when
 // the area is already handed over.
+// The post named by the command then takes the area over, or gives it back.
 void LockLocalArea(World& world, std::string_view segment, int colour);
+
+// The shunting locomotive that worked at the vehicle spot (1..3) comes back to the spot's
+// boundary track, whose section is drawn occupied.
+void LocoReturns(World& world, int spot);
 
 // The element behind a signal (its second rear link), 0 for a code that is no signal.
 ElementCode ElementBehind(const World& world, ElementCode signal);

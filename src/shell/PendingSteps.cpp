@@ -51,12 +51,8 @@ void CloseTextWindows(World& world) {
 void BlinkCloseUpLamps(World& /*world*/) {}
 void BlinkCrossingLamps(World& /*world*/) {}
 void RefreshCloseUp(World& /*world*/) {}
-void CouplingStep(World& /*world*/, Platform& /*platform*/) {}
 void EmergencyReversalStep(World& /*world*/, Platform& /*platform*/) {}
 void ClosureStep(World& /*world*/, Platform& /*platform*/) {}
-void BoundaryVanishStep(World& /*world*/, Platform& /*platform*/) {}
-void PostTimeoutStep(World& /*world*/, Platform& /*platform*/) {}
-void PostWorkStep(World& /*world*/, Platform& /*platform*/) {}
 void LocoScheduleStep(World& /*world*/, Platform& /*platform*/) {}
 void PurgeBoardEntries(World& /*world*/) {}
 

@@ -45,17 +45,13 @@ inline constexpr int kInfoBoardTab = 1;                            // the tab of
 void SaveScreenshot(World& world, Platform& platform);  // the panel into the next numbered file
 
 // --- the tick, in its order ---
-void BlinkCloseUpLamps(World& world);                 // blink registers of the close-up view
-void BlinkCrossingLamps(World& world);                // crossing lamps of the close-up view
-void RefreshCloseUp(World& world);                    // the close-up view follows its element
-void CouplingStep(World& world, Platform& platform);  // locomotives coupling to trains
+void BlinkCloseUpLamps(World& world);   // blink registers of the close-up view
+void BlinkCrossingLamps(World& world);  // crossing lamps of the close-up view
+void RefreshCloseUp(World& world);      // the close-up view follows its element
 
 // --- the tick, once a wall-clock second ---
 void EmergencyReversalStep(World& world, Platform& platform);  // emergency line reversal
 void ClosureStep(World& world, Platform& platform);            // track closures
-void BoundaryVanishStep(World& world, Platform& platform);     // vehicles vanishing at the boundary
-void PostTimeoutStep(World& world, Platform& platform);        // time-outs of local posts
-void PostWorkStep(World& world, Platform& platform);           // work of local posts
 void LocoScheduleStep(World& world, Platform& platform);       // the locomotive schedule
 void PurgeBoardEntries(World& world);                          // board entries of trains gone
 

@@ -15,7 +15,9 @@
 #include "routes/RouteSetting.h"
 #include "shell/Clock.h"
 #include "shell/PendingSteps.h"
+#include "sim/Coupling.h"
 #include "sim/DelayReports.h"
+#include "sim/LocalPosts.h"
 #include "sim/Offers.h"
 #include "sim/Running.h"
 #include "sim/SignalsSeen.h"
@@ -72,7 +74,7 @@ constexpr TickStep kTickSteps[] = {
     {"ExpireCloseUp", Run<ExpireCloseUp>, EveryTick, Once},
     {"ExpireCommandLine", Run<ExpireCommandLine>, EveryTick, Once},
     {"ExpireDeparturesList", Run<ExpireDeparturesList>, EveryTick, Once},
-    {"CouplingStep", Run<pending::CouplingStep>, EveryTick, Once},
+    {"CouplingStep", Run<CouplingStep>, EveryTick, Once},
     {"SeedRandom", Run<SeedRandom>, EveryTick, Once},
     {"TrainEntryStep", Run<TrainEntryStep>, EveryTick, None},
     {"HandlePendingClick", Run<HandlePendingClick>, EveryTick, Once},
@@ -92,9 +94,9 @@ constexpr TickStep kTickSteps[] = {
     {"ClearingChecks", Run<ClearingChecks>, SecondPulse, None},
     {"CrossingStateStep", Run<CrossingStateStep>, SecondPulse, None},
     {"RefreshAspects", Run<RefreshAspects>, SecondPulse, None},
-    {"BoundaryVanishStep", Run<pending::BoundaryVanishStep>, SecondPulse, None},
-    {"PostTimeoutStep", Run<pending::PostTimeoutStep>, SecondPulse, None},
-    {"PostWorkStep", Run<pending::PostWorkStep>, SecondPulse, None},
+    {"BoundaryVanishStep", Run<BoundaryVanishStep>, SecondPulse, None},
+    {"PostTimeoutStep", Run<PostTimeoutStep>, SecondPulse, None},
+    {"PostWorkStep", Run<PostWorkStep>, SecondPulse, None},
     {"LocoScheduleStep", Run<pending::LocoScheduleStep>, SecondPulse, None},
     {"ReminderStep", Run<ReminderStep>, SecondPulse, None},
     {"SaveState automatic", Autosave, AutosaveDue, None},

@@ -11,6 +11,7 @@
 #include "core/ElementCode.h"
 #include "core/Minutes.h"
 #include "core/TextFields.h"
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
@@ -46,9 +47,6 @@ constexpr int kEntrySpreadSeconds = 6;         // 0..6 s of random spread at the
 constexpr int kPlacedAhead = 2;                // minutes ahead an offer late or untimed is placed
 constexpr std::int32_t kLineTurnAfter = 10;    // tenths after the line's time it may turn
 constexpr std::size_t kLineSignalLeftEnd = 4, kLineSignalRightEnd = 1;  // Neighbours slots
-constexpr std::size_t kOccupantLength = 7;
-constexpr char kWaitingSetMark = '#';
-constexpr std::size_t kWaitingSetIndexAt = 3, kWaitingSetIndexWidth = 5;
 constexpr int kFirstReminder = 15, kSecondReminder = 10, kMessageBelow = 12;
 
 // The random draws of an offer: length -random(0..5) +random(0..4); an optional banker when
@@ -249,14 +247,14 @@ void Refuse(World& world, std::uint16_t b) {
 
 // The train index in a "#" occupant entry; 0 when there is none.
 std::uint16_t WaitingSetTrain(std::string_view entry) {
-  if (entry.empty() || entry[0] != kWaitingSetMark) return 0;
-  const int k = ParseNumber(Trim(Columns(entry, kWaitingSetIndexAt, kWaitingSetIndexWidth)));
+  if (entry.empty() || entry[0] != kParkedKind) return 0;
+  const int k = ParseNumber(Trim(EntryNumber(entry, 1)));
   return k > 0 ? static_cast<std::uint16_t>(k) : 0;
 }
 
 void RemindWaitingSets(World& world, std::string_view occupants, std::string_view trackName) {
-  for (std::size_t p = 0; p + 1 <= occupants.size(); p += kOccupantLength) {
-    const std::uint16_t k = WaitingSetTrain(occupants.substr(p, kOccupantLength));
+  for (std::size_t p = 0; p + 1 <= occupants.size(); p += kEntryLength) {
+    const std::uint16_t k = WaitingSetTrain(occupants.substr(p, kEntryLength));
     if (k == 0 || !world.trains.TrainTable.Has(k)) continue;
     TrainRecord& r = world.trains.TrainTable[k];
     if (r.Line.Empty() || !IsStationLetter(r.StationLetter)) continue;

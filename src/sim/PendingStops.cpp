@@ -17,9 +17,6 @@ void Record(World& world, std::string_view name, std::uint16_t argument) {
 
 }  // namespace
 
-bool CanCoupleAtHead(World& /*world*/, std::uint16_t /*track*/, std::string_view /*vehicle*/) {
-  return true;
-}
 void PlanTrainRun(World& world, std::uint16_t train) {
   Record(world, "PlanTrainRun", train);
 }

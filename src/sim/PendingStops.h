@@ -1,5 +1,5 @@
 #pragma once
-// Operations the stops call that belong to subsystems not built yet: the coupling and re-planning the train
+// Operations the stops call that belong to subsystems not built yet: the re-planning the train
 // commands ask for, the routing check of the path search, the train's information text and the
 // pending-request list. Each does nothing for now (or answers as said); the subsystem that owns it replaces
 // it with the real operation of the same name and deletes the stand-in here.
@@ -13,8 +13,6 @@ struct World;
 class Platform;
 
 // --- the train running and the path search, for the train commands ---
-// Whether the loose vehicle at the train's head may be coupled to it; yes until the coupling is built.
-bool CanCoupleAtHead(World& world, std::uint16_t track, std::string_view vehicle);
 void PlanTrainRun(World& world, std::uint16_t train);  // the train's remaining run planned anew
 // The train route set over the section takes the train's new length (tens of metres).
 void SetRouteLengthOver(World& world, std::uint16_t section, int length);

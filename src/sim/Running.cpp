@@ -6,6 +6,7 @@
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
+#include "data/Occupancy.h"
 #include "panel/DiagramMarks.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
@@ -133,16 +134,6 @@ void LeaveArea(World& world, Platform& platform, int a) {
     ClearTrain(world, k);
   }
   s.BlockTrain = 0;
-}
-
-// The first "+" entry of an occupant text at the signal's end of its track: the last entry for
-// a signal facing right, the first for one facing left; 0 when it is not there.
-constexpr std::size_t kEntryLength = 7;
-std::size_t ShuntEntryAtSignal(std::string_view occupants, bool facesLeft) {
-  if (facesLeft) return !occupants.empty() && occupants[0] == '+' ? 1 : 0;
-  if (occupants.size() < kEntryLength) return 0;
-  const std::size_t p = occupants.size() - kEntryLength + 1;
-  return occupants[p - 1] == '+' ? p : 0;
 }
 
 // The letters of the train's route that it has not passed yet.
@@ -483,7 +474,7 @@ void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
 
   if (a.track != 0) {
     const PString<100>& occupants = world.layout.StationTracks[a.track].Occupants;
-    const std::size_t P = occupants.Pos("@");
+    const std::size_t P = TrainPlaceOf(occupants);
     if (P == 0 || (FacesLeft(sig.Flags) && P >= 2) || (!FacesLeft(sig.Flags) && P < occupants.Length()))
       return;
   }
@@ -577,15 +568,15 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
   if (e1.kind == kStationTrackKind) {
     StationTrack& t = world.layout.StationTracks[e1.index];
     occupants = &t.Occupants;
-    entry = ShuntEntryAtSignal(t.Occupants, left);
+    entry = GroupAtEnd(t.Occupants, left);
     if (entry == 0 || (t.StateTime != kNever && t.StateTime > now)) return 0;
-    const bool beside = t.TrainIndex != 0 || (t.Occupants.Contains("+") && t.Occupants.Contains("_"));
+    const bool beside = t.TrainIndex != 0 || (FirstGroup(t.Occupants) != 0 && t.Occupants.Contains("_"));
     T = t.ArrivedAt + t.MinStand + (beside ? kShuntWaitWithTrain : 0) +
         kStartStep * world.random.Range(0, 11);
   } else if (e1.kind == kBoundaryTrackKind) {
     BoundaryTrack& b = world.layout.BoundaryTracks[e1.index];
     occupants = &b.Occupants;
-    entry = b.Occupants.Pos("+");
+    entry = FirstGroup(b.Occupants);
     if (entry == 0) return 0;
     T = b.EnteredAt + b.Spare1;  // its arrival time and stand time
   } else {

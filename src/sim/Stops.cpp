@@ -10,6 +10,7 @@
 #include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "data/Journal.h"
+#include "data/Occupancy.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
 #include "panel/PendingDrawing.h"
@@ -35,7 +36,6 @@ inline constexpr int kCountdownMinutes = 3;
 inline constexpr int kDelayJumpLimit = 180;  // minutes: a larger jump of a standing delay is ignored
 inline constexpr int kRunEndLocoLength = 2;  // tens of metres a locomotive takes from the train
 inline constexpr int kShuntingGroupBaseMinutes = 10;
-inline constexpr int kEntryLength = 7;  // one entry of an occupancy text
 inline constexpr std::int32_t kTenthsPerMinuteStand = 600;
 inline constexpr std::int32_t kLongPlatformTrack = 20;  // tens of metres
 inline constexpr std::int32_t kPlatformRoomLeft = 10;   // tens of metres left beside a long train
@@ -84,16 +84,6 @@ const Station* StationOfLetter(const LayoutState& g, char letter) {
 std::string ShortNameOf(const LayoutState& g, char letter) {
   const Station* s = StationOfLetter(g, letter);
   return s != nullptr ? s->ShortName.Str() : std::string();
-}
-
-// The main signals at the ends of a track: those whose approach-side neighbour it is.
-template <class F>
-void ForSignalsBehind(const LayoutState& g, std::uint16_t track, F&& f) {
-  const ElementCode code = MakeCode(kStationTrackKind, track);
-  for (std::uint16_t i = 1; i <= g.MainSignalCount(); ++i) {
-    const MainSignal& s = g.MainSignals[i];
-    if (s.Neighbours[NeighbourSlot(s.Flags, kPairFirst)] == code) f(i, s);
-  }
 }
 
 // The V slot of a signal's train route; 0 when its link names none.
@@ -232,7 +222,7 @@ void TurnChanging(World& world, Platform& platform, std::uint16_t track, std::ui
   EndRunHere(world, train, station);
   w.head = HeadOf(world.trains.TrainTable[train]);
 
-  const std::string loco = "*=" + (prev[kNumberWidth - 1] != ' ' ? prev : next);
+  const std::string loco = std::string(kLooseMark) + (prev[kNumberWidth - 1] != ' ' ? prev : next);
   if (!Trim(next).empty()) RenumberAtTurn(world, platform, train, w);
   const bool loading = world.trains.SituationLoading;
   if (!keepLoco && !loading) {
@@ -243,7 +233,7 @@ void TurnChanging(World& world, Platform& platform, std::uint16_t track, std::ui
     w.head = HeadOf(world.trains.TrainTable[train]);
     if (cont) {
       const std::size_t at = direction == 'S' ? w.place + kEntryLength : w.place;
-      w.occupants.insert(std::min(at, w.occupants.size() + 1) - 1, "*=" + next);
+      w.occupants.insert(std::min(at, w.occupants.size() + 1) - 1, std::string(kLooseMark) + next);
       const StationTrack& t = world.layout.StationTracks[track];
       const std::string text = "DO ST." + ShortNameOf(world.layout, station) + " NA KOL." +
                                std::string(t.Name.View().substr(1)) +
@@ -267,11 +257,10 @@ void EndAsShuntingGroup(World& world, std::uint16_t track, std::uint16_t train, 
   LayoutState& g = world.layout;
   StationTrack& t = g.StationTracks[track];
   const int length = TrainLength(world, train);
-  const std::size_t at = w.occupants.find('@');
+  const std::size_t at = w.occupants.find(kTrainPlace);
   if (at != std::string::npos) {
-    const std::string group = std::string("+=") + Column(w.head, kNewDirectionColumn) + "__" +
-                              ZeroPadded(std::max(0, length - kRunEndLocoLength), 2);
-    w.occupants.replace(at, 1, group);
+    w.occupants.replace(
+        at, 1, GroupEntry(Column(w.head, kNewDirectionColumn), std::max(0, length - kRunEndLocoLength)));
   }
   const ElementCode section = t.Neighbours[2];
   for (std::uint16_t i = 1; i <= g.MainSignalCount(); ++i) {
@@ -470,7 +459,7 @@ void TurnTrain(World& world, Platform& platform, std::uint16_t track) {
     }
   }
   TurnWork w;
-  w.place = t.Occupants.Pos("@");
+  w.place = TrainPlaceOf(t.Occupants);
   if (w.place == 0 || t.ArrivalTime == kNoTimeText) return;
   w.occupants = t.Occupants.Str();
   w.head = HeadOf(world.trains.TrainTable[k]);

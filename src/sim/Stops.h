@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "core/ElementCode.h"
+#include "data/LayoutState.h"
 #include "screen/Palette.h"
 
 namespace verno {
@@ -39,6 +41,16 @@ struct ExitRoute {
   bool toLine = false;   // the route ends on a line track
 };
 ExitRoute ExitRouteFacts(const World& world, std::uint16_t track);
+
+// The main signals at the ends of a track: those whose approach-side neighbour it is.
+template <class F>
+void ForSignalsBehind(const LayoutState& g, std::uint16_t track, F&& f) {
+  const ElementCode code = MakeCode(kStationTrackKind, track);
+  for (std::uint16_t i = 1; i <= g.MainSignalCount(); ++i) {
+    const MainSignal& s = g.MainSignals[i];
+    if (s.Neighbours[NeighbourSlot(s.Flags, kPairFirst)] == code) f(i, s);
+  }
+}
 
 // What PlaceOnStationTrack weighs to decide whether the arrival is processed.
 struct ArrivalFacts {

@@ -8,9 +8,11 @@
 #include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "data/Journal.h"
+#include "data/Occupancy.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
+#include "sim/Coupling.h"
 #include "sim/PendingStops.h"
 #include "sim/Running.h"
 #include "sim/Scoring.h"
@@ -31,13 +33,7 @@ inline constexpr char kLocoDone = 'P';         // column 29: a locomotive came o
 inline constexpr char kStandingState = 'F';    // column 28
 inline constexpr char kCountdownNotStarted = 'Z';
 inline constexpr char kWaived = '!';
-inline constexpr char kTrainPlace = '@';
-inline constexpr std::string_view kParkedMark = "#=";
-inline constexpr std::string_view kLooseMark = "*=";
 inline constexpr std::string_view kTakenOffLoco = "*=OPER.";
-inline constexpr std::string_view kUnknownVehicle = "*=?????";
-inline constexpr std::size_t kEntryLength = 7;
-inline constexpr std::size_t kParkedDigits = 5;
 inline constexpr int kBankerLength = 2;  // tens of metres the banker takes from the train
 inline constexpr int kBankerShortensAbove = 11;
 inline constexpr std::size_t kLocoNumberColumn = kNextNumberColumn;  // 39-43
@@ -55,7 +51,6 @@ inline constexpr std::string_view kPassengerBelow = "30000";
 inline constexpr int kPassengerRestartMinutes = 5;
 inline constexpr int kOtherRestartMinutes = 3;
 // Bits of a section's Flags that keep a standing train from being changed.
-inline constexpr std::uint16_t kSectionInRoutes = kSectionWhiteTwice | kSectionWhiteOnce | kSectionGreenSeen;
 inline constexpr std::uint16_t kSectionInRouteOrShunt = kSectionWhiteOnce | kSectionGreenSeen;
 
 // What a command works on: the track, its section and its train.
@@ -115,7 +110,7 @@ void Charge(World& world, Platform& platform, PenaltyCase id, std::uint16_t trai
 
 // An entry put beside the train's place: after it for direction 'S', before it for 'L'.
 void PutBesideTrain(StationTrack& t, std::string_view entry, char direction) {
-  const std::size_t at = t.Occupants.Pos(std::string_view(&kTrainPlace, 1));
+  const std::size_t at = t.Occupants.Pos(kTrainPlaceText);
   if (at == 0) return;
   t.Occupants.Insert(entry, direction == 'S' ? at + 1 : at);
 }
@@ -143,7 +138,7 @@ std::string LocoNumber(World& world, std::uint16_t train) {
   const std::size_t from =
       Column(line, kPreviousNumberLast) != ' ' ? kPreviousNumberColumn : kLocoNumberColumn;
   const std::string number = Columns(line, from, kNumberWidth);
-  return Trim(number).empty() ? std::string(kUnknownVehicle.substr(kLooseMark.size())) : number;
+  return Trim(number).empty() ? std::string(kUnknownVehicleNumber) : number;
 }
 
 // The last station the train still has to reach on its route.
@@ -248,16 +243,16 @@ void AttachLoco(World& world, Platform& /*platform*/, std::uint16_t track) {
   const Standing s = StandingOn(world, track);
   if (!s.Stands() || s.SectionHas(kSectionInRouteOrShunt)) return RefuseWrongCommand(world);
   const std::string_view occupants = s.track->Occupants.View();
-  const std::size_t at = occupants.find(kTrainPlace);
-  if (at == std::string_view::npos) return RefuseWrongCommand(world);
+  const std::size_t at = TrainPlaceOf(occupants);
+  if (at == 0) return RefuseWrongCommand(world);
   const bool left = Col(world, s.train, kDirectionColumn) == 'L';
-  const std::size_t entry = left ? at - std::min(at, kEntryLength) : at + 1;
-  if ((left && at < kEntryLength) || occupants.substr(entry, kLooseMark.size()) != kLooseMark)
-    return RefuseWrongCommand(world);
+  const std::size_t entry = left ? (at > kEntryLength ? at - kEntryLength : 0) : at + 1;
+  if (EntryKindAt(occupants, entry) != EntryKind::LooseVehicle) return RefuseWrongCommand(world);
   if (Record(world, s.train).LocoCount > 1)
     return Refuse(world, "V ČELE VLAKU JIŽ VÍCE HN.VOZIDEL, PŘÍKAZ NESPLNĚN"_cz);
-  const std::string vehicle(occupants.substr(entry + kLooseMark.size(), kNumberWidth));
-  if (!CanCoupleAtHead(world, track, vehicle)) return RefuseWrongCommand(world);
+  const std::string_view vehicle = EntryNumber(occupants, entry);
+  if (!LocoFits(Columns(Record(world, s.train).Line, kNumberColumn, kNumberWidth), vehicle, true))
+    return RefuseWrongCommand(world);
   Record(world, s.train).TrainFlags |= kTrainLocoOrdered;
 }
 
@@ -294,7 +289,7 @@ void EngineToShunting(World& world, Platform& /*platform*/, std::uint16_t track)
     return Refuse(world, "U VLAKU " + TrainNumberText(world, s.train) + std::string(" NENÍ ZMĚNA MOŽNÁ."_cz));
   if (Record(world, s.train).LocoCount > 1) TakeOffLoco(world, s.train, *s.track);
   BookTrain(world, s.train);
-  const std::size_t at = s.track->Occupants.Pos(std::string_view(&kTrainPlace, 1));
+  const std::size_t at = s.track->Occupants.Pos(kTrainPlaceText);
   if (at != 0) {
     std::string occupants = s.track->Occupants.Str();
     occupants.replace(at - 1, 1, std::string(kLooseMark) + LocoNumber(world, s.train));
@@ -330,14 +325,14 @@ void ShortenTrain(World& world, Platform& platform, std::uint16_t track) {
 
 void ParkTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
   const Standing s = StandingOn(world, track);
-  const std::size_t at = s.track != nullptr ? s.track->Occupants.Pos(std::string_view(&kTrainPlace, 1)) : 0;
+  const std::size_t at = s.track != nullptr ? s.track->Occupants.Pos(kTrainPlaceText) : 0;
   if (!s.Stands() || s.SectionHas(kSectionInRoutes) || at == 0 ||
       Col(world, s.train, kCountdownColumn) == kNoLocomotive ||
       (Record(world, s.train).TrainFlags & kTrainInService) == 0)
     return RefuseWrongCommand(world);
   ReclearShuntSignal(world, track);
   std::string occupants = s.track->Occupants.Str();
-  occupants.replace(at - 1, 1, std::string(kParkedMark) + ZeroPadded(s.train, kParkedDigits));
+  occupants.replace(at - 1, 1, std::string(kParkedMark) + ZeroPadded(s.train, kEntryNumberWidth));
   s.track->Occupants = occupants;
   s.track->TrainIndex = 0;
   s.track->ExpectedTrain = 0;
@@ -357,7 +352,8 @@ void UnparkTrain(World& world, Platform& /*platform*/, std::uint16_t track) {
   const std::size_t at = s.track != nullptr ? s.track->Occupants.Pos(kParkedMark) : 0;
   if (!s.Occupied() || s.SectionHas(kSectionInRoutes) || at == 0) return RefuseWrongCommand(world);
   std::string occupants = s.track->Occupants.Str();
-  const std::uint16_t train = ParkedTrainIndex(occupants.substr(at - 1 + kParkedMark.size(), kParkedDigits));
+  const std::uint16_t train =
+      ParkedTrainIndex(occupants.substr(at - 1 + kParkedMark.size(), kEntryNumberWidth));
   if (!world.trains.TrainTable.Has(train) || Record(world, train).Line.Empty())
     return RefuseWrongCommand(world);
   occupants.replace(at - 1, kEntryLength, std::string(1, kTrainPlace));

@@ -9,6 +9,7 @@
 #include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "data/Journal.h"
+#include "data/Occupancy.h"
 #include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
 #include "screen/Palette.h"
@@ -30,13 +31,10 @@ constexpr std::uint16_t kVehicleMinStand = 100;
 constexpr std::uint16_t kTrainMinStand = 400;
 constexpr std::int32_t kTrainMinStandSpread = 150;  // a random 0..149 more
 constexpr std::uint16_t kBoundaryVehicleTime =
-    250;                                       // a boundary track's u16 field for what the file puts there
-constexpr std::uint16_t kAreaLocoTime = 100;   // ... and for the area's shunting locomotives
-constexpr std::int32_t kUnitsPerOccupant = 2;  // 7 characters of Occupants: 2 units of occupied length
-constexpr std::string_view kTrackTrainMark = "@";  // the track's own train in its Occupants
-constexpr std::string_view kRepairWagons = "  SPR  ";
-constexpr int kRepairWagonClearance = 5;             // tens of metres left free beside repair wagons
-constexpr int kShortestTrain = 2;                    // a train is not shortened below this length
+    250;                                      // a boundary track's u16 field for what the file puts there
+constexpr std::uint16_t kAreaLocoTime = 100;  // ... and for the area's shunting locomotives
+constexpr int kRepairWagonClearance = 5;      // tens of metres left free beside repair wagons
+constexpr int kShortestTrain = 2;             // a train is not shortened below this length
 constexpr char kStanding = 'F', kWithoutLoco = 'O';  // columns 28 and 29 of a train held for its turn
 constexpr std::string_view kBlankNumber = "     ";
 
@@ -141,7 +139,7 @@ void PlaceVehicle(World& world, std::uint16_t e, const SituationEntry& entry) {
   StationTrack& t = world.layout.StationTracks[e];
   t.Occupants = entry.stored;
   t.ArrivedAt = kPlacedArrivedAt;
-  t.OccupiedLength = static_cast<std::int32_t>(t.Occupants.Length() / kOccupantLength) * kUnitsPerOccupant;
+  t.OccupiedLength = EntriesLength(t.Occupants);
   t.MinStand = kVehicleMinStand;
   ClearNumberBox(world, e);
   DrawOccupied(world, SectionBeside(t.Neighbours[2]));
@@ -174,7 +172,7 @@ void PlaceTrain(World& world, Platform& platform, std::uint16_t e, const Situati
   const char station = t.Name.At(1);
   t.TrainIndex = t.ExpectedTrain = train;
   t.OccupiedLength = TrainLength(world, train);
-  t.Occupants = kTrackTrainMark;
+  t.Occupants = kTrainPlaceText;
   t.ArrivedAt = kPlacedArrivedAt;
   t.MinStand = static_cast<std::uint16_t>(kTrainMinStand + world.random.Below(kTrainMinStandSpread));
   DrawOccupied(world, section);
@@ -226,12 +224,12 @@ void PlaceOnBoundary(World& world, std::uint16_t f, const SituationEntry& entry)
   if (!known) return;
   if (entry.kind == SituationEntryKind::Vehicle) {
     b.Occupants.Append(entry.stored);
-    b.Spare1 = static_cast<std::int32_t>(b.Occupants.Length() / kOccupantLength) * kUnitsPerOccupant;
+    b.Spare1 = EntriesLength(b.Occupants);
   } else {
     if (line.empty()) return;
     const std::uint16_t train = CreateTrain(world, line);
     if (train == 0) return;
-    b.Occupants.Append("#=" + ZeroPadded(train, kNumberWidth));
+    b.Occupants.Append(std::string(kParkedMark) + ZeroPadded(train, kNumberWidth));
     TrainRecord& r = world.trains.TrainTable[train];
     std::string own = r.Line.Str();
     TurnAtBoundary(own, b.Name.At(1), number);
@@ -337,9 +335,9 @@ void PlaceAreaLocos(World& world) {
     const SplitElement at = SplitCode(z.BoundaryTrack);
     if (at.kind != kBoundaryTrackKind || !layout.BoundaryTracks.Has(at.index)) continue;
     BoundaryTrack& b = layout.BoundaryTracks[at.index];
-    b.Occupants = "*=" + PadLeft(z.Name.View(), kNumberWidth);
+    b.Occupants = LooseEntry(z.Name.View());
     b.EnteredAt = world.clock.SimTime;
-    b.Spare1 = kUnitsPerOccupant;
+    b.Spare1 = kUnitsPerEntry;
     b.Spare2 = kAreaLocoTime;
     DrawOccupied(world, SectionBeside(z.Section));
   }

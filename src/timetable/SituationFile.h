@@ -27,7 +27,6 @@ enum class SituationEntryKind : std::uint8_t { Train, Vehicle, Parked };
 
 inline constexpr std::size_t kSituationTrackNameLength = 20;
 inline constexpr std::size_t kSituationEntryLength = 80;
-inline constexpr std::size_t kOccupantLength = 7;   // one entry of a track's Occupants
 inline constexpr std::string_view kNoBlock = "XX";  // the hour of lines outside every block
 
 struct SituationEntry {

@@ -401,6 +401,9 @@ TEST_F(TrainCommandsTest, APutOnLocomotiveMustStandAtTheHead) {
       {"S, the locomotive after the train", 'S', "@*=12345", true},
       {"L, the locomotive before the train", 'L', "*=12345@", true},
       {"S, the locomotive at the tail", 'S', "*=12345@", false},
+      {"S, another train's locomotive", 'S', "@*=54321", false},
+      {"S, a vehicle without number", 'S', "@*=?????", true},
+      {"L, a locomotive without a train of its own", 'L', "*=OPER.@", true},
       {"nothing there", 'S', "@", false},
   };
   for (const Case& c : cases) {
