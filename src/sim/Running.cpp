@@ -135,14 +135,20 @@ void LeaveArea(World& world, Platform& platform, int a) {
   s.BlockTrain = 0;
 }
 
-// The first "+" entry of an occupant text at the signal's end of its track: the last entry for
-// a signal facing right, the first for one facing left; 0 when it is not there.
+// The first characters of the occupant entries that a shunting route moves: a shunting group,
+// a loose locomotive (the depot's shunting locomotives among them) and a parked train set.
+constexpr std::string_view kShuntUnitMarks = "+*#";
+bool IsShuntUnit(char first) {
+  return kShuntUnitMarks.find(first) != std::string_view::npos;
+}
+
+// The shunting unit of an occupant text at the signal's end of its track: the last entry for a
+// signal facing right, the first for one facing left; 0 when no unit stands there.
 constexpr std::size_t kEntryLength = 7;
 std::size_t ShuntEntryAtSignal(std::string_view occupants, bool facesLeft) {
-  if (facesLeft) return !occupants.empty() && occupants[0] == '+' ? 1 : 0;
   if (occupants.size() < kEntryLength) return 0;
-  const std::size_t p = occupants.size() - kEntryLength + 1;
-  return occupants[p - 1] == '+' ? p : 0;
+  const std::size_t p = facesLeft ? 1 : occupants.size() - kEntryLength + 1;
+  return IsShuntUnit(occupants[p - 1]) ? p : 0;
 }
 
 // The letters of the train's route that it has not passed yet.
@@ -562,8 +568,8 @@ bool WrongDirection(const World& world, std::uint16_t train, ElementCode endCode
 
 namespace {
 
-// When the shunting unit at the signal's end of its track (a "+" entry) may start: T, with
-// the entry's direction mark set; 0 when it may not.
+// When the shunting unit at the signal's end of its track (a station track or a boundary
+// track such as the depot's) may start: T, with the entry's direction mark set; 0 when it may not.
 template <class Signal>
 std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
   const SplitElement e1 = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairFirst)]);
@@ -585,7 +591,7 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
   } else if (e1.kind == kBoundaryTrackKind) {
     BoundaryTrack& b = world.layout.BoundaryTracks[e1.index];
     occupants = &b.Occupants;
-    entry = b.Occupants.Pos("+");
+    entry = ShuntEntryAtSignal(b.Occupants, left);
     if (entry == 0) return 0;
     T = b.EnteredAt + b.Spare1;  // its arrival time and stand time
   } else {

@@ -3,10 +3,12 @@
 // shift report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CommandsFixture.h"
 #include "Screenshot.h"
@@ -61,6 +63,26 @@ class RunningScenario : public BundledArea {
     return picture.Count(b.X, b.Y - 1, b.X + kApproachColumns, b.Y + 1, palette[colour]);
   }
   static constexpr int kApproachColumns = 8;
+
+  const ShuntSignal& ShuntSignalNamed(std::string_view name) const {
+    const LayoutState& g = world->layout;
+    for (std::uint16_t i = 1; i <= g.ShuntSignalCount(); ++i)
+      if (g.ShuntSignals[i].Name == name) return g.ShuntSignals[i];
+    ADD_FAILURE() << "no shunting signal " << name;
+    return g.ShuntSignals[1];
+  }
+  // Where a shunting signal is drawn: the click that hits it.
+  ScreenPoint ShuntSignalPoint(std::string_view name) const {
+    const ShuntSignal& s = ShuntSignalNamed(name);
+    EXPECT_NE(ShuntSignalAt(world->layout, s.X, s.Y), 0) << name;
+    return {s.X, s.Y};
+  }
+  // The shunting signal's lamp, in the colour.
+  int ShuntLampPixels(const Screenshot& picture, std::string_view name, Rgb colour) const {
+    const ShuntSignal& s = ShuntSignalNamed(name);
+    return picture.Count(s.X - 1, s.Y - kLampHalf, s.X + kLampHalf, s.Y + kLampHalf, colour);
+  }
+  static constexpr int kLampHalf = 3;
 };
 
 // Railcar 5604 from Kamenec (timetable 08:58, up to five minutes early) comes in over the
@@ -151,6 +173,53 @@ TEST_F(RunningScenario, ARouteTheWrongWayIsReportedOnceAndTheTrainStays) {
     EXPECT_GT(ApproachPixels(picture, "B1L", Colour::Occupied, palette), 0) << "803 waits on the line";
     std::filesystem::remove(shot(name));
   }
+}
+
+// The shunting locomotive Z1 stands in the depot (DEPO1). The dispatcher sets a shunting route
+// from the depot's signal Se4 to Bělokamen's track 5 with a middle click on the signal and a
+// left click on the track: the route is drawn white and the signal clears; the locomotive sets
+// off, runs the route section by section (occupied ahead, free behind it, white still ahead),
+// arrives on track 5 and the route is gone, the signal at stop again.
+TEST_F(RunningScenario, TheShuntingLocomotiveRunsFromTheDepotToAStationTrack) {
+  const FoundRoute route = Expected("CSe4", "C5", 'P');
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const auto shot = [&](std::string_view name) {
+    return (dir / ("verno-depot-" + std::string(name) + ".bmp")).string();
+  };
+  HeadlessRun run("2026-01-05 08:00:00", Script({{"08:00:05", "mouse middle " + At(ShuntSignalPoint("CSe4"))},
+                                                 {"08:00:07", "mouse left " + At(EndPoint(route.end))},
+                                                 {"08:00:20", "screenshot " + shot("set")},
+                                                 {"08:01:00", "screenshot " + shot("moving")},
+                                                 {"08:03:00", "screenshot " + shot("arrived")}}));
+  run.world->shell.trace.enabled = false;
+  run.world->shell.seed = 7;
+  run.world->shell.limit.simTime = kRunStartTime + 4 * kTenthsPerMinute;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const Palette& palette = run.world->screen.palette;
+  const Rgb white = palette[Colour::ShuntingRoute], red = palette[Colour::Occupied];
+  const Screenshot set(shot("set")), moving(shot("moving")), arrived(shot("arrived"));
+  ASSERT_TRUE(set.ok() && moving.ok() && arrived.ok());
+  const std::string_view path = route.path.View();
+  const std::vector<int> setWhite = SectionPixels(*world, set, path, white);
+  ASSERT_GE(setWhite.size(), 3u);
+  for (const int n : setWhite) EXPECT_GT(n, 0) << "the whole route set white";
+  for (const int n : SectionPixels(*world, set, path, red)) EXPECT_EQ(n, 0) << "nothing moves yet";
+  EXPECT_GT(ShuntLampPixels(set, "CSe4", palette[Colour::ProceedShunting]), 0) << "the signal cleared";
+
+  // Under way: the first sections are free behind it, it occupies some, the last are still white.
+  const std::vector<int> movingWhite = SectionPixels(*world, moving, path, white);
+  const std::vector<int> movingRed = SectionPixels(*world, moving, path, red);
+  EXPECT_EQ(movingWhite.front() + movingRed.front(), 0) << "the first section freed behind it";
+  EXPECT_GT(movingWhite.back(), 0) << "the route still set ahead";
+  EXPECT_GT(std::count_if(movingRed.begin(), movingRed.end(), [](int n) { return n > 0; }), 0);
+  EXPECT_EQ(ShuntLampPixels(moving, "CSe4", palette[Colour::ProceedShunting]), 0) << "at stop behind it";
+
+  const std::vector<int> arrivedRed = SectionPixels(*world, arrived, path, red);
+  EXPECT_GT(arrivedRed.back(), 0) << "on track 5";
+  for (std::size_t k = 0; k + 1 < arrivedRed.size(); ++k) EXPECT_EQ(arrivedRed[k], 0) << "section " << k;
+  for (const int n : SectionPixels(*world, arrived, path, white)) EXPECT_EQ(n, 0) << "the route released";
+  for (const char* name : {"set", "moving", "arrived"}) std::filesystem::remove(shot(name));
 }
 
 }  // namespace

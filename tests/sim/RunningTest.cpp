@@ -451,5 +451,52 @@ TEST_F(DepartureTest, ShuntingUnitStartsAtEightMetresASecond) {
   EXPECT_LE(world->routes.P.SlotStartTime[1] - kStart, 190);
 }
 
+// The unit at the shunting signal's end of its track sets off, whatever it is: a group, a loose
+// locomotive or a parked train set; nothing else does, nor a unit at the other end.
+TEST_F(DepartureTest, TheUnitAtTheSignalsEndSetsOffUnderTheShuntingRoute) {
+  struct Case {
+    const char* what;
+    bool onBoundaryTrack;
+    const char* occupants;
+    const char* afterwards;  // the occupants with the mark of a unit that set off
+  };
+  const Case cases[] = {
+      {"a shunting group", false, "+=S__04", "+>S__04"},
+      {"a loose locomotive", false, "*=   Z1", "*>   Z1"},
+      {"a parked train set", false, "#=00003", "#>00003"},
+      {"the locomotive at the signal, a group behind it", false, "+=S__04*=   Z1", "+=S__04*>   Z1"},
+      {"a group at the signal, the locomotive behind it", false, "*=   Z1+=S__04", "*=   Z1+>S__04"},
+      {"repair wagons", false, "  SPR  ", "  SPR  "},
+      {"a train", false, "@", "@"},
+      {"the depot's shunting locomotive", true, "*=   Z1", "*>   Z1"},
+      {"a group on a boundary track", true, "+=S__04", "+>S__04"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ShuntSignal& s = world->layout.ShuntSignals[1];  // faces right
+    s.RouteLink = 3001;
+    s.State = Colour::ProceedShunting;
+    PString<100>* occupants = &world->layout.StationTracks[1].Occupants;
+    if (c.onBoundaryTrack) {
+      s.Neighbours[1] = MakeCode(kBoundaryTrackKind, 1);
+      BoundaryTrack& b = world->layout.BoundaryTracks[1];
+      b.EnteredAt = 100;
+      b.Spare1 = 100;  // its stand time
+      occupants = &b.Occupants;
+    } else {
+      world->layout.StationTracks[1].ArrivedAt = 100;
+      world->layout.StationTracks[1].MinStand = 100;
+    }
+    ASSERT_TRUE(CommitRouteLine(*world, 'P', 1, testing::RouteText({4001, 4002, 4003, 7001}, 1, 11, 2)));
+    *occupants = c.occupants;
+    world->layout.TrackSections[1].State = Colour::Occupied;
+    StartRoutes(*world, platform);
+    const bool setsOff = std::string_view(c.afterwards) != c.occupants;
+    EXPECT_EQ(occupants->Str(), c.afterwards);
+    EXPECT_EQ(int{world->routes.P.SlotUse[1]}, setsOff ? 2 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace verno
