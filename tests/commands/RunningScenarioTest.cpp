@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -220,6 +221,74 @@ TEST_F(RunningScenario, TheShuntingLocomotiveRunsFromTheDepotToAStationTrack) {
   for (std::size_t k = 0; k + 1 < arrivedRed.size(); ++k) EXPECT_EQ(arrivedRed[k], 0) << "section " << k;
   for (const int n : SectionPixels(*world, arrived, path, white)) EXPECT_EQ(n, 0) << "the route released";
   for (const char* name : {"set", "moving", "arrived"}) std::filesystem::remove(shot(name));
+}
+
+// The "A" of a request box's answer row: the click that accepts the offer.
+ScreenPoint AcceptPoint(const World& world, bool facesLeft) {
+  constexpr int kAcceptColumn = 39, kAnswerRow = 7;
+  for (std::uint16_t b = 1; b <= world.layout.RequestBoxCount(); ++b) {
+    const RequestBox& box = world.layout.RequestBoxes[b];
+    if (((box.Flags & kRequestFacesLeft) != 0) == facesLeft)
+      return {box.X + kAcceptColumn, box.Y + kAnswerRow};
+  }
+  ADD_FAILURE() << "no request box";
+  return {};
+}
+
+// A time of the simulated day as a script writes it.
+std::string ClockText(int second) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+  return text;
+}
+
+// The freight 47001 (drawn for this seed as the first offer from Horka) is accepted and let into
+// Bělokamen's track 6, where it stops at the exit signal because no exit route is set. The
+// route is set minutes later: having waited for it, the freight starts twice the waiting delay,
+// 16 to 38 s, after the signal cleared, never within the 11 to 15.5 s of a train whose route
+// was ready.
+TEST_F(RunningScenario, AFreightWhoseRouteCameLateWaitsItsStartDelay) {
+  const FoundRoute in = Expected("C1L", "C6", 'V');
+  const FoundRoute out = Expected("CL6", "B1C", 'V');
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const auto shot = [&](int second) {
+    return (dir / ("verno-freight-" + std::to_string(second) + ".bmp")).string();
+  };
+  constexpr int kLateClick = 14 * 3600 + 25 * 60, kWatched = 60;
+  std::map<std::string, std::string> events = {
+      {"14:17:00", "mouse left " + At(AcceptPoint(*world, true))},
+      {"14:17:30", "mouse left " + At(SignalPoint("C1L"))},
+      {"14:17:32", "mouse left " + At(EndPoint(in.end))},
+      {ClockText(kLateClick), "mouse left " + At(SignalPoint("CL6"))},
+      {ClockText(kLateClick + 2), "mouse left " + At(EndPoint(out.end))}};
+  // A screenshot every second: the second clicks share their seconds with one.
+  for (int t = kLateClick + 3; t <= kLateClick + kWatched; ++t)
+    events[ClockText(t)] = "screenshot " + shot(t);
+  HeadlessRun run("2026-01-05 14:00:00", Script(events));
+  run.world->shell.trace.enabled = false;
+  run.world->shell.seed = 1;
+  run.world->shell.limit.simTime = kRunStartTime + 27 * kTenthsPerMinute;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const Palette& palette = run.world->screen.palette;
+  int set = 0, departed = 0;  // the seconds of the first screenshots that show them
+  for (int t = kLateClick + 3; t <= kLateClick + kWatched; ++t) {
+    const Screenshot picture(shot(t));
+    ASSERT_TRUE(picture.ok()) << t;
+    const std::vector<int> green =
+        SectionPixels(*world, picture, out.path.View(), palette[Colour::TrainRoute]);
+    const std::vector<int> red = SectionPixels(*world, picture, out.path.View(), palette[Colour::Occupied]);
+    if (set == 0 && std::all_of(green.begin(), green.end(), [](int n) { return n > 0; })) set = t;
+    if (departed == 0 && red.front() > 0) departed = t;
+    std::filesystem::remove(shot(t));
+  }
+  ASSERT_NE(set, 0) << "the exit route was set";
+  ASSERT_NE(departed, 0) << "the freight left";
+  // The screenshots are a second apart: each moment is seen up to a second late.
+  EXPECT_GE(departed - set, 16 - 1);
+  EXPECT_LE(departed - set, 38 + 1);
+  const std::string journal = ReadWholeFile(run.workDir / "denik.txt").value_or("");
+  EXPECT_EQ(journal.find("OHROZEN"), std::string::npos) << "track 6 puts no passengers at risk\n" << journal;
 }
 
 }  // namespace

@@ -278,12 +278,25 @@ TEST_F(DepartureTest, FromAStationTrackTheStartDelayDependsOnTheStopAndTheWait) 
     std::int32_t now;
     std::int32_t lowest, highest;
     std::uint8_t speed;
+    int routeSpeed = 22;
+    bool early = false;
+    bool tailHeld = false;  // the route's tail hold is still on
+    char waiver = ' ';
   };
-  // The stand ends at 300. Route speed 22 m/s, train 30 m/s, exit speed 50.
+  // The stand ends at 300. Train 30 m/s, exit speed 50.
   const Case cases[] = {
       {"ready in time", "12345", 0, 320, 110, 155, 22},
       {"freight waited: twice 8..19 s", "50001", 0, 1000, 160, 380, 15},
       {"passenger with a stop waited: 8..19 s + 10 s", "12345", 2, 1000, 180, 290, 19},
+      {"freight waited, route below 17 m/s: 92 %", "50001", 0, 1000, 160, 380, 14, 16},
+      {"freight waited, route below 22 m/s: 80 %", "50001", 0, 1000, 160, 380, 16, 20},
+      {"freight waited, a shunting-speed route keeps its speed", "50001", 0, 1000, 160, 380, 8, 8},
+      {"freight waited, its tail held: no delay", "50001", 0, 1000, 0, 0, 15, 22, false, true},
+      {"early passenger ready in time: 90 % above 17 m/s", "12345", 0, 320, 110, 155, 19, 22, true},
+      {"early passenger ready in time: 92 % up to 17 m/s", "12345", 0, 320, 110, 155, 14, 16, true},
+      {"early freight ready in time keeps its speed", "50001", 0, 320, 110, 155, 22, 22, true},
+      {"passenger with a stop waited, fast route: half", "12345", 2, 1000, 180, 290, 12, 25},
+      {"direction check waived: 20 s", "12345", 0, 320, 200, 200, 22, 22, false, false, '!'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,9 +305,12 @@ TEST_F(DepartureTest, FromAStationTrackTheStartDelayDependsOnTheStopAndTheWait) 
     TrainSpec spec;
     spec.number = c.number;
     spec.route = "A05" + ZeroPadded(c.stopMinutes, 2) + "B0500";
+    spec.waiver = c.waiver;
     const std::uint16_t k = MakeTrain(spec);
+    if (c.early) world->trains.TrainTable[k].DelayMinutes = -2;
     StandOnA1(k);
-    SetExitRoute(22);
+    SetExitRoute(c.routeSpeed);
+    if (c.tailHeld) V().SlotStepTime[1] = kSlotTailHeld;
     world->clock.SimTime = c.now;
     DepartIntoTrainRoute(*world, platform, 1);
     ASSERT_EQ(V().SlotUse[1], 2);
