@@ -291,5 +291,47 @@ TEST_F(RunningScenario, AFreightWhoseRouteCameLateWaitsItsStartDelay) {
   EXPECT_EQ(journal.find("OHROZEN"), std::string::npos) << "track 6 puts no passengers at risk\n" << journal;
 }
 
+// The express 240 from Březí runs through the whole area without a stop over routes the
+// dispatcher set ahead of it, before it was even accepted: Podlesí and Rozcestí straight
+// through, Bělokamen over track 6 (away from the platforms of the trains standing there), out
+// towards Horka. Each signal that already shows proceed announces the train on, so it runs as
+// itself: in its box on track 6 halfway, gone at the end, and never before a signal at stop.
+TEST_F(RunningScenario, AnExpressRunsThroughTheAreaOverRoutesSetAhead) {
+  const FoundRoute routes[] = {Expected("A2S", "A2B", 'V'), Expected("B2S", "B2C", 'V'),
+                               Expected("C2S", "C6", 'V'), Expected("CS6", "C2G", 'V')};
+  const char* signals[] = {"A2S", "B2S", "C2S", "CS6"};
+  std::map<std::string, std::string> events = {{"08:08:00", "mouse left " + At(AcceptPoint(*world, false))}};
+  constexpr int kFirstRoute = 8 * 3600 + 7 * 60 + 10, kRouteEvery = 10, kEndClickAfter = 2;
+  for (int i = 0; i < 4; ++i) {
+    const int at = kFirstRoute + kRouteEvery * i;
+    events[ClockText(at)] = "mouse left " + At(SignalPoint(signals[i]));
+    events[ClockText(at + kEndClickAfter)] = "mouse left " + At(EndPoint(routes[i].end));
+  }
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const auto shot = [&](std::string_view name) {
+    return (dir / ("verno-express-" + std::string(name) + ".bmp")).string();
+  };
+  events["08:23:00"] = "screenshot " + shot("belokamen");
+  events["08:27:30"] = "screenshot " + shot("gone");
+  // No extra trains: the express is the first offer from Březí.
+  HeadlessRun run("2026-01-05 08:00:00", "start panel set SpinEdit3 0\n" + Script(events));
+  run.world->shell.trace.enabled = false;
+  run.world->shell.seed = 1;
+  run.world->shell.limit.simTime = kRunStartTime + 28 * kTenthsPerMinute;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const Palette& palette = run.world->screen.palette;
+  const Screenshot belokamen(shot("belokamen")), gone(shot("gone"));
+  ASSERT_TRUE(belokamen.ok() && gone.ok());
+  EXPECT_GT(BoxPixels(belokamen, "C6", Colour::Occupied, palette), 0) << "240 in its box on track 6";
+  EXPECT_EQ(BoxPixels(gone, "C6", Colour::Occupied, palette), 0);
+  for (const FoundRoute& route : routes)
+    for (const int n : SectionPixels(*world, gone, route.path.View(), palette[Colour::Occupied]))
+      EXPECT_EQ(n, 0) << "a section still occupied after the express left";
+  const std::string journal = ReadWholeFile(run.workDir / "denik.txt").value_or("");
+  EXPECT_EQ(journal.find("NA STUJ"), std::string::npos) << "no signal at stop before it\n" << journal;
+  for (const char* name : {"belokamen", "gone"}) std::filesystem::remove(shot(name));
+}
+
 }  // namespace
 }  // namespace verno::testing
