@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +13,7 @@
 #include "CommandsFixture.h"
 #include "Screenshot.h"
 #include "core/Files.h"
+#include "core/TextFields.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
 #include "shell/ShellFixture.h"
@@ -237,9 +237,9 @@ ScreenPoint AcceptPoint(const World& world, bool facesLeft) {
 
 // A time of the simulated day as a script writes it.
 std::string ClockText(int second) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
-  return text;
+  constexpr int kPerHour = 3600, kPerMinute = 60;
+  return ZeroPadded(second / kPerHour, 2) + ":" + ZeroPadded(second / kPerMinute % kPerMinute, 2) + ":" +
+         ZeroPadded(second % kPerMinute, 2);
 }
 
 // The freight 47001 (drawn for this seed as the first offer from Horka) is accepted and let into
