@@ -56,9 +56,16 @@ std::size_t EndEntry(std::string_view text, bool leftEnd) {
   return leftEnd ? 1 : text.size() - kEntryLength + 1;
 }
 
-std::size_t GroupAtEnd(std::string_view text, bool leftEnd) {
+std::size_t ShuntUnitAtEnd(std::string_view text, bool leftEnd) {
   const std::size_t p = EndEntry(text, leftEnd);
-  return EntryKindAt(text, p) == EntryKind::ShuntingGroup ? p : 0;
+  switch (EntryKindAt(text, p)) {
+    case EntryKind::ShuntingGroup:
+    case EntryKind::LooseVehicle:
+    case EntryKind::ParkedSet:
+      return p;
+    default:
+      return 0;
+  }
 }
 
 std::string_view EntryAt(std::string_view text, std::size_t pos) {

@@ -69,8 +69,9 @@ std::size_t FirstGroup(std::string_view text);
 // The entry at the left end (1) or the right end (length - 6) of the text; 0 when it is shorter
 // than an entry.
 std::size_t EndEntry(std::string_view text, bool leftEnd);
-// The shunting group standing at that end; 0 when the entry there is none.
-std::size_t GroupAtEnd(std::string_view text, bool leftEnd);
+// What a shunting route moves off that end: a group, a loose locomotive or vehicle, or a parked
+// set; 0 when none of them stands there.
+std::size_t ShuntUnitAtEnd(std::string_view text, bool leftEnd);
 // The seven characters of the entry at pos (fewer at the end of a short text).
 std::string_view EntryAt(std::string_view text, std::size_t pos);
 // Characters 3-7 of the entry at pos: the number of a set or vehicle.

@@ -267,6 +267,9 @@ void SlotMover<Table>::LeaveStationTrack(std::uint16_t track) {
   b.OccupiedLength -= t_.SlotTrainLength[i_];
   b.StateTime = kNever;
   if (k_ == 0) return;
+  // The train has started under its route: the overdue-departure watch is done with it until
+  // its tail has left the track.
+  b.PlatformFlags |= kTrackOverduePenalised;
   BankerNotice(w_, track);
   const bool toLine = Element(n_).kind == kLineTrackKind;
   if ((b.PlatformFlags & kTrackTrainsStop) || toLine) DepartureDelay(w_, k_, b.Name.At(1));

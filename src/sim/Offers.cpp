@@ -46,7 +46,7 @@ constexpr std::int32_t kHaltEntryExtra = 150;  // tenths a train stopping at hal
 constexpr int kEntrySpreadSeconds = 6;         // 0..6 s of random spread at the entry
 constexpr int kPlacedAhead = 2;                // minutes ahead an offer late or untimed is placed
 constexpr std::int32_t kLineTurnAfter = 10;    // tenths after the line's time it may turn
-constexpr std::size_t kLineSignalLeftEnd = 4, kLineSignalRightEnd = 1;  // Neighbours slots
+constexpr std::size_t kLineSignalLeftEnd = 1, kLineSignalRightEnd = 4;  // Neighbours slots
 constexpr int kFirstReminder = 15, kSecondReminder = 10, kMessageBelow = 12;
 
 // The random draws of an offer: length -random(0..5) +random(0..4); an optional banker when
@@ -451,9 +451,10 @@ void PlaceOnLine(World& world, std::uint16_t n, std::uint16_t k, int d, std::int
   AppendLineTrain(world, n, k, minuteTag, true);
   const LineTrack& l = world.layout.LineTracks[n];
   const auto [kind, signal] = SplitCode(l.Neighbours[signalSlot]);
+  // A signal that already shows proceed has announced no train yet: it announces this one.
   if (kind == kMainSignalKind && world.layout.MainSignals.Has(signal) &&
       world.layout.MainSignals[signal].State == Colour::Proceed && l.Spare1 == 1)
-    UpdateTrainAspect(world, signal);
+    ClearTrainSignal(world, signal);
 }
 
 std::vector<std::string> SpecialMarkNotices(const World& world, std::string_view line, EntryWay way) {

@@ -56,8 +56,9 @@ std::string MinuteTag(std::string_view hhmm);
 // list is redrawn.
 void AddLineTrain(World& world, std::uint16_t n, std::uint16_t k, std::string_view minuteTag);
 // Train k is put on block section d of line track n at enteredAt: the section drawn occupied,
-// the train listed, its speed and running time set, the entry signal's aspect recomputed when
-// it shows proceed for the line's only train. signalSlot is the line track's Neighbours slot of
+// the train listed, its speed and running time set; when the entry signal already shows proceed
+// and this is the line's only train, the signal is cleared anew, which recomputes its aspect and
+// announces the train at its route's far end. signalSlot is the line track's Neighbours slot of
 // the main signal at the entry end.
 void PlaceOnLine(World& world, std::uint16_t n, std::uint16_t k, int d, std::int32_t enteredAt,
                  std::string_view minuteTag, std::size_t signalSlot);

@@ -553,8 +553,8 @@ bool WrongDirection(const World& world, std::uint16_t train, ElementCode endCode
 
 namespace {
 
-// When the shunting unit at the signal's end of its track (a "+" entry) may start: T, with
-// the entry's direction mark set; 0 when it may not.
+// When the shunting unit at the signal's end of its track (a station track or a boundary
+// track such as the depot's) may start: T, with the entry's direction mark set; 0 when it may not.
 template <class Signal>
 std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
   const SplitElement e1 = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairFirst)]);
@@ -568,7 +568,7 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
   if (e1.kind == kStationTrackKind) {
     StationTrack& t = world.layout.StationTracks[e1.index];
     occupants = &t.Occupants;
-    entry = GroupAtEnd(t.Occupants, left);
+    entry = ShuntUnitAtEnd(t.Occupants, left);
     if (entry == 0 || (t.StateTime != kNever && t.StateTime > now)) return 0;
     const bool beside = t.TrainIndex != 0 || (FirstGroup(t.Occupants) != 0 && t.Occupants.Contains("_"));
     T = t.ArrivedAt + t.MinStand + (beside ? kShuntWaitWithTrain : 0) +
@@ -576,7 +576,7 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
   } else if (e1.kind == kBoundaryTrackKind) {
     BoundaryTrack& b = world.layout.BoundaryTracks[e1.index];
     occupants = &b.Occupants;
-    entry = FirstGroup(b.Occupants);
+    entry = ShuntUnitAtEnd(b.Occupants, left);
     if (entry == 0) return 0;
     T = b.EnteredAt + b.Spare1;  // its arrival time and stand time
   } else {

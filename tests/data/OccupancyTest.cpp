@@ -43,17 +43,18 @@ TEST(OccupancyTest, EntryKindsByTheirFirstCharacter) {
   for (const Case& c : cases) EXPECT_EQ(EntryKindAt(text, c.pos), c.kind) << c.pos;
 }
 
-TEST(OccupancyTest, AGroupAtEitherEnd) {
+TEST(OccupancyTest, AShuntingUnitAtEitherEnd) {
   struct Case {
     std::string_view text;
     bool leftEnd;
-    std::size_t group;
+    std::size_t unit;
   };
   const Case cases[] = {
       {"+=L1105", true, 1},        {"+=L1105", false, 1},  {"*=?????+=L1105", false, 8},
-      {"*=?????+=L1105", true, 0}, {"+=L1105@", false, 0}, {"@", true, 0},
+      {"*=?????+=L1105", true, 1}, {"+=L1105@", false, 0}, {"@", true, 0},
+      {"#=00012@", true, 1},       {"@  SPR  ", false, 0}, {"  SPR  +=L1105", true, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(GroupAtEnd(c.text, c.leftEnd), c.group) << c.text << c.leftEnd;
+  for (const Case& c : cases) EXPECT_EQ(ShuntUnitAtEnd(c.text, c.leftEnd), c.unit) << c.text << c.leftEnd;
 }
 
 TEST(OccupancyTest, AGroupsFieldsAndItsLength) {

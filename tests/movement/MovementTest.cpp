@@ -8,6 +8,7 @@
 
 #include "sim/LineFixture.h"
 #include "sim/Running.h"
+#include "sim/SignalsSeen.h"
 
 namespace verno {
 namespace {
@@ -125,6 +126,31 @@ TEST_F(MovementTest, TrainLeavesAStationTrackAlongItsRouteOntoTheLine) {
   EXPECT_EQ(Block(1).RunTime, 20 * 1000 / 23);
   RunUntil(2500, true);
   EXPECT_EQ(occupiedAt[3002], 1263 + 20 * 1000 / 23);
+}
+
+// A through train that has started under its exit route waits for no route any more: while
+// its tail is still on A1 and the signal behind its head is at stop, the overdue-departure
+// watch leaves it alone; once it has left, the track is watched again for the next train.
+TEST_F(MovementTest, ATrainPullingOutUnderItsRouteIsNotOverdue) {
+  TrainSpec through;
+  through.route = "C0500A0000B0500";  // no stop at A
+  const std::uint16_t k = MakeTrain(through);
+  StandOnA1(k);
+  world->layout.StationTracks[1].Neighbours[4] = MakeCode(kMainSignalKind, 1);  // its exit signal
+  SetExitRoute(20);
+  constexpr std::int32_t kLater = kOverdueWatchFrom + 600;
+  world->clock.SimTime = kLater;
+  Departed(V(), 1, 20, 40);
+  V().SlotStartTime[1] = kLater;
+  Block(1).BlockTrain = k;
+  RunUntil(kLater + 100);  // the tail leaves A1 only 40 x 100 / 20 + 5 after the start
+  ASSERT_EQ(world->layout.MainSignals[1].State, Colour::Stop);
+  ASSERT_EQ(world->layout.StationTracks[1].TrainIndex, k) << "its tail is still on A1";
+  OverdueDepartureStep(*world, platform);
+  EXPECT_TRUE(world->trains.shift.Penalties.empty());
+  RunUntil(kLater + 300);
+  EXPECT_EQ(world->layout.StationTracks[1].TrainIndex, 0);
+  EXPECT_FALSE(world->layout.StationTracks[1].PlatformFlags & kTrackOverduePenalised);
 }
 
 // A train comes in from the line and arrives on B1: the head on the station track's section

@@ -15,6 +15,9 @@
 #include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "data/Topology.h"
+#include "routes/RouteModel.h"
+#include "routes/RouteProof.h"
+#include "routes/RouteSetting.h"
 #include "sim/Offers.h"
 #include "sim/Running.h"
 #include "sim/Trains.h"
@@ -241,6 +244,46 @@ TEST_F(Offers, WaitingSetsAreRemindedFifteenAndTenMinutesBeforeDeparture) {
   EXPECT_EQ(ReminderText(*world, 10, k, track.Name.View()),
             "10 MIN. DO ODJ.VL.240 ZE ST." + std::string(Trim(world->layout.Stations[1].ShortName.View())) +
                 ". SV NA KOL." + track.Name.Str().substr(1));
+}
+
+// A train accepted while the entry route into the station already stands shows up behind the
+// signal that shows proceed for it: the signal announces it on the route's end track, so that it
+// runs into the route as the train it is. From Březí and from Horka.
+TEST_F(Offers, AnAcceptedTrainIsAnnouncedAtTheEntryRouteAlreadySet) {
+  struct Case {
+    std::uint16_t box;
+    std::uint32_t record;
+    const char *signal, *track;
+  };
+  constexpr std::uint16_t kHorkaBox = 2;
+  constexpr std::uint32_t k40007 = 91;
+  const Case cases[] = {{kBreziBox, kPassenger, "A2S", "A2"}, {kHorkaBox, k40007, "C1L", "C3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal);
+    world = std::make_unique<World>();
+    SetUp();
+    ExpectedRoute expected;
+    expected.signal = c.signal, expected.track = c.track;
+    std::string fault;
+    const FoundRoute route = SearchExpected(world->layout, expected, fault);
+    ASSERT_TRUE(fault.empty()) << fault;
+    const std::string segment =
+        route.path.Str() + RouteSpeedCharacter(RouteSpeedKmh(*world, route.path.View(), kTrainRoute));
+    CommitSegment(*world, segment, kTrainRoute);
+    const auto [kind, signal] = SplitCode(CodeAt(route.path.View(), 1));
+    ASSERT_EQ(world->layout.MainSignals[signal].State, Colour::Proceed) << "the entry signal cleared";
+    const auto [trackKind, track] = SplitCode(CodeAt(route.path.View(), CodeCount(route.path.View())));
+    ASSERT_EQ(trackKind, kStationTrackKind);
+    ASSERT_EQ(world->layout.StationTracks[track].TrainIndex, 0) << "no train to announce yet";
+
+    world->layout.RequestBoxes[c.box].Requests[1] = ReadTimetableRecord(*world, c.record);
+    EnterFromLine(*world, platform, c.box);
+    const std::uint16_t k =
+        world->layout.BlockSections[static_cast<std::size_t>(EntryBlocksOf(*world, c.box).first)].BlockTrain;
+    ASSERT_NE(k, 0) << "the train came in";
+    EXPECT_EQ(world->layout.StationTracks[track].TrainIndex, k);
+    EXPECT_EQ(world->layout.StationTracks[track].ExpectedTrain, k);
+  }
 }
 
 }  // namespace

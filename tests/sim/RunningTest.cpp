@@ -278,12 +278,25 @@ TEST_F(DepartureTest, FromAStationTrackTheStartDelayDependsOnTheStopAndTheWait) 
     std::int32_t now;
     std::int32_t lowest, highest;
     std::uint8_t speed;
+    int routeSpeed = 22;
+    bool early = false;
+    bool tailHeld = false;  // the route's tail hold is still on
+    char waiver = ' ';
   };
-  // The stand ends at 300. Route speed 22 m/s, train 30 m/s, exit speed 50.
+  // The stand ends at 300. Train 30 m/s, exit speed 50.
   const Case cases[] = {
       {"ready in time", "12345", 0, 320, 110, 155, 22},
       {"freight waited: twice 8..19 s", "50001", 0, 1000, 160, 380, 15},
       {"passenger with a stop waited: 8..19 s + 10 s", "12345", 2, 1000, 180, 290, 19},
+      {"freight waited, route below 17 m/s: 92 %", "50001", 0, 1000, 160, 380, 14, 16},
+      {"freight waited, route below 22 m/s: 80 %", "50001", 0, 1000, 160, 380, 16, 20},
+      {"freight waited, a shunting-speed route keeps its speed", "50001", 0, 1000, 160, 380, 8, 8},
+      {"freight waited, its tail held: no delay", "50001", 0, 1000, 0, 0, 15, 22, false, true},
+      {"early passenger ready in time: 90 % above 17 m/s", "12345", 0, 320, 110, 155, 19, 22, true},
+      {"early passenger ready in time: 92 % up to 17 m/s", "12345", 0, 320, 110, 155, 14, 16, true},
+      {"early freight ready in time keeps its speed", "50001", 0, 320, 110, 155, 22, 22, true},
+      {"passenger with a stop waited, fast route: half", "12345", 2, 1000, 180, 290, 12, 25},
+      {"direction check waived: 20 s", "12345", 0, 320, 200, 200, 22, 22, false, false, '!'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -292,9 +305,12 @@ TEST_F(DepartureTest, FromAStationTrackTheStartDelayDependsOnTheStopAndTheWait) 
     TrainSpec spec;
     spec.number = c.number;
     spec.route = "A05" + ZeroPadded(c.stopMinutes, 2) + "B0500";
+    spec.waiver = c.waiver;
     const std::uint16_t k = MakeTrain(spec);
+    if (c.early) world->trains.TrainTable[k].DelayMinutes = -2;
     StandOnA1(k);
-    SetExitRoute(22);
+    SetExitRoute(c.routeSpeed);
+    if (c.tailHeld) V().SlotStepTime[1] = kSlotTailHeld;
     world->clock.SimTime = c.now;
     DepartIntoTrainRoute(*world, platform, 1);
     ASSERT_EQ(V().SlotUse[1], 2);
@@ -449,6 +465,53 @@ TEST_F(DepartureTest, ShuntingUnitStartsAtEightMetresASecond) {
   EXPECT_EQ(world->routes.P.SlotSpeed[1], 8);
   EXPECT_GE(world->routes.P.SlotStartTime[1] - kStart, 100);
   EXPECT_LE(world->routes.P.SlotStartTime[1] - kStart, 190);
+}
+
+// The unit at the shunting signal's end of its track sets off, whatever it is: a group, a loose
+// locomotive or a parked train set; nothing else does, nor a unit at the other end.
+TEST_F(DepartureTest, TheUnitAtTheSignalsEndSetsOffUnderTheShuntingRoute) {
+  struct Case {
+    const char* what;
+    bool onBoundaryTrack;
+    const char* occupants;
+    const char* afterwards;  // the occupants with the mark of a unit that set off
+  };
+  const Case cases[] = {
+      {"a shunting group", false, "+=S__04", "+>S__04"},
+      {"a loose locomotive", false, "*=   Z1", "*>   Z1"},
+      {"a parked train set", false, "#=00003", "#>00003"},
+      {"the locomotive at the signal, a group behind it", false, "+=S__04*=   Z1", "+=S__04*>   Z1"},
+      {"a group at the signal, the locomotive behind it", false, "*=   Z1+=S__04", "*=   Z1+>S__04"},
+      {"repair wagons", false, "  SPR  ", "  SPR  "},
+      {"a train", false, "@", "@"},
+      {"the depot's shunting locomotive", true, "*=   Z1", "*>   Z1"},
+      {"a group on a boundary track", true, "+=S__04", "+>S__04"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ShuntSignal& s = world->layout.ShuntSignals[1];  // faces right
+    s.RouteLink = 3001;
+    s.State = Colour::ProceedShunting;
+    PString<100>* occupants = &world->layout.StationTracks[1].Occupants;
+    if (c.onBoundaryTrack) {
+      s.Neighbours[1] = MakeCode(kBoundaryTrackKind, 1);
+      BoundaryTrack& b = world->layout.BoundaryTracks[1];
+      b.EnteredAt = 100;
+      b.Spare1 = 100;  // its stand time
+      occupants = &b.Occupants;
+    } else {
+      world->layout.StationTracks[1].ArrivedAt = 100;
+      world->layout.StationTracks[1].MinStand = 100;
+    }
+    ASSERT_TRUE(CommitRouteLine(*world, 'P', 1, testing::RouteText({4001, 4002, 4003, 7001}, 1, 11, 2)));
+    *occupants = c.occupants;
+    world->layout.TrackSections[1].State = Colour::Occupied;
+    StartRoutes(*world, platform);
+    const bool setsOff = std::string_view(c.afterwards) != c.occupants;
+    EXPECT_EQ(occupants->Str(), c.afterwards);
+    EXPECT_EQ(int{world->routes.P.SlotUse[1]}, setsOff ? 2 : 0);
+  }
 }
 
 }  // namespace
