@@ -211,8 +211,8 @@ struct BoundaryTrack {
   PString<8> Name;
   PString<100> Occupants;
   std::int32_t EnteredAt = 0;
-  std::int32_t Spare1 = 0;
-  std::uint16_t Spare2 = 0;
+  std::int32_t OccupiedLength = 0;  // tens of metres of what stands on it
+  std::uint16_t StandTime = 0;      // tenths of a second from EnteredAt before a unit may set off
 };
 
 struct ViaPoint {
@@ -426,7 +426,7 @@ void Fields(Io& io, LineTrack& r) {
 template <class Io>
 void Fields(Io& io, BoundaryTrack& r) {
   io(r.Neighbours.items), io(r.X), io(r.Y), io(r.Name), io(r.Occupants), io(r.EnteredAt);
-  io(r.Spare1), io(r.Spare2);
+  io(r.OccupiedLength), io(r.StandTime);
 }
 
 template <class Io>

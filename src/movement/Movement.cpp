@@ -380,9 +380,9 @@ void SlotMover<Table>::ArriveOnBoundaryTrack(ElementCode q, std::uint16_t e) {
   t_.SlotStartTime[i_] = now;
   DrawOccupied(w_, q);
   if (track.EnteredAt == 0) track.EnteredAt = now;
-  track.Spare1 =
-      PassTime(ElementLength(w_, q), std::max<int>(1, t_.SlotSpeed[i_])) + kArrivalStandMargin;  // stand time
-  track.Spare2 = static_cast<std::uint16_t>(track.Spare2 + t_.SlotTrainLength[i_]);  // occupied length
+  track.StandTime = static_cast<std::uint16_t>(
+      PassTime(ElementLength(w_, q), std::max<int>(1, t_.SlotSpeed[i_])) + kArrivalStandMargin);
+  track.OccupiedLength += t_.SlotTrainLength[i_];
   t_.SlotCovered[i_] += ElementLength(w_, q);
 }
 

@@ -178,8 +178,8 @@ void LocoReturns(World& world, int spot) {
   BoundaryTrack& b = layout.BoundaryTracks[s.BoundaryTrack];
   b.Occupants = LooseEntry(s.Mark.View());
   b.EnteredAt = world.clock.SimTime;
-  b.Spare2 = static_cast<std::uint16_t>(EntriesLength(b.Occupants));  // occupied length
-  b.Spare1 = kReturnedLocoStand;                                      // stand time
+  b.OccupiedLength = EntriesLength(b.Occupants);
+  b.StandTime = kReturnedLocoStand;
   if (layout.TrackSections.Has(s.TrackSection)) RedrawTrackSection(world, s.TrackSection, Colour::Occupied);
 }
 

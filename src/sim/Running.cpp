@@ -578,7 +578,7 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
     occupants = &b.Occupants;
     entry = ShuntUnitAtEnd(b.Occupants, left);
     if (entry == 0) return 0;
-    T = b.EnteredAt + b.Spare1;  // its arrival time and stand time
+    T = b.EnteredAt + b.StandTime;
   } else {
     return 0;
   }

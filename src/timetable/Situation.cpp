@@ -224,7 +224,7 @@ void PlaceOnBoundary(World& world, std::uint16_t f, const SituationEntry& entry)
   if (!known) return;
   if (entry.kind == SituationEntryKind::Vehicle) {
     b.Occupants.Append(entry.stored);
-    b.Spare1 = EntriesLength(b.Occupants);
+    b.OccupiedLength = EntriesLength(b.Occupants);
   } else {
     if (line.empty()) return;
     const std::uint16_t train = CreateTrain(world, line);
@@ -234,11 +234,11 @@ void PlaceOnBoundary(World& world, std::uint16_t f, const SituationEntry& entry)
     std::string own = r.Line.Str();
     TurnAtBoundary(own, b.Name.At(1), number);
     r.Line = own;
-    b.Spare1 = TrainLength(world, train);
+    b.OccupiedLength = TrainLength(world, train);
     r.StationLetter = b.Name.At(1);
   }
   b.EnteredAt = world.clock.SimTime;
-  b.Spare2 = kBoundaryVehicleTime;
+  b.StandTime = kBoundaryVehicleTime;
   DrawOccupied(world, SectionBeside(b.Neighbours[2]));
 }
 
@@ -337,8 +337,8 @@ void PlaceAreaLocos(World& world) {
     BoundaryTrack& b = layout.BoundaryTracks[at.index];
     b.Occupants = LooseEntry(z.Name.View());
     b.EnteredAt = world.clock.SimTime;
-    b.Spare1 = kUnitsPerEntry;
-    b.Spare2 = kAreaLocoTime;
+    b.OccupiedLength = kUnitsPerEntry;
+    b.StandTime = kAreaLocoTime;
     DrawOccupied(world, SectionBeside(z.Section));
   }
 }

@@ -189,7 +189,7 @@ TEST_F(RunningScenario, TheShuntingLocomotiveRunsFromTheDepotToAStationTrack) {
   };
   HeadlessRun run("2026-01-05 08:00:00", Script({{"08:00:05", "mouse middle " + At(ShuntSignalPoint("CSe4"))},
                                                  {"08:00:07", "mouse left " + At(EndPoint(route.end))},
-                                                 {"08:00:20", "screenshot " + shot("set")},
+                                                 {"08:00:14", "screenshot " + shot("set")},
                                                  {"08:01:00", "screenshot " + shot("moving")},
                                                  {"08:03:00", "screenshot " + shot("arrived")}}));
   run.world->shell.trace.enabled = false;

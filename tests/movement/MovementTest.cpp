@@ -247,8 +247,8 @@ TEST_F(MovementTest, ShuntingUnitArrivesOnABoundaryTrack) {
   EXPECT_EQ(occupiedAt[4003], 1262);
   const BoundaryTrack& b = world->layout.BoundaryTracks[1];
   EXPECT_EQ(b.EnteredAt, 1262);
-  EXPECT_EQ(b.Spare1, 30 * 100 / 8 + 10);  // its stand time
-  EXPECT_EQ(b.Spare2, 2);                  // its occupied length
+  EXPECT_EQ(b.StandTime, 30 * 100 / 8 + 10);  // its stand time
+  EXPECT_EQ(b.OccupiedLength, 2);             // its occupied length
   EXPECT_EQ(s.RouteLink, 0);
   EXPECT_EQ(s.State, Colour::Stop);
   EXPECT_EQ(world->routes.P.Lines[1], kFreeRouteLine);

@@ -498,7 +498,7 @@ TEST_F(DepartureTest, TheUnitAtTheSignalsEndSetsOffUnderTheShuntingRoute) {
       s.Neighbours[1] = MakeCode(kBoundaryTrackKind, 1);
       BoundaryTrack& b = world->layout.BoundaryTracks[1];
       b.EnteredAt = 100;
-      b.Spare1 = 100;  // its stand time
+      b.StandTime = 100;  // its stand time
       occupants = &b.Occupants;
     } else {
       world->layout.StationTracks[1].ArrivedAt = 100;

@@ -243,8 +243,8 @@ TEST_F(BundledSituation, PlacesVehiclesOnStationAndBoundaryTracks) {
   ASSERT_NE(parked, 0);
   EXPECT_EQ(Columns(world->trains.TrainTable[parked].Line, kNumberColumn, kNumberWidth), "72001");
   EXPECT_EQ(world->trains.TrainTable[parked].StationLetter, 'C');
-  EXPECT_EQ(b.Spare1, TrainLength(*world, parked));
-  EXPECT_EQ(b.Spare2, 250);
+  EXPECT_EQ(b.OccupiedLength, TrainLength(*world, parked));
+  EXPECT_EQ(b.StandTime, 250);
 }
 
 TEST_F(BundledSituation, SkipsWhatTheRunWouldNotPlace) {
@@ -304,7 +304,7 @@ TEST_F(BundledSituation, TheStartExtrasPutTheAreasLocomotivesInTheDepot) {
   AddStartExtras(*world, platform);
   EXPECT_EQ(world->layout.BoundaryTracks[Boundary("CDEPO1")].Occupants, "*=   Z1");
   EXPECT_EQ(world->layout.BoundaryTracks[Boundary("CDEPO2")].Occupants, "*=   Z3");
-  EXPECT_EQ(world->layout.BoundaryTracks[Boundary("CDEPO2")].Spare2, 100);
+  EXPECT_EQ(world->layout.BoundaryTracks[Boundary("CDEPO2")].StandTime, 100);
   EXPECT_EQ(world->layout.TrackSections[196].State, Colour::Occupied);
   EXPECT_EQ(world->layout.TrackSections[197].State, Colour::Occupied);
   // No option on: nothing else.
