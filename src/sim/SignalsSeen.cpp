@@ -1,8 +1,10 @@
 #include "sim/SignalsSeen.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
@@ -117,6 +119,34 @@ void WarnBeforeSignal(World& world, int p, int b, std::uint16_t line) {
   DrawLineTrackFirstTrain(world, line, Colour::WarnedOfSignal);
 }
 
+// Whether the approach to a signal with block section b behind it can need anything: b or a
+// section beside it (either way, whatever the line's direction) is occupied. True for a layout
+// without the line lists.
+bool TrainNearBlock(const World& world, int b) {
+  const LayoutState& g = world.layout;
+  if (!g.LineListsFit()) return true;
+  const auto occupied = [&](int n) {
+    return n > 0 && g.BlockSections[static_cast<std::size_t>(n)].State == Colour::Occupied;
+  };
+  const BlockLinks& links = g.index.blocks[static_cast<std::size_t>(b)];
+  return occupied(b) || occupied(links.withDirection) || occupied(links.against);
+}
+
+// The signal's route link may be one ReleaseOnBlockFree acts on.
+bool MayReleaseOntoBlock(const MainSignal& sig) {
+  return sig.RouteLink >= kOntoOccupiedBlock;
+}
+
+// The signal may be one MarkBlockAhead marks.
+bool MayMarkBlockAhead(const MainSignal& sig) {
+  return sig.State == Colour::Proceed && sig.Aspect.At(2) != kBlockAheadFree;
+}
+
+// The signal's route link may be one RearmAfterPass re-arms.
+bool MayRearm(const MainSignal& sig) {
+  return LinkIn(sig.RouteLink, kPassedLink) && sig.RouteLink >= 0;
+}
+
 // The block section after b exists, is free and is drawn.
 bool NextBlockFreeAndDrawn(const World& world, int b) {
   const int next = NextBlock(world, b);
@@ -157,7 +187,7 @@ void WatchApproach(World& world, Platform& platform, std::uint16_t signal) {
   const MainSignal& sig = g.MainSignals[signal];
   if (sig.State == Colour::Proceed || !Supervised(world, sig.Name.At(1))) return;
   const SplitElement e = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairSecond)]);
-  if (e.kind != kBlockSectionKind || !g.BlockSections.Has(e.index)) return;
+  if (e.kind != kBlockSectionKind || !g.BlockSections.Has(e.index) || !TrainNearBlock(world, e.index)) return;
   const int b = e.index;
   const std::uint16_t line = LineTrackOf(world, b);
   if (line == 0 || ((g.LineTracks[line].LineFlags & kLineDirection) != 0) != FacesLeft(sig.Flags)) return;
@@ -202,7 +232,7 @@ void OverdueDepartureStep(World& world, Platform& platform) {
 
 void ReleaseOnBlockFree(World& world, std::uint16_t signal) {
   MainSignal& sig = world.layout.MainSignals[signal];
-  if (sig.RouteLink < kOntoOccupiedBlock) return;
+  if (!MayReleaseOntoBlock(sig)) return;
   const std::string_view line = TrainRouteLine(world, sig.RouteLink);
   if (line.empty()) return;
   const std::size_t slot = LinkSlot(sig.RouteLink);
@@ -215,7 +245,7 @@ void ReleaseOnBlockFree(World& world, std::uint16_t signal) {
 
 void MarkBlockAhead(World& world, std::uint16_t signal) {
   MainSignal& sig = world.layout.MainSignals[signal];
-  if (sig.State != Colour::Proceed || sig.Aspect.At(2) == kBlockAheadFree) return;
+  if (!MayMarkBlockAhead(sig)) return;
   const std::string_view line = TrainRouteLine(world, sig.RouteLink);
   if (line.size() <= kLineRouteMinLength) return;
   const SplitElement end = SplitCode(RouteEndCode(line));
@@ -229,16 +259,20 @@ void MarkBlockAhead(World& world, std::uint16_t signal) {
   RedrawCloseUpOf(world, signal);
 }
 
+// Most signals have nothing for these steps: each is looked at through the records read only,
+// and its step called only when it may act.
 void BlockAheadStep(World& world) {
-  for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i) {
-    ReleaseOnBlockFree(world, i);
-    MarkBlockAhead(world, i);
+  const std::span<const MainSignal> signals = std::as_const(world.layout.MainSignals).Records();
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    const auto signal = static_cast<std::uint16_t>(i + 1);
+    if (MayReleaseOntoBlock(signals[i])) ReleaseOnBlockFree(world, signal);
+    if (MayMarkBlockAhead(signals[i])) MarkBlockAhead(world, signal);
   }
 }
 
 void RearmAfterPass(World& world, std::uint16_t signal) {
   MainSignal& sig = world.layout.MainSignals[signal];
-  if (!LinkIn(sig.RouteLink, kPassedLink) || sig.RouteLink < 0) return;
+  if (!MayRearm(sig)) return;
   const std::string_view line = TrainRouteLine(world, sig.RouteLink);
   if (line.empty()) return;
   const SplitElement end = SplitCode(RouteEndCode(line));
@@ -253,7 +287,9 @@ void RearmAfterPass(World& world, std::uint16_t signal) {
 }
 
 void RearmStep(World& world) {
-  for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i) RearmAfterPass(world, i);
+  const std::span<const MainSignal> signals = std::as_const(world.layout.MainSignals).Records();
+  for (std::size_t i = 0; i < signals.size(); ++i)
+    if (MayRearm(signals[i])) RearmAfterPass(world, static_cast<std::uint16_t>(i + 1));
 }
 
 }  // namespace verno
