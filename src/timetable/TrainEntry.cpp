@@ -69,8 +69,34 @@ struct Candidate {
   bool timed = false;  // the pending timed train
   std::string due;     // hhmm
   int a = 0;           // minutes from due to now, at most 0
-  std::string tag;     // minute tag of the line's list
+  std::string tag;     // minute tag of the line's list; an extra train's is made when it enters
 };
+
+// The request box takes an extra train into its first slot: the slot is free and no offer is
+// shown or accepted there.
+bool BoxTakesExtra(const RequestBox& box) {
+  return box.RequestIds[1] == kNoRequestId && !(box.Flags & (kRequestOffered | kRequestAccepted));
+}
+
+// The first block section of the entry and the one after it are free for a train put on the line.
+bool EntryBlocksFree(const World& world, const EntryPoint& p) {
+  return p.block > 0 && BlockFreeOrNone(world, p.block) && BlockFreeOrNone(world, NextBlock(world, p.block));
+}
+
+// Whether an extra train can come in at this tick, told before the area is searched for it:
+// false only when its entry point has no line, its box takes no train or its line's first
+// sections are taken, and no draw of the generator on the way depends on the search (an
+// untimed 7xxxx train, an inspection mark), so that leaving the search out changes nothing.
+bool ExtraMayEnter(const World& world, const Candidate& c) {
+  const char mark = Column(c.line, kSpecialMarkColumn);
+  const bool untimed = Column(c.line, kTimeColumn) == kUntimedMark;
+  if ((Column(c.line, kNumberColumn) == kShuntTrainDigit && untimed) || (mark >= 'a' && mark <= 'z'))
+    return true;
+  const EntryPoint p = EntryPointOf(world, Column(c.line, kStartStationColumn));
+  if (p.line == 0) return false;
+  if (p.box != 0) return untimed && BoxTakesExtra(world.layout.RequestBoxes[p.box]);
+  return EntryBlocksFree(world, p);
+}
 
 // Step A: the pending timed train when it is due; false when it is not (or was passed over).
 bool TimedCandidate(World& world, Candidate& c, bool& stop) {
@@ -103,7 +129,6 @@ bool ExtraCandidate(World& world, Candidate& c) {
   if (world.clock.SimTime < tt.ExtraTrainClock + tt.ExtraTrainInterval) return false;
   PickExtraTrain(world, c.line);
   if (tt.PendingExtraRecord == 0) return false;
-  c.tag = MinuteTag(AddMinutes(world.clock.StartTimeText.View(), kExtraAheadMinutes));
   c.due = Columns(c.line, kTimeColumn, 4);
   c.a = -kExtraAheadMinutes;
   c.timed = false;
@@ -127,7 +152,7 @@ void NameToBox(World& world, const Candidate& c, const EntryPoint& p) {
     AdvanceTimedTrain(world);
   } else if (untimed && slot == 1) {
     if (alongBox && !(BlockFreeOrNone(world, p.block) && BlockFreeOrNone(world, d2))) return;
-    if (box.Flags & (kRequestOffered | kRequestAccepted)) return;
+    if (!BoxTakesExtra(box)) return;
     box.RequestIds[1] = tt.PendingExtraRecord;
     box.RequestTime = world.clock.SimTime;
     tt.ExtraTrainClock = world.clock.SimTime;
@@ -137,8 +162,7 @@ void NameToBox(World& world, const Candidate& c, const EntryPoint& p) {
 // Step C.7: the train is put on the line's first block section.
 void EnterDirectly(World& world, Platform& platform, const Candidate& c, const EntryPoint& p) {
   TimetableState& tt = world.timetable;
-  const int d2 = NextBlock(world, p.block);
-  if (!BlockFreeOrNone(world, p.block) || !BlockFreeOrNone(world, d2) || p.block <= 0) return;
+  if (!EntryBlocksFree(world, p)) return;
   const bool extra = Column(c.line, kTimeColumn) > kLastRegularDigit;
   if (extra && (world.layout.LineTracks[p.line].BlockFlags & kLineBlockBoxRed)) {
     tt.ExtraTrainClock = world.clock.SimTime;
@@ -154,13 +178,15 @@ void EnterDirectly(World& world, Platform& platform, const Candidate& c, const E
     TrainRecord& r = world.trains.TrainTable[k];
     r.DelayMinutes = r.EntryDelay = MinutesBetween(Columns(c.line, kTimeColumn, 4), AddMinutes(now, -c.a));
   }
-  PlaceOnLine(world, p.line, k, p.block, world.clock.SimTime - kTicksPerMinute * c.a, c.tag,
+  const std::string tag = c.timed ? c.tag : MinuteTag(AddMinutes(now, kExtraAheadMinutes));
+  PlaceOnLine(world, p.line, k, p.block, world.clock.SimTime - kTicksPerMinute * c.a, tag,
               p.side == 'S' ? kEntrySignalS : kEntrySignalL);
   if (c.timed) AdvanceTimedTrain(world);
   AnnounceSpecialMarks(world, c.line, EntryWay::Direct);
 }
 
 void Enter(World& world, Platform& platform, Candidate& c) {
+  if (!c.timed && !ExtraMayEnter(world, c)) return;
   // A timed candidate was looked for in the area a moment ago.
   if ((!c.timed && AlreadyInArea(world, c.line)) || Column(c.line, kStartStationColumn) == ' ') return;
   const std::string number = NumberOf(c.line);
