@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <utility>
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
@@ -98,6 +99,11 @@ int BlockNeighbour(const World& world, int b, bool along) {
   if (code == 0) return kLineLeavesArea;
   const SplitElement e = SplitCode(code);
   return e.kind == kBlockSectionKind ? e.index : kNoBlock;
+}
+
+// A train's head on the block section has run its time there.
+bool HeadDue(const BlockSection& s, std::int32_t now) {
+  return now >= s.EnteredAt + s.RunTime && s.EnteredAt != 0 && s.BlockTrain != 0;
 }
 
 // Whether ClearBlockTail can have anything to do at block section a: a tail is to clear on a or
@@ -386,7 +392,7 @@ void AdvanceOnBlock(World& world, int a) {
   BlockSection& s = world.layout.BlockSections[static_cast<std::size_t>(a)];
   const std::int32_t now = world.clock.SimTime;
   const std::uint16_t k = s.BlockTrain;
-  if (now < s.EnteredAt + s.RunTime || s.EnteredAt == 0 || k == 0) return;
+  if (!HeadDue(s, now)) return;
   const std::uint16_t line = LineTrackOf(world, a);
   if (line != 0 && world.layout.LineTracks[line].LineFlags & kLineEmergencyReversal)
     return;  // stopped on the line
@@ -454,8 +460,9 @@ void ClearBlockTail(World& world, Platform& platform, int a) {
 
 void RunBlockSections(World& world, Platform& platform) {
   const int count = world.layout.BlockSectionCount();
+  const std::span<const BlockSection> blocks = std::as_const(world.layout.BlockSections).Records();
   for (int a = 1; a <= count; ++a) {
-    AdvanceOnBlock(world, a);
+    if (HeadDue(blocks[static_cast<std::size_t>(a) - 1], world.clock.SimTime)) AdvanceOnBlock(world, a);
     if (TailClearingNear(world, a)) ClearBlockTail(world, platform, a);
   }
 }

@@ -185,9 +185,11 @@ bool OverdueWatched(const World& world, std::uint16_t d, const StationTrack& t) 
 void WatchApproach(World& world, Platform& platform, std::uint16_t signal) {
   const LayoutState& g = world.layout;
   const MainSignal& sig = g.MainSignals[signal];
-  if (sig.State == Colour::Proceed || !Supervised(world, sig.Name.At(1))) return;
+  if (sig.State == Colour::Proceed) return;
   const SplitElement e = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairSecond)]);
-  if (e.kind != kBlockSectionKind || !g.BlockSections.Has(e.index) || !TrainNearBlock(world, e.index)) return;
+  if (e.kind != kBlockSectionKind || !g.BlockSections.Has(e.index) || !TrainNearBlock(world, e.index) ||
+      !Supervised(world, sig.Name.At(1)))
+    return;
   const int b = e.index;
   const std::uint16_t line = LineTrackOf(world, b);
   if (line == 0 || ((g.LineTracks[line].LineFlags & kLineDirection) != 0) != FacesLeft(sig.Flags)) return;

@@ -83,9 +83,18 @@ bool EntryBlocksFree(const World& world, const EntryPoint& p) {
   return p.block > 0 && BlockFreeOrNone(world, p.block) && BlockFreeOrNone(world, NextBlock(world, p.block));
 }
 
+// An extra train named to the box of a line whose direction runs towards the box needs the
+// line's first two sections free.
+bool BoxLineFreeForExtra(const World& world, const EntryPoint& p) {
+  const RequestBox& box = world.layout.RequestBoxes[p.box];
+  const LineTrack& l = world.layout.LineTracks[p.line];
+  const bool alongBox = ((l.LineFlags & kLineDirection) != 0) == ((box.Flags & kRequestFacesLeft) != 0);
+  return !alongBox || (BlockFreeOrNone(world, p.block) && BlockFreeOrNone(world, NextBlock(world, p.block)));
+}
+
 // Whether an extra train can come in at this tick, told before the area is searched for it:
-// false only when its entry point has no line, its box takes no train or its line's first
-// sections are taken, and no draw of the generator on the way depends on the search (an
+// false only when its entry point has no line, its box takes no train or the line's first
+// sections it needs are taken, and no draw of the generator on the way depends on the search (an
 // untimed 7xxxx train, an inspection mark), so that leaving the search out changes nothing.
 bool ExtraMayEnter(const World& world, const Candidate& c) {
   const char mark = Column(c.line, kSpecialMarkColumn);
@@ -94,7 +103,8 @@ bool ExtraMayEnter(const World& world, const Candidate& c) {
     return true;
   const EntryPoint p = EntryPointOf(world, Column(c.line, kStartStationColumn));
   if (p.line == 0) return false;
-  if (p.box != 0) return untimed && BoxTakesExtra(world.layout.RequestBoxes[p.box]);
+  if (p.box != 0)
+    return untimed && BoxTakesExtra(world.layout.RequestBoxes[p.box]) && BoxLineFreeForExtra(world, p);
   return EntryBlocksFree(world, p);
 }
 
@@ -138,9 +148,6 @@ bool ExtraCandidate(World& world, Candidate& c) {
 // Step C.6: the train is named to the request box of its line.
 void NameToBox(World& world, const Candidate& c, const EntryPoint& p) {
   RequestBox& box = world.layout.RequestBoxes[p.box];
-  const LineTrack& l = world.layout.LineTracks[p.line];
-  const bool alongBox = ((l.LineFlags & kLineDirection) != 0) == ((box.Flags & kRequestFacesLeft) != 0);
-  const int d2 = alongBox ? NextBlock(world, p.block) : 0;
   std::size_t slot = 0;
   for (std::size_t i = 1; i <= box.RequestIds.items.size() && slot == 0; ++i)
     if (box.RequestIds[i] == kNoRequestId) slot = i;
@@ -151,7 +158,7 @@ void NameToBox(World& world, const Candidate& c, const EntryPoint& p) {
     if (slot == 1) box.RequestTime = world.clock.SimTime;
     AdvanceTimedTrain(world);
   } else if (untimed && slot == 1) {
-    if (alongBox && !(BlockFreeOrNone(world, p.block) && BlockFreeOrNone(world, d2))) return;
+    if (!BoxLineFreeForExtra(world, p)) return;
     if (!BoxTakesExtra(box)) return;
     box.RequestIds[1] = tt.PendingExtraRecord;
     box.RequestTime = world.clock.SimTime;
