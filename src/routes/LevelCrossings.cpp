@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panel/DiagramMarks.h"
@@ -382,9 +383,10 @@ void CrossingHousekeeping(World& world, char station) {
   const std::string_view label = layout.Stations[StationIndex(station)].Stack.Entries[1].Label.View();
   if (label.find_first_not_of(' ') != std::string_view::npos) return;
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
-    LevelCrossing& c = layout.LevelCrossings[n];
-    if (!Has(c.Flags, kCrossingHeld) || StackStationAt(world.layout, c.Name.At(1), c.X) != station) continue;
-    Clear(c.Flags, kCrossingHeld);
+    const LevelCrossing& seen = std::as_const(layout.LevelCrossings)[n];
+    if (!Has(seen.Flags, kCrossingHeld) || StackStationAt(world.layout, seen.Name.At(1), seen.X) != station)
+      continue;
+    Clear(layout.LevelCrossings[n].Flags, kCrossingHeld);
     Show(world, n);
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
@@ -119,17 +120,33 @@ void WarnBeforeSignal(World& world, int p, int b, std::uint16_t line) {
   DrawLineTrackFirstTrain(world, line, Colour::WarnedOfSignal);
 }
 
-// Whether the approach to a signal with block section b behind it can need anything: b or a
-// section beside it (either way, whatever the line's direction) is occupied. True for a layout
-// without the line lists.
-bool TrainNearBlock(const World& world, int b) {
-  const LayoutState& g = world.layout;
-  if (!g.LineListsFit()) return true;
+// Block section b or one beside it (either way, whatever the line's direction) is occupied, read
+// from the line lists (which must fit).
+bool OccupiedOnOrBeside(const LayoutState& g, int b) {
   const auto occupied = [&](int n) {
     return n > 0 && g.BlockSections[static_cast<std::size_t>(n)].State == Colour::Occupied;
   };
   const BlockLinks& links = g.index.blocks[static_cast<std::size_t>(b)];
   return occupied(b) || occupied(links.withDirection) || occupied(links.against);
+}
+
+// Whether the approach to a signal with block section b behind it can need anything: b or a
+// section beside it (either way, whatever the line's direction) is occupied. True for a layout
+// without the line lists.
+bool TrainNearBlock(const World& world, int b) {
+  const LayoutState& g = world.layout;
+  return !g.LineListsFit() || OccupiedOnOrBeside(g, b);
+}
+
+// The block section behind a signal at stop with a train on it or beside it: where WatchApproach
+// has something to look at; 0 otherwise.
+int WatchedBlock(const World& world, const MainSignal& sig) {
+  if (sig.State == Colour::Proceed) return 0;
+  const SplitElement e = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairSecond)]);
+  if (e.kind != kBlockSectionKind || !world.layout.BlockSections.Has(e.index) ||
+      !TrainNearBlock(world, e.index))
+    return 0;
+  return e.index;
 }
 
 // The signal's route link may be one ReleaseOnBlockFree acts on.
@@ -185,23 +202,26 @@ bool OverdueWatched(const World& world, std::uint16_t d, const StationTrack& t) 
 void WatchApproach(World& world, Platform& platform, std::uint16_t signal) {
   const LayoutState& g = world.layout;
   const MainSignal& sig = g.MainSignals[signal];
-  if (sig.State == Colour::Proceed) return;
-  const SplitElement e = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairSecond)]);
-  if (e.kind != kBlockSectionKind || !g.BlockSections.Has(e.index) || !TrainNearBlock(world, e.index) ||
-      !Supervised(world, sig.Name.At(1)))
-    return;
-  const int b = e.index;
+  const int b = WatchedBlock(world, sig);
+  if (b == 0 || !Supervised(world, sig.Name.At(1))) return;
   const std::uint16_t line = LineTrackOf(world, b);
   if (line == 0 || ((g.LineTracks[line].LineFlags & kLineDirection) != 0) != FacesLeft(sig.Flags)) return;
   const int p = PrevBlock(world, b);
-  const BlockSection& s = g.BlockSections[e.index];
+  const BlockSection& s = g.BlockSections[static_cast<std::size_t>(b)];
   if (s.State == Colour::Occupied && !(s.Flags & kBlockWarned)) StopAtSignal(world, platform, sig, b, line);
   if (p > 0) WarnBeforeSignal(world, p, b, line);
 }
 
 void ApproachStep(World& world, Platform& platform) {
-  if (world.layout.LineListsFit()) {
-    for (const std::uint16_t i : world.layout.index.lineSignals) WatchApproach(world, platform, i);
+  const LayoutState& g = world.layout;
+  if (g.LineListsFit()) {
+    // Only a signal at stop with a train on or beside its block section can need watching.
+    const std::vector<std::uint16_t>& signals = g.index.lineSignals;
+    for (std::size_t n = 0; n < signals.size(); ++n) {
+      const std::uint16_t b = g.index.approachBlocks[n];
+      if (b != 0 && OccupiedOnOrBeside(g, b) && g.MainSignals[signals[n]].State != Colour::Proceed)
+        WatchApproach(world, platform, signals[n]);
+    }
     return;
   }
   for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i) WatchApproach(world, platform, i);
