@@ -623,8 +623,11 @@ template <class Table>
 void AdvanceTable(World& world, Platform& platform, Table& table, const TableRules& rules) {
   const std::int32_t now = world.clock.SimTime;
   for (std::size_t i = 1; i <= table.kSlots; ++i) {
-    if (table.SlotStartTime[i] == 0 || table.Lines[i] == kFreeRouteLine) continue;
-    if (now < table.SlotStartTime[i] && now < table.SlotStepTime[i]) continue;
+    // The times first: a slot keeps its times after its route was freed, and they are cheaper to
+    // compare than the route line.
+    if (table.SlotStartTime[i] == 0 || (now < table.SlotStartTime[i] && now < table.SlotStepTime[i]))
+      continue;
+    if (table.Lines[i] == kFreeRouteLine) continue;
     SlotMover<Table>(world, platform, table, rules, i).Step();
   }
 }

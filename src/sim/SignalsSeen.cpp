@@ -120,26 +120,29 @@ void WarnBeforeSignal(World& world, int p, int b, std::uint16_t line) {
   DrawLineTrackFirstTrain(world, line, Colour::WarnedOfSignal);
 }
 
-// Block section b or one beside it (either way, whatever the line's direction) is occupied, read
-// from the line lists (which must fit).
-bool OccupiedOnOrBeside(const LayoutState& g, int b) {
-  const auto occupied = [&](int n) {
-    return n > 0 && g.BlockSections[static_cast<std::size_t>(n)].State == Colour::Occupied;
+// Whether a train not yet warned may be on block section b behind a signal (it brakes there) or,
+// with b not occupied, on a section beside it (either way, whatever the line's direction: it is
+// warned there); read from the line lists, which must fit.
+inline bool UnwarnedTrainNear(const LayoutState& g, int b) {
+  const auto unwarned = [&](int n) {
+    if (n <= 0) return false;
+    const BlockSection& s = g.BlockSections[static_cast<std::size_t>(n)];
+    return s.State == Colour::Occupied && !(s.Flags & kBlockWarned);
   };
+  if (g.BlockSections[static_cast<std::size_t>(b)].State == Colour::Occupied) return unwarned(b);
   const BlockLinks& links = g.index.blocks[static_cast<std::size_t>(b)];
-  return occupied(b) || occupied(links.withDirection) || occupied(links.against);
+  return unwarned(links.withDirection) || unwarned(links.against);
 }
 
-// Whether the approach to a signal with block section b behind it can need anything: b or a
-// section beside it (either way, whatever the line's direction) is occupied. True for a layout
-// without the line lists.
+// Whether the approach to a signal with block section b behind it can need anything; true for a
+// layout without the line lists.
 bool TrainNearBlock(const World& world, int b) {
   const LayoutState& g = world.layout;
-  return !g.LineListsFit() || OccupiedOnOrBeside(g, b);
+  return !g.LineListsFit() || UnwarnedTrainNear(g, b);
 }
 
-// The block section behind a signal at stop with a train on it or beside it: where WatchApproach
-// has something to look at; 0 otherwise.
+// The block section behind a signal at stop with a train not yet warned on it or beside it: where
+// WatchApproach has something to do; 0 otherwise.
 int WatchedBlock(const World& world, const MainSignal& sig) {
   if (sig.State == Colour::Proceed) return 0;
   const SplitElement e = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairSecond)]);
@@ -159,9 +162,10 @@ bool MayMarkBlockAhead(const MainSignal& sig) {
   return sig.State == Colour::Proceed && sig.Aspect.At(2) != kBlockAheadFree;
 }
 
-// The signal's route link may be one RearmAfterPass re-arms.
+// The signal's route link may be one RearmAfterPass re-arms: a passed link, not held at stop
+// (negative).
 bool MayRearm(const MainSignal& sig) {
-  return LinkIn(sig.RouteLink, kPassedLink) && sig.RouteLink >= 0;
+  return sig.RouteLink > kPassedLink && sig.RouteLink < kPassedLink + kLinkSpan;
 }
 
 // The block section after b exists, is free and is drawn.
@@ -215,11 +219,12 @@ void WatchApproach(World& world, Platform& platform, std::uint16_t signal) {
 void ApproachStep(World& world, Platform& platform) {
   const LayoutState& g = world.layout;
   if (g.LineListsFit()) {
-    // Only a signal at stop with a train on or beside its block section can need watching.
+    // Only a signal at stop with a train not yet warned on or beside its block section can need
+    // watching.
     const std::vector<std::uint16_t>& signals = g.index.lineSignals;
     for (std::size_t n = 0; n < signals.size(); ++n) {
       const std::uint16_t b = g.index.approachBlocks[n];
-      if (b != 0 && OccupiedOnOrBeside(g, b) && g.MainSignals[signals[n]].State != Colour::Proceed)
+      if (b != 0 && UnwarnedTrainNear(g, b) && g.MainSignals[signals[n]].State != Colour::Proceed)
         WatchApproach(world, platform, signals[n]);
     }
     return;
