@@ -470,25 +470,38 @@ void RunBlockSections(World& world, Platform& platform) {
 // ---- Departures ---------------------------------------------------------------------------------
 
 // The signals are looked at through their records read only; a departure is tried only where
-// the route link says a route starts there.
+// the route link says a route starts there. A walk that found no such signal is left out until
+// the signals' records may have changed.
 void StartRoutes(World& world, Platform& platform) {
   const LayoutState& g = world.layout;
+  IdleSignalWalks& idle = world.trains.idleWalks;
+  if (idle.departuresMain == g.MainSignals.Changes() && idle.departuresShunt == g.ShuntSignals.Changes())
+    return;
   const auto within = [](std::int32_t link, std::int32_t first, std::int32_t last) {
     return link >= first && link <= last;
   };
+  bool acted = false;
   const std::span<const MainSignal> mains = g.MainSignals.Records();
   for (std::size_t i = 0; i < mains.size(); ++i) {
     const std::int32_t link = mains[i].RouteLink;
-    if (within(link, kTrainLinkFirst, kTrainLinkLast) || within(link, kPassedLinkFirst, kPassedLinkLast))
-      DepartIntoTrainRoute(world, platform, static_cast<std::uint16_t>(i + 1));
+    if (!within(link, kTrainLinkFirst, kTrainLinkLast) && !within(link, kPassedLinkFirst, kPassedLinkLast))
+      continue;
+    acted = true;
+    DepartIntoTrainRoute(world, platform, static_cast<std::uint16_t>(i + 1));
   }
-  for (std::size_t i = 0; i < mains.size(); ++i)
-    if (within(mains[i].RouteLink, kMainShuntLinkFirst, kMainShuntLinkLast))
-      DepartIntoShuntRoute(world, static_cast<std::uint16_t>(i + 1), ShuntTable::H);
+  for (std::size_t i = 0; i < mains.size(); ++i) {
+    if (!within(mains[i].RouteLink, kMainShuntLinkFirst, kMainShuntLinkLast)) continue;
+    acted = true;
+    DepartIntoShuntRoute(world, static_cast<std::uint16_t>(i + 1), ShuntTable::H);
+  }
   const std::span<const ShuntSignal> shunts = g.ShuntSignals.Records();
-  for (std::size_t i = 0; i < shunts.size(); ++i)
-    if (within(shunts[i].RouteLink, kShuntLinkFirst, kShuntLinkLast))
-      DepartIntoShuntRoute(world, static_cast<std::uint16_t>(i + 1), ShuntTable::P);
+  for (std::size_t i = 0; i < shunts.size(); ++i) {
+    if (!within(shunts[i].RouteLink, kShuntLinkFirst, kShuntLinkLast)) continue;
+    acted = true;
+    DepartIntoShuntRoute(world, static_cast<std::uint16_t>(i + 1), ShuntTable::P);
+  }
+  idle.departuresMain = acted ? IdleSignalWalks::kNotIdle : g.MainSignals.Changes();
+  idle.departuresShunt = acted ? IdleSignalWalks::kNotIdle : g.ShuntSignals.Changes();
 }
 
 void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {

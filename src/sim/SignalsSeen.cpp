@@ -287,14 +287,26 @@ void MarkBlockAhead(World& world, std::uint16_t signal) {
 }
 
 // Most signals have nothing for these steps: each is looked at through the records read only,
-// and its step called only when it may act.
+// and its step called only when it may act; a walk that found none is left out until the
+// signals' records may have changed.
 void BlockAheadStep(World& world) {
-  const std::span<const MainSignal> signals = std::as_const(world.layout.MainSignals).Records();
+  const LayoutArray<MainSignal>& array = std::as_const(world.layout.MainSignals);
+  std::uint64_t& idle = world.trains.idleWalks.blockAhead;
+  if (idle == array.Changes()) return;
+  const std::span<const MainSignal> signals = array.Records();
+  bool acted = false;
   for (std::size_t i = 0; i < signals.size(); ++i) {
     const auto signal = static_cast<std::uint16_t>(i + 1);
-    if (MayReleaseOntoBlock(signals[i])) ReleaseOnBlockFree(world, signal);
-    if (MayMarkBlockAhead(signals[i])) MarkBlockAhead(world, signal);
+    if (MayReleaseOntoBlock(signals[i])) {
+      acted = true;
+      ReleaseOnBlockFree(world, signal);
+    }
+    if (MayMarkBlockAhead(signals[i])) {
+      acted = true;
+      MarkBlockAhead(world, signal);
+    }
   }
+  idle = acted ? IdleSignalWalks::kNotIdle : array.Changes();
 }
 
 void RearmAfterPass(World& world, std::uint16_t signal) {
@@ -314,9 +326,17 @@ void RearmAfterPass(World& world, std::uint16_t signal) {
 }
 
 void RearmStep(World& world) {
-  const std::span<const MainSignal> signals = std::as_const(world.layout.MainSignals).Records();
-  for (std::size_t i = 0; i < signals.size(); ++i)
-    if (MayRearm(signals[i])) RearmAfterPass(world, static_cast<std::uint16_t>(i + 1));
+  const LayoutArray<MainSignal>& array = std::as_const(world.layout.MainSignals);
+  std::uint64_t& idle = world.trains.idleWalks.rearm;
+  if (idle == array.Changes()) return;
+  const std::span<const MainSignal> signals = array.Records();
+  bool acted = false;
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    if (!MayRearm(signals[i])) continue;
+    acted = true;
+    RearmAfterPass(world, static_cast<std::uint16_t>(i + 1));
+  }
+  idle = acted ? IdleSignalWalks::kNotIdle : array.Changes();
 }
 
 }  // namespace verno

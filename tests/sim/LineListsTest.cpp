@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/TopologyIndex.h"
+#include "routes/RouteLinks.h"
 #include "sim/LineFixture.h"
 #include "sim/Running.h"
 #include "sim/SignalsSeen.h"
@@ -29,7 +30,7 @@ constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL, kFnvPrime = 109951
 class LineListsTest : public testing::LineFixture {
  protected:
   // What the steps wrote: every block section, main signal and line track list, the trains' speeds,
-  // the penalties booked, the message lines and the panel's pixels (as one hash).
+  // the penalties booked, the message lines and how often the panel was drawn on.
   std::string Snapshot() const {
     const LayoutState& g = world->layout;
     std::string s;
@@ -49,14 +50,19 @@ class LineListsTest : public testing::LineFixture {
     s += "| ";
     for (std::uint16_t k = 1; k <= world->trains.TrainTable.Count(); ++k)
       add(world->trains.TrainTable[k].RunSpeed);
-    add(world->trains.shift.Penalties.size(), world->panel.MessageLines);
-    std::uint64_t hash = kFnvOffset;
-    for (const std::uint8_t pixel : world->screen.surface.IndexPlane()) hash = (hash ^ pixel) * kFnvPrime;
-    add(hash);
+    add(world->trains.shift.Penalties.size(), world->panel.MessageLines, world->screen.surface.Version());
     return s;
   }
 
-  // The situation, then kTicks ticks of the steps; what they wrote, after every simulated second.
+  // The panel's pixels as one hash.
+  std::uint64_t PanelHash() const {
+    std::uint64_t hash = kFnvOffset;
+    for (const std::uint8_t pixel : world->screen.surface.IndexPlane()) hash = (hash ^ pixel) * kFnvPrime;
+    return hash;
+  }
+
+  // The situation, then kTicks ticks of the steps; what they wrote, after every simulated second,
+  // and the panel at the end.
   std::string Run(const std::function<void()>& situation, bool indexed) {
     LineFixture::SetUp();
     world->layout.StationTracks[1].Neighbours[4] = MakeCode(kMainSignalKind, 1);
@@ -81,7 +87,7 @@ class LineListsTest : public testing::LineFixture {
       if (world->clock.SecondPulse) seconds += Snapshot() + "\n";
     }
     EXPECT_NE(Snapshot(), before) << "the situation should make the steps do something";
-    return seconds;
+    return seconds + std::to_string(PanelHash());
   }
 
   // Train k on block section b, the first train of line track `line`.
@@ -137,6 +143,42 @@ TEST_F(LineListsTest, TheStepsDoTheSameWithAndWithoutTheTopologyIndex) {
     const std::string plain = Run(c.situation, false);
     const std::string indexed = Run(c.situation, true);
     EXPECT_EQ(indexed, plain) << c.what;
+  }
+}
+
+// A walk over the signals that found none to act on is left out while the signals are not
+// written; a signal written since is found at the next walk.
+TEST_F(LineListsTest, AnIdleSignalWalkIsMadeAgainOnceASignalIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    std::function<void()> write;
+    std::function<bool()> acted;
+  };
+  const Case cases[] = {
+      {"a route kept after a pass is armed again", [this] { RearmStep(*world); },
+       [this] {
+         SetExitRoute();
+         world->layout.MainSignals[1].RouteLink = kPassedLink + 1;
+         world->layout.BlockSections[1].State = Colour::FreeTrack;
+       },
+       [this] { return world->layout.MainSignals[1].RouteLink == kTrainLink + 1; }},
+      {"a train ready at a signal whose route was set departs", [this] { StartRoutes(*world, platform); },
+       [this] {
+         StandOnA1(MakeTrain());
+         SetExitRoute();
+       },
+       [this] { return world->routes.V.SlotUse[1] != 0; }},
+  };
+  for (const Case& c : cases) {
+    LineFixture::SetUp();
+    IndexTopology(world->layout);
+    c.step();
+    c.step();
+    EXPECT_FALSE(c.acted()) << c.what;
+    c.write();
+    c.step();
+    EXPECT_TRUE(c.acted()) << c.what;
   }
 }
 
