@@ -107,15 +107,13 @@ bool HeadDue(const BlockSection& s, std::int32_t now) {
 }
 
 // Whether ClearBlockTail can have anything to do at block section a: a tail is to clear on a or
-// on a section beside it (either way, whatever the line's direction). True for a layout without
-// the line lists.
-bool TailClearingNear(const World& world, int a) {
-  const LayoutState& g = world.layout;
-  const std::span<const BlockSection> blocks = g.BlockSections.Records();
+// on a section beside it (either way, whatever the line's direction). True without the line
+// lists (lists: LayoutState::LineListsFit, asked once by the caller).
+bool TailClearingNear(const LayoutState& g, std::span<const BlockSection> blocks, bool lists, int a) {
   const auto pending = [&](int b) {
     return b > 0 && blocks[static_cast<std::size_t>(b) - 1].TailClearAt != 0;
   };
-  if (pending(a) || !g.LineListsFit()) return true;
+  if (pending(a) || !lists) return true;
   const BlockLinks& links = g.index.blocks[static_cast<std::size_t>(a)];
   return pending(links.withDirection) || pending(links.against);
 }
@@ -459,11 +457,13 @@ void ClearBlockTail(World& world, Platform& platform, int a) {
 }
 
 void RunBlockSections(World& world, Platform& platform) {
-  const int count = world.layout.BlockSectionCount();
-  const std::span<const BlockSection> blocks = std::as_const(world.layout.BlockSections).Records();
+  const LayoutState& g = world.layout;
+  const int count = g.BlockSectionCount();
+  const std::span<const BlockSection> blocks = g.BlockSections.Records();
+  const bool lists = g.LineListsFit();
   for (int a = 1; a <= count; ++a) {
     if (HeadDue(blocks[static_cast<std::size_t>(a) - 1], world.clock.SimTime)) AdvanceOnBlock(world, a);
-    if (TailClearingNear(world, a)) ClearBlockTail(world, platform, a);
+    if (TailClearingNear(g, blocks, lists, a)) ClearBlockTail(world, platform, a);
   }
 }
 
