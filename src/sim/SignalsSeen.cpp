@@ -286,27 +286,29 @@ void MarkBlockAhead(World& world, std::uint16_t signal) {
   RedrawCloseUpOf(world, signal);
 }
 
-// Most signals have nothing for these steps: each is looked at through the records read only,
-// and its step called only when it may act; a walk that found none is left out until the
-// signals' records may have changed.
-void BlockAheadStep(World& world) {
+// Most signals have nothing for the walks of these steps: each signal is handed to act (its
+// index and its record, read only), which calls its step only when it may act and says whether it
+// did; a walk in which none did is remembered in idle and left out until the signals' records may
+// have changed.
+template <class Act>
+void WalkMainSignals(World& world, std::uint64_t& idle, Act act) {
   const LayoutArray<MainSignal>& array = std::as_const(world.layout.MainSignals);
-  std::uint64_t& idle = world.trains.idleWalks.blockAhead;
   if (idle == array.Changes()) return;
   const std::span<const MainSignal> signals = array.Records();
   bool acted = false;
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    const auto signal = static_cast<std::uint16_t>(i + 1);
-    if (MayReleaseOntoBlock(signals[i])) {
-      acted = true;
-      ReleaseOnBlockFree(world, signal);
-    }
-    if (MayMarkBlockAhead(signals[i])) {
-      acted = true;
-      MarkBlockAhead(world, signal);
-    }
-  }
+  for (std::size_t i = 0; i < signals.size(); ++i)
+    acted |= act(static_cast<std::uint16_t>(i + 1), signals[i]);
   idle = acted ? IdleSignalWalks::kNotIdle : array.Changes();
+}
+
+void BlockAheadStep(World& world) {
+  WalkMainSignals(world, world.trains.idleWalks.blockAhead, [&](std::uint16_t s, const MainSignal& sig) {
+    const bool release = MayReleaseOntoBlock(sig);
+    if (release) ReleaseOnBlockFree(world, s);
+    const bool mark = MayMarkBlockAhead(sig);  // read after the release, as it left the signal
+    if (mark) MarkBlockAhead(world, s);
+    return release || mark;
+  });
 }
 
 void RearmAfterPass(World& world, std::uint16_t signal) {
@@ -326,17 +328,11 @@ void RearmAfterPass(World& world, std::uint16_t signal) {
 }
 
 void RearmStep(World& world) {
-  const LayoutArray<MainSignal>& array = std::as_const(world.layout.MainSignals);
-  std::uint64_t& idle = world.trains.idleWalks.rearm;
-  if (idle == array.Changes()) return;
-  const std::span<const MainSignal> signals = array.Records();
-  bool acted = false;
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    if (!MayRearm(signals[i])) continue;
-    acted = true;
-    RearmAfterPass(world, static_cast<std::uint16_t>(i + 1));
-  }
-  idle = acted ? IdleSignalWalks::kNotIdle : array.Changes();
+  WalkMainSignals(world, world.trains.idleWalks.rearm, [&](std::uint16_t s, const MainSignal& sig) {
+    if (!MayRearm(sig)) return false;
+    RearmAfterPass(world, s);
+    return true;
+  });
 }
 
 }  // namespace verno
