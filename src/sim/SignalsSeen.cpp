@@ -127,7 +127,7 @@ inline bool UnwarnedTrainNear(const LayoutState& g, int b) {
   const auto unwarned = [&](int n) {
     if (n <= 0) return false;
     const BlockSection& s = g.BlockSections[static_cast<std::size_t>(n)];
-    return s.State == Colour::Occupied && !(s.Flags & kBlockWarned);
+    return s.State == Colour::Occupied && (s.Flags & kBlockWarned) == 0;
   };
   if (g.BlockSections[static_cast<std::size_t>(b)].State == Colour::Occupied) return unwarned(b);
   const BlockLinks& links = g.index.blocks[static_cast<std::size_t>(b)];

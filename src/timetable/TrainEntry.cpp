@@ -75,7 +75,7 @@ struct Candidate {
 // The request box takes an extra train into its first slot: the slot is free and no offer is
 // shown or accepted there.
 bool BoxTakesExtra(const RequestBox& box) {
-  return box.RequestIds[1] == kNoRequestId && !(box.Flags & (kRequestOffered | kRequestAccepted));
+  return box.RequestIds[1] == kNoRequestId && (box.Flags & (kRequestOffered | kRequestAccepted)) == 0;
 }
 
 // The first block section of the entry and the one after it are free for a train put on the line.
