@@ -3,6 +3,8 @@
 
 The "A" of each box (rows D of the topology: X,Y,...) is clicked every `--every` simulated
 seconds from `--start` for `--minutes` minutes. Used for the whole-day run of bench/README.md.
+With `--screenshots DIR` the panel is also written to DIR/HHMMSS.png once an hour, 15 s after a
+round of clicks, so that two builds can be compared picture by picture.
 """
 
 import argparse
@@ -12,6 +14,8 @@ import sys
 # Where a box answers "A" (accept), relative to its top-left corner; the middle of the hit area.
 ACCEPT_DX, ACCEPT_DY = 39, 7
 SECONDS_PER_DAY = 24 * 3600
+SECONDS_PER_HOUR = 3600
+SCREENSHOT_AFTER = 15  # seconds after a round of clicks, before the next
 
 
 def request_boxes(topology):
@@ -36,6 +40,7 @@ def main():
     parser.add_argument("--start", default="00:00:30", help="time of the first click, hh:mm:ss")
     parser.add_argument("--minutes", type=int, default=1440)
     parser.add_argument("--every", type=int, default=60, help="seconds between the rounds of clicks")
+    parser.add_argument("--screenshots", help="folder for a screenshot an hour (none without it)")
     args = parser.parse_args()
     boxes = request_boxes(args.area / "topoQ7.dat")
     if not boxes:
@@ -47,6 +52,9 @@ def main():
     for t in range(first, first + args.minutes * 60 - args.every + 1, args.every):
         for x, y in boxes:
             print(f"{clock(t)} mouse left {x + ACCEPT_DX} {y + ACCEPT_DY}")
+        if args.screenshots and (t - first) % SECONDS_PER_HOUR == 0:
+            shot = clock(t + SCREENSHOT_AFTER)
+            print(f"{shot} screenshot {args.screenshots}/{shot.replace(':', '')}.png")
 
 
 if __name__ == "__main__":

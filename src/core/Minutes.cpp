@@ -8,9 +8,18 @@ static int Wrap(int minutes) {
   return ((minutes % 1440) + 1440) % 1440;
 }
 
+// A field of two digits is read directly (the clocks' texts always have them); anything else
+// as ParseNumber reads it.
+static int FieldOf(std::string_view two) {
+  constexpr int kDecimal = 10;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (two.size() == 2 && digit(two[0]) && digit(two[1])) return (two[0] - '0') * kDecimal + (two[1] - '0');
+  return ParseNumber(two);
+}
+
 int MinutesOf(std::string_view hhmm) {
-  const int hh = ParseNumber(hhmm.substr(0, 2));
-  const int mm = ParseNumber(hhmm.size() > 2 ? hhmm.substr(2, 2) : std::string_view());
+  const int hh = FieldOf(hhmm.substr(0, 2));
+  const int mm = FieldOf(hhmm.size() > 2 ? hhmm.substr(2, 2) : std::string_view());
   return Wrap(hh * 60 + mm);
 }
 

@@ -45,7 +45,8 @@ struct SlotArray {
 // every access that could write (a record, iterator or span of a non-const array) counts, reads
 // of a const array do not. It serves one reader that leaves out its work while nothing changed
 // (the point movement); a reference taken before that reader's Looked() must not be written
-// through after it.
+// through after it. The same accesses are counted (Changes()), for readers that remember the
+// count they last saw, with the same rule for references.
 template <class T>
 class LayoutArray {
  public:
@@ -55,16 +56,17 @@ class LayoutArray {
   void Allocate(std::size_t count) {
     items_.assign(count, T{});
     count_ = count;
-    mayHaveChanged_ = true;
+    Touch();
   }
   void Free() {
     std::vector<T>().swap(items_);
     count_ = 0;
-    mayHaveChanged_ = true;
+    Touch();
   }
 
   bool MayHaveChanged() const { return mayHaveChanged_; }
   void Looked() { mayHaveChanged_ = false; }
+  std::uint64_t Changes() const { return changes_; }
 
   std::uint16_t Count() const { return static_cast<std::uint16_t>(count_); }
   bool Empty() const { return count_ == 0; }
@@ -74,7 +76,7 @@ class LayoutArray {
   T& operator[](std::size_t index) {
     if (!Has(index)) [[unlikely]]
       ThrowLayoutIndex(index, count_);
-    mayHaveChanged_ = true;
+    Touch();
     return items_[index - 1];
   }
   const T& operator[](std::size_t index) const {
@@ -84,11 +86,11 @@ class LayoutArray {
   }
 
   auto begin() {
-    mayHaveChanged_ = true;
+    Touch();
     return items_.begin();
   }
   auto end() {
-    mayHaveChanged_ = true;
+    Touch();
     return items_.end();
   }
   auto begin() const { return items_.begin(); }
@@ -96,7 +98,7 @@ class LayoutArray {
 
   // The records from 0, unchecked: for loops over indices checked against Count() beforehand.
   std::span<T> Records() {
-    mayHaveChanged_ = true;
+    Touch();
     return items_;
   }
   std::span<const T> Records() const { return items_; }
@@ -105,6 +107,12 @@ class LayoutArray {
   std::vector<T> items_;
   std::size_t count_ = 0;       // items_.size()
   bool mayHaveChanged_ = true;  // since the last Looked()
+  std::uint64_t changes_ = 0;   // accesses that could write, since the array was made
+
+  void Touch() {
+    mayHaveChanged_ = true;
+    ++changes_;
+  }
 };
 
 }  // namespace verno

@@ -46,9 +46,13 @@ void IndexLines(const LayoutState& layout, TopologyIndex& index) {
   }
   for (std::uint16_t s = 1; s <= layout.MainSignalCount(); ++s) {
     const Neighbours4& n = layout.MainSignals[s].Neighbours;
-    if (std::any_of(std::begin(kRearSlots), std::end(kRearSlots),
-                    [&](std::size_t slot) { return SplitCode(n[slot]).kind == kBlockSectionKind; }))
-      index.lineSignals.push_back(s);
+    if (std::none_of(std::begin(kRearSlots), std::end(kRearSlots),
+                     [&](std::size_t slot) { return SplitCode(n[slot]).kind == kBlockSectionKind; }))
+      continue;
+    index.lineSignals.push_back(s);
+    const SplitElement rear = SplitCode(n[NeighbourSlot(layout.MainSignals[s].Flags, kPairSecond)]);
+    const bool block = rear.kind == kBlockSectionKind && layout.BlockSections.Has(rear.index);
+    index.approachBlocks.push_back(block ? rear.index : std::uint16_t{0});
   }
   index.mainSignalCount = layout.MainSignalCount();
 }

@@ -39,6 +39,9 @@ struct TopologyIndex {
   // The main signals with a block section in one of their rear slots (2 or 4): the only ones a
   // train on the line can run up to.
   std::vector<std::uint16_t> lineSignals;
+  // For each of lineSignals, the block section in the rear slot its facing takes (where its
+  // trains run up to it), 0 when that slot holds none. The facing is fixed by the topology.
+  std::vector<std::uint16_t> approachBlocks;
   // By block-section index, from 1 (entry 0 unused).
   std::vector<BlockLinks> blocks;
 

@@ -623,12 +623,25 @@ void SlotMover<Table>::Step() {
   End();
 }
 
+// Whether any slot of the table has a start time: a slot without one is passed over. An OR of
+// all, without branches, so that a table with no route under way costs next to nothing.
+template <class Table>
+bool AnySlotStarted(const Table& table) {
+  std::int32_t any = 0;
+  for (const std::int32_t t : table.SlotStartTime.items) any |= t;
+  return any != 0;
+}
+
 template <class Table>
 void AdvanceTable(World& world, Platform& platform, Table& table, const TableRules& rules) {
+  if (!AnySlotStarted(table)) return;
   const std::int32_t now = world.clock.SimTime;
   for (std::size_t i = 1; i <= table.kSlots; ++i) {
-    if (table.SlotStartTime[i] == 0 || table.Lines[i] == kFreeRouteLine) continue;
-    if (now < table.SlotStartTime[i] && now < table.SlotStepTime[i]) continue;
+    // The times first: a slot keeps its times after its route was freed, and they are cheaper to
+    // compare than the route line.
+    if (table.SlotStartTime[i] == 0 || (now < table.SlotStartTime[i] && now < table.SlotStepTime[i]))
+      continue;
+    if (table.Lines[i] == kFreeRouteLine) continue;
     SlotMover<Table>(world, platform, table, rules, i).Step();
   }
 }

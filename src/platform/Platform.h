@@ -52,6 +52,8 @@ class PlatformHandler {
 enum class PumpOutlook : std::uint8_t {
   MayDeliver,          // input may be waiting or the clock may move: pump (always so for a window)
   NothingNow,          // nothing more at this moment of the run; script events fall due as it goes on
+  NothingBefore,       // nothing until the run's script clock (ScriptClock) reaches WakeAt(), the clock
+                       // moves or the program calls the platform
   NothingUntilCalled,  // nothing until the clock moves or the program calls the platform
 };
 
@@ -61,6 +63,8 @@ class Platform {
 
   // Read before every pump, so a plain value: the loop leaves out a pump that cannot do anything.
   PumpOutlook Outlook() const { return outlook_; }
+  // With NothingBefore: the script clock from which the next pump may deliver again.
+  std::int64_t WakeAt() const { return wakeAt_; }
 
   // The handler receives all input from now on; nullptr stops delivery.
   virtual void SetHandler(PlatformHandler* handler) = 0;
@@ -130,6 +134,7 @@ class Platform {
 
  protected:
   PumpOutlook outlook_ = PumpOutlook::MayDeliver;  // set by a platform that knows better
+  std::int64_t wakeAt_ = 0;
 };
 
 }  // namespace verno

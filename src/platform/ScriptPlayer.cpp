@@ -14,4 +14,12 @@ const ScriptEvent* ScriptPlayer::TakeDue(const ScriptMoment& now) {
   return &e;
 }
 
+std::optional<std::int64_t> ScriptPlayer::WakeAt(const ScriptMoment& now) const {
+  if (Finished() || !now.clockRunning || now.startPanelWaiting) return std::nullopt;
+  const ScriptEvent& e = events_[next_];
+  const std::int64_t due = ScriptClock(e.day, e.second);
+  if (e.atCheck || e.atStart || ScriptClock(now.day, now.second) >= due) return std::nullopt;
+  return due;
+}
+
 }  // namespace verno

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/ScenarioScript.h"
@@ -20,6 +21,12 @@ struct ScriptMoment {
   std::int32_t second = 0;         // second of the simulated day
   bool dataCheckShown = false;     // the data-file check screen shows its heading
 };
+
+// A timed event's moment, or a run's, as one count of seconds from the run's first midnight.
+inline constexpr std::int64_t kScriptSecondsPerDay = 86'400;
+constexpr std::int64_t ScriptClock(int day, std::int32_t second) {
+  return day * kScriptSecondsPerDay + second;
+}
 
 // The events a player has not handed out: how many, and the first of them (nullptr when none).
 struct ScriptLeftOver {
@@ -39,6 +46,10 @@ class ScriptPlayer {
 
   // The next event if it is due at this moment (it then counts as delivered), else nullptr.
   const ScriptEvent* TakeDue(const ScriptMoment& now);
+
+  // While the run's clock counts, the script clock the next event waits for when it is a timed
+  // event not yet due: nothing falls due before the run's clock reaches it. Empty otherwise.
+  std::optional<std::int64_t> WakeAt(const ScriptMoment& now) const;
 
  private:
   std::vector<ScriptEvent> events_;

@@ -1,7 +1,9 @@
 #include "routes/LevelCrossings.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panel/DiagramMarks.h"
@@ -379,12 +381,20 @@ void ReleaseRouteCrossing(World& world, char table, std::size_t slot, std::uint1
 void CrossingHousekeeping(World& world, char station) {
   LayoutState& layout = world.layout;
   if (!layout.Stations.Has(StationIndex(station))) return;
-  const std::string_view label = layout.Stations[StationIndex(station)].Stack.Entries[1].Label.View();
-  if (label.find_first_not_of(' ') != std::string_view::npos) return;
+  // The stack's first label is read only once a held crossing of the station is found: most
+  // calls find none.
+  std::optional<bool> stackEmpty;
   for (std::uint16_t n = 1; n <= layout.LevelCrossingCount(); ++n) {
-    LevelCrossing& c = layout.LevelCrossings[n];
-    if (!Has(c.Flags, kCrossingHeld) || StackStationAt(world.layout, c.Name.At(1), c.X) != station) continue;
-    Clear(c.Flags, kCrossingHeld);
+    const LevelCrossing& seen = std::as_const(layout.LevelCrossings)[n];
+    if (!Has(seen.Flags, kCrossingHeld) || StackStationAt(world.layout, seen.Name.At(1), seen.X) != station)
+      continue;
+    if (!stackEmpty) {
+      const std::string_view label =
+          std::as_const(layout.Stations)[StationIndex(station)].Stack.Entries[1].Label.View();
+      stackEmpty = label.find_first_not_of(' ') == std::string_view::npos;
+    }
+    if (!*stackEmpty) return;
+    Clear(layout.LevelCrossings[n].Flags, kCrossingHeld);
     Show(world, n);
   }
 }

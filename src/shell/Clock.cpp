@@ -194,8 +194,4 @@ void DrawSimClock(World& world) {
   }
 }
 
-std::int32_t ClockSecond(const ClockState& clock) {
-  return (clock.SimHour * 60 + clock.SimMinute) * 60 + clock.SimSecond;
-}
-
 }  // namespace verno

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+#include "world/ClockState.h"
+
 namespace verno {
 
 struct World;
-struct ClockState;
 struct WallClock;
 class Platform;
 
@@ -44,7 +45,9 @@ void AdvanceSimClock(World& world, Platform& platform);
 // The clock digits at the top left of the panel, all of them.
 void DrawSimClock(World& world);
 
-// Second of the simulated day, 0..86399.
-std::int32_t ClockSecond(const ClockState& clock);
+// Second of the simulated day, 0..86399 (inline: the loop asks it before every pump).
+inline std::int32_t ClockSecond(const ClockState& clock) {
+  return (clock.SimHour * 60 + clock.SimMinute) * 60 + clock.SimSecond;
+}
 
 }  // namespace verno

@@ -35,12 +35,16 @@ std::int32_t SecondsForward(std::int32_t from, std::int32_t to) {
 }
 
 // A pump that would do nothing: the platform's last pump, made by this loop, left nothing to
-// deliver until the platform is called, and the surface is the one offered then (the clock of
-// such a platform stands until it is called). Asked before every pump, so kept small.
+// deliver until the platform is called (or until the run's clock reaches the next script event),
+// and the surface is the one offered then (the clock of such a platform stands until it is
+// called). Asked before every pump, so kept small.
 bool NothingToPump(const World& world, const Platform& platform) {
+  const PumpOutlook outlook = platform.Outlook();
+  if (outlook == PumpOutlook::MayDeliver || outlook == PumpOutlook::NothingNow) return false;
   const LastPump& last = world.shell.lastPump;
-  return platform.Outlook() == PumpOutlook::NothingUntilCalled && last.platform == &platform &&
-         last.surfaceVersion == world.screen.surface.Version();
+  if (last.platform != &platform || last.surfaceVersion != world.screen.surface.Version()) return false;
+  return outlook == PumpOutlook::NothingUntilCalled ||
+         ScriptClock(world.clock.MidnightsPassed, ClockSecond(world.clock)) < platform.WakeAt();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
+#include <utility>
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
@@ -98,6 +100,23 @@ int BlockNeighbour(const World& world, int b, bool along) {
   if (code == 0) return kLineLeavesArea;
   const SplitElement e = SplitCode(code);
   return e.kind == kBlockSectionKind ? e.index : kNoBlock;
+}
+
+// A train's head on the block section has run its time there.
+bool HeadDue(const BlockSection& s, std::int32_t now) {
+  return now >= s.EnteredAt + s.RunTime && s.EnteredAt != 0 && s.BlockTrain != 0;
+}
+
+// Whether ClearBlockTail can have anything to do at block section a: a tail is to clear on a or
+// on a section beside it (either way, whatever the line's direction). True without the line
+// lists (lists: LayoutState::LineListsFit, asked once by the caller).
+bool TailClearingNear(const LayoutState& g, std::span<const BlockSection> blocks, bool lists, int a) {
+  const auto pending = [&](int b) {
+    return b > 0 && blocks[static_cast<std::size_t>(b) - 1].TailClearAt != 0;
+  };
+  if (pending(a) || !lists) return true;
+  const BlockLinks& links = g.index.blocks[static_cast<std::size_t>(a)];
+  return pending(links.withDirection) || pending(links.against);
 }
 
 // The main signals at both ends of a line track that show proceed get their aspects again.
@@ -360,12 +379,12 @@ std::uint16_t EffectiveSpeed(const World& world, int v, std::uint16_t train) {
 
 void AdvanceOnBlock(World& world, int a) {
   BlockSection& s = world.layout.BlockSections[static_cast<std::size_t>(a)];
-  const std::uint16_t line = LineTrackOf(world, a);
   const std::int32_t now = world.clock.SimTime;
   const std::uint16_t k = s.BlockTrain;
+  if (!HeadDue(s, now)) return;
+  const std::uint16_t line = LineTrackOf(world, a);
   if (line != 0 && world.layout.LineTracks[line].LineFlags & kLineEmergencyReversal)
     return;  // stopped on the line
-  if (now < s.EnteredAt + s.RunTime || s.EnteredAt == 0 || k == 0) return;
   const int n = NextBlock(world, a);
   if (n <= 0) return;
   BlockSection& next = world.layout.BlockSections[static_cast<std::size_t>(n)];
@@ -429,31 +448,51 @@ void ClearBlockTail(World& world, Platform& platform, int a) {
 }
 
 void RunBlockSections(World& world, Platform& platform) {
-  const int count = world.layout.BlockSectionCount();
+  const LayoutState& g = world.layout;
+  const int count = g.BlockSectionCount();
+  const std::span<const BlockSection> blocks = g.BlockSections.Records();
+  const bool lists = g.LineListsFit();
   for (int a = 1; a <= count; ++a) {
-    AdvanceOnBlock(world, a);
-    ClearBlockTail(world, platform, a);
+    if (HeadDue(blocks[static_cast<std::size_t>(a) - 1], world.clock.SimTime)) AdvanceOnBlock(world, a);
+    if (TailClearingNear(g, blocks, lists, a)) ClearBlockTail(world, platform, a);
   }
 }
 
 // ---- Departures ---------------------------------------------------------------------------------
 
+// The signals are looked at through their records read only; a departure is tried only where
+// the route link says a route starts there. A walk that found no such signal is left out until
+// the signals' records may have changed.
 void StartRoutes(World& world, Platform& platform) {
-  LayoutState& g = world.layout;
+  const LayoutState& g = world.layout;
+  IdleSignalWalks& idle = world.trains.idleWalks;
+  if (idle.departuresMain == g.MainSignals.Changes() && idle.departuresShunt == g.ShuntSignals.Changes())
+    return;
   const auto within = [](std::int32_t link, std::int32_t first, std::int32_t last) {
     return link >= first && link <= last;
   };
-  for (std::uint16_t s = 1; s <= g.MainSignalCount(); ++s) {
-    const std::int32_t link = g.MainSignals[s].RouteLink;
-    if (within(link, kTrainLinkFirst, kTrainLinkLast) || within(link, kPassedLinkFirst, kPassedLinkLast))
-      DepartIntoTrainRoute(world, platform, s);
+  bool acted = false;
+  const std::span<const MainSignal> mains = g.MainSignals.Records();
+  for (std::size_t i = 0; i < mains.size(); ++i) {
+    const std::int32_t link = mains[i].RouteLink;
+    if (!within(link, kTrainLinkFirst, kTrainLinkLast) && !within(link, kPassedLinkFirst, kPassedLinkLast))
+      continue;
+    acted = true;
+    DepartIntoTrainRoute(world, platform, static_cast<std::uint16_t>(i + 1));
   }
-  for (std::uint16_t s = 1; s <= g.MainSignalCount(); ++s)
-    if (within(g.MainSignals[s].RouteLink, kMainShuntLinkFirst, kMainShuntLinkLast))
-      DepartIntoShuntRoute(world, s, ShuntTable::H);
-  for (std::uint16_t s = 1; s <= g.ShuntSignalCount(); ++s)
-    if (within(g.ShuntSignals[s].RouteLink, kShuntLinkFirst, kShuntLinkLast))
-      DepartIntoShuntRoute(world, s, ShuntTable::P);
+  for (std::size_t i = 0; i < mains.size(); ++i) {
+    if (!within(mains[i].RouteLink, kMainShuntLinkFirst, kMainShuntLinkLast)) continue;
+    acted = true;
+    DepartIntoShuntRoute(world, static_cast<std::uint16_t>(i + 1), ShuntTable::H);
+  }
+  const std::span<const ShuntSignal> shunts = g.ShuntSignals.Records();
+  for (std::size_t i = 0; i < shunts.size(); ++i) {
+    if (!within(shunts[i].RouteLink, kShuntLinkFirst, kShuntLinkLast)) continue;
+    acted = true;
+    DepartIntoShuntRoute(world, static_cast<std::uint16_t>(i + 1), ShuntTable::P);
+  }
+  idle.departuresMain = acted ? IdleSignalWalks::kNotIdle : g.MainSignals.Changes();
+  idle.departuresShunt = acted ? IdleSignalWalks::kNotIdle : g.ShuntSignals.Changes();
 }
 
 void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {

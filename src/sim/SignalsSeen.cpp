@@ -1,8 +1,11 @@
 #include "sim/SignalsSeen.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
@@ -117,6 +120,54 @@ void WarnBeforeSignal(World& world, int p, int b, std::uint16_t line) {
   DrawLineTrackFirstTrain(world, line, Colour::WarnedOfSignal);
 }
 
+// Whether a train not yet warned may be on block section b behind a signal (it brakes there) or,
+// with b not occupied, on a section beside it (either way, whatever the line's direction: it is
+// warned there); read from the line lists, which must fit.
+inline bool UnwarnedTrainNear(const LayoutState& g, int b) {
+  const auto unwarned = [&](int n) {
+    if (n <= 0) return false;
+    const BlockSection& s = g.BlockSections[static_cast<std::size_t>(n)];
+    return s.State == Colour::Occupied && (s.Flags & kBlockWarned) == 0;
+  };
+  if (g.BlockSections[static_cast<std::size_t>(b)].State == Colour::Occupied) return unwarned(b);
+  const BlockLinks& links = g.index.blocks[static_cast<std::size_t>(b)];
+  return unwarned(links.withDirection) || unwarned(links.against);
+}
+
+// Whether the approach to a signal with block section b behind it can need anything; true for a
+// layout without the line lists.
+bool TrainNearBlock(const World& world, int b) {
+  const LayoutState& g = world.layout;
+  return !g.LineListsFit() || UnwarnedTrainNear(g, b);
+}
+
+// The block section behind a signal at stop with a train not yet warned on it or beside it: where
+// WatchApproach has something to do; 0 otherwise.
+int WatchedBlock(const World& world, const MainSignal& sig) {
+  if (sig.State == Colour::Proceed) return 0;
+  const SplitElement e = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairSecond)]);
+  if (e.kind != kBlockSectionKind || !world.layout.BlockSections.Has(e.index) ||
+      !TrainNearBlock(world, e.index))
+    return 0;
+  return e.index;
+}
+
+// The signal's route link may be one ReleaseOnBlockFree acts on.
+bool MayReleaseOntoBlock(const MainSignal& sig) {
+  return sig.RouteLink >= kOntoOccupiedBlock;
+}
+
+// The signal may be one MarkBlockAhead marks.
+bool MayMarkBlockAhead(const MainSignal& sig) {
+  return sig.State == Colour::Proceed && sig.Aspect.At(2) != kBlockAheadFree;
+}
+
+// The signal's route link may be one RearmAfterPass re-arms: a passed link, not held at stop
+// (negative).
+bool MayRearm(const MainSignal& sig) {
+  return sig.RouteLink > kPassedLink && sig.RouteLink < kPassedLink + kLinkSpan;
+}
+
 // The block section after b exists, is free and is drawn.
 bool NextBlockFreeAndDrawn(const World& world, int b) {
   const int next = NextBlock(world, b);
@@ -155,21 +206,27 @@ bool OverdueWatched(const World& world, std::uint16_t d, const StationTrack& t) 
 void WatchApproach(World& world, Platform& platform, std::uint16_t signal) {
   const LayoutState& g = world.layout;
   const MainSignal& sig = g.MainSignals[signal];
-  if (sig.State == Colour::Proceed || !Supervised(world, sig.Name.At(1))) return;
-  const SplitElement e = SplitCode(sig.Neighbours[NeighbourSlot(sig.Flags, kPairSecond)]);
-  if (e.kind != kBlockSectionKind || !g.BlockSections.Has(e.index)) return;
-  const int b = e.index;
+  const int b = WatchedBlock(world, sig);
+  if (b == 0 || !Supervised(world, sig.Name.At(1))) return;
   const std::uint16_t line = LineTrackOf(world, b);
   if (line == 0 || ((g.LineTracks[line].LineFlags & kLineDirection) != 0) != FacesLeft(sig.Flags)) return;
   const int p = PrevBlock(world, b);
-  const BlockSection& s = g.BlockSections[e.index];
+  const BlockSection& s = g.BlockSections[static_cast<std::size_t>(b)];
   if (s.State == Colour::Occupied && !(s.Flags & kBlockWarned)) StopAtSignal(world, platform, sig, b, line);
   if (p > 0) WarnBeforeSignal(world, p, b, line);
 }
 
 void ApproachStep(World& world, Platform& platform) {
-  if (world.layout.LineListsFit()) {
-    for (const std::uint16_t i : world.layout.index.lineSignals) WatchApproach(world, platform, i);
+  const LayoutState& g = world.layout;
+  if (g.LineListsFit()) {
+    // Only a signal at stop with a train not yet warned on or beside its block section can need
+    // watching.
+    const std::vector<std::uint16_t>& signals = g.index.lineSignals;
+    for (std::size_t n = 0; n < signals.size(); ++n) {
+      const std::uint16_t b = g.index.approachBlocks[n];
+      if (b != 0 && UnwarnedTrainNear(g, b) && g.MainSignals[signals[n]].State != Colour::Proceed)
+        WatchApproach(world, platform, signals[n]);
+    }
     return;
   }
   for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i) WatchApproach(world, platform, i);
@@ -202,7 +259,7 @@ void OverdueDepartureStep(World& world, Platform& platform) {
 
 void ReleaseOnBlockFree(World& world, std::uint16_t signal) {
   MainSignal& sig = world.layout.MainSignals[signal];
-  if (sig.RouteLink < kOntoOccupiedBlock) return;
+  if (!MayReleaseOntoBlock(sig)) return;
   const std::string_view line = TrainRouteLine(world, sig.RouteLink);
   if (line.empty()) return;
   const std::size_t slot = LinkSlot(sig.RouteLink);
@@ -215,7 +272,7 @@ void ReleaseOnBlockFree(World& world, std::uint16_t signal) {
 
 void MarkBlockAhead(World& world, std::uint16_t signal) {
   MainSignal& sig = world.layout.MainSignals[signal];
-  if (sig.State != Colour::Proceed || sig.Aspect.At(2) == kBlockAheadFree) return;
+  if (!MayMarkBlockAhead(sig)) return;
   const std::string_view line = TrainRouteLine(world, sig.RouteLink);
   if (line.size() <= kLineRouteMinLength) return;
   const SplitElement end = SplitCode(RouteEndCode(line));
@@ -229,16 +286,34 @@ void MarkBlockAhead(World& world, std::uint16_t signal) {
   RedrawCloseUpOf(world, signal);
 }
 
+// Most signals have nothing for the walks of these steps: each signal is handed to act (its
+// index and its record, read only), which calls its step only when it may act and says whether it
+// did; a walk in which none did is remembered in idle and left out until the signals' records may
+// have changed.
+template <class Act>
+void WalkMainSignals(World& world, std::uint64_t& idle, Act act) {
+  const LayoutArray<MainSignal>& array = std::as_const(world.layout.MainSignals);
+  if (idle == array.Changes()) return;
+  const std::span<const MainSignal> signals = array.Records();
+  bool acted = false;
+  for (std::size_t i = 0; i < signals.size(); ++i)
+    acted |= act(static_cast<std::uint16_t>(i + 1), signals[i]);
+  idle = acted ? IdleSignalWalks::kNotIdle : array.Changes();
+}
+
 void BlockAheadStep(World& world) {
-  for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i) {
-    ReleaseOnBlockFree(world, i);
-    MarkBlockAhead(world, i);
-  }
+  WalkMainSignals(world, world.trains.idleWalks.blockAhead, [&](std::uint16_t s, const MainSignal& sig) {
+    const bool release = MayReleaseOntoBlock(sig);
+    if (release) ReleaseOnBlockFree(world, s);
+    const bool mark = MayMarkBlockAhead(sig);  // read after the release, as it left the signal
+    if (mark) MarkBlockAhead(world, s);
+    return release || mark;
+  });
 }
 
 void RearmAfterPass(World& world, std::uint16_t signal) {
   MainSignal& sig = world.layout.MainSignals[signal];
-  if (!LinkIn(sig.RouteLink, kPassedLink) || sig.RouteLink < 0) return;
+  if (!MayRearm(sig)) return;
   const std::string_view line = TrainRouteLine(world, sig.RouteLink);
   if (line.empty()) return;
   const SplitElement end = SplitCode(RouteEndCode(line));
@@ -253,7 +328,11 @@ void RearmAfterPass(World& world, std::uint16_t signal) {
 }
 
 void RearmStep(World& world) {
-  for (std::uint16_t i = 1; i <= world.layout.MainSignalCount(); ++i) RearmAfterPass(world, i);
+  WalkMainSignals(world, world.trains.idleWalks.rearm, [&](std::uint16_t s, const MainSignal& sig) {
+    if (!MayRearm(sig)) return false;
+    RearmAfterPass(world, s);
+    return true;
+  });
 }
 
 }  // namespace verno

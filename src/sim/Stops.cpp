@@ -1,8 +1,10 @@
 #include "sim/Stops.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Cp1250.h"
@@ -596,7 +598,10 @@ void Countdown(World& world, std::uint16_t track) {
 }
 
 void CountdownStep(World& world) {
-  for (std::uint16_t i = 1; i <= world.layout.StationTrackCount(); ++i) Countdown(world, i);
+  // Only a track with a train can count down; the tracks are looked at through the records read only.
+  const std::span<const StationTrack> tracks = std::as_const(world.layout.StationTracks).Records();
+  for (std::size_t i = 0; i < tracks.size(); ++i)
+    if (tracks[i].TrainIndex != 0) Countdown(world, static_cast<std::uint16_t>(i + 1));
 }
 
 void RefreshDelay(World& world, std::uint16_t track) {

@@ -53,6 +53,16 @@ void Fields(Io& io, TrainRecord& r) {
   io(r.EntryDelay), io(r.Reserved159), io(r.SpeedPercent), io(r.Sequence), io(r.StationLetter);
 }
 
+// The tick's walks over the signals that last found no signal to act on, each with the signals'
+// change counts then (LayoutArray::Changes): while those stand, the walk would find none again
+// and is left out. kNotIdle: the walk acted, or has not run. As for the point movement, a
+// reference to a signal taken before a walk must not be written through after it.
+struct IdleSignalWalks {
+  static constexpr std::uint64_t kNotIdle = UINT64_MAX;
+  std::uint64_t rearm = kNotIdle, blockAhead = kNotIdle;
+  std::uint64_t departuresMain = kNotIdle, departuresShunt = kNotIdle;
+};
+
 struct TrainState {
   LayoutArray<TrainRecord> TrainTable;  // TrainSlotCount records, train index 1..
   std::int32_t ScoreObtained = 0;
@@ -66,6 +76,7 @@ struct TrainState {
   ShiftRecord shift;  // the run's penalties and bookings, for the shift report
   // Trains with an extraordinary consignment in the area; more are offered only while it is low.
   std::uint16_t ConsignmentCount = 0;
+  IdleSignalWalks idleWalks;
 };
 
 }  // namespace verno

@@ -69,8 +69,44 @@ struct Candidate {
   bool timed = false;  // the pending timed train
   std::string due;     // hhmm
   int a = 0;           // minutes from due to now, at most 0
-  std::string tag;     // minute tag of the line's list
+  std::string tag;     // minute tag of the line's list; an extra train's is made when it enters
 };
+
+// The request box takes an extra train into its first slot: the slot is free and no offer is
+// shown or accepted there.
+bool BoxTakesExtra(const RequestBox& box) {
+  return box.RequestIds[1] == kNoRequestId && (box.Flags & (kRequestOffered | kRequestAccepted)) == 0;
+}
+
+// The first block section of the entry and the one after it are free for a train put on the line.
+bool EntryBlocksFree(const World& world, const EntryPoint& p) {
+  return p.block > 0 && BlockFreeOrNone(world, p.block) && BlockFreeOrNone(world, NextBlock(world, p.block));
+}
+
+// An extra train named to the box of a line whose direction runs towards the box needs the
+// line's first two sections free.
+bool BoxLineFreeForExtra(const World& world, const EntryPoint& p) {
+  const RequestBox& box = world.layout.RequestBoxes[p.box];
+  const LineTrack& l = world.layout.LineTracks[p.line];
+  const bool alongBox = ((l.LineFlags & kLineDirection) != 0) == ((box.Flags & kRequestFacesLeft) != 0);
+  return !alongBox || (BlockFreeOrNone(world, p.block) && BlockFreeOrNone(world, NextBlock(world, p.block)));
+}
+
+// Whether an extra train can come in at this tick, told before the area is searched for it:
+// false only when its entry point has no line, its box takes no train or the line's first
+// sections it needs are taken, and no draw of the generator on the way depends on the search (an
+// untimed 7xxxx train, an inspection mark), so that leaving the search out changes nothing.
+bool ExtraMayEnter(const World& world, const Candidate& c) {
+  const char mark = Column(c.line, kSpecialMarkColumn);
+  const bool untimed = Column(c.line, kTimeColumn) == kUntimedMark;
+  if ((Column(c.line, kNumberColumn) == kShuntTrainDigit && untimed) || (mark >= 'a' && mark <= 'z'))
+    return true;
+  const EntryPoint p = EntryPointOf(world, Column(c.line, kStartStationColumn));
+  if (p.line == 0) return false;
+  if (p.box != 0)
+    return untimed && BoxTakesExtra(world.layout.RequestBoxes[p.box]) && BoxLineFreeForExtra(world, p);
+  return EntryBlocksFree(world, p);
+}
 
 // Step A: the pending timed train when it is due; false when it is not (or was passed over).
 bool TimedCandidate(World& world, Candidate& c, bool& stop) {
@@ -103,7 +139,6 @@ bool ExtraCandidate(World& world, Candidate& c) {
   if (world.clock.SimTime < tt.ExtraTrainClock + tt.ExtraTrainInterval) return false;
   PickExtraTrain(world, c.line);
   if (tt.PendingExtraRecord == 0) return false;
-  c.tag = MinuteTag(AddMinutes(world.clock.StartTimeText.View(), kExtraAheadMinutes));
   c.due = Columns(c.line, kTimeColumn, 4);
   c.a = -kExtraAheadMinutes;
   c.timed = false;
@@ -113,9 +148,6 @@ bool ExtraCandidate(World& world, Candidate& c) {
 // Step C.6: the train is named to the request box of its line.
 void NameToBox(World& world, const Candidate& c, const EntryPoint& p) {
   RequestBox& box = world.layout.RequestBoxes[p.box];
-  const LineTrack& l = world.layout.LineTracks[p.line];
-  const bool alongBox = ((l.LineFlags & kLineDirection) != 0) == ((box.Flags & kRequestFacesLeft) != 0);
-  const int d2 = alongBox ? NextBlock(world, p.block) : 0;
   std::size_t slot = 0;
   for (std::size_t i = 1; i <= box.RequestIds.items.size() && slot == 0; ++i)
     if (box.RequestIds[i] == kNoRequestId) slot = i;
@@ -126,8 +158,8 @@ void NameToBox(World& world, const Candidate& c, const EntryPoint& p) {
     if (slot == 1) box.RequestTime = world.clock.SimTime;
     AdvanceTimedTrain(world);
   } else if (untimed && slot == 1) {
-    if (alongBox && !(BlockFreeOrNone(world, p.block) && BlockFreeOrNone(world, d2))) return;
-    if (box.Flags & (kRequestOffered | kRequestAccepted)) return;
+    if (!BoxLineFreeForExtra(world, p)) return;
+    if (!BoxTakesExtra(box)) return;
     box.RequestIds[1] = tt.PendingExtraRecord;
     box.RequestTime = world.clock.SimTime;
     tt.ExtraTrainClock = world.clock.SimTime;
@@ -137,8 +169,7 @@ void NameToBox(World& world, const Candidate& c, const EntryPoint& p) {
 // Step C.7: the train is put on the line's first block section.
 void EnterDirectly(World& world, Platform& platform, const Candidate& c, const EntryPoint& p) {
   TimetableState& tt = world.timetable;
-  const int d2 = NextBlock(world, p.block);
-  if (!BlockFreeOrNone(world, p.block) || !BlockFreeOrNone(world, d2) || p.block <= 0) return;
+  if (!EntryBlocksFree(world, p)) return;
   const bool extra = Column(c.line, kTimeColumn) > kLastRegularDigit;
   if (extra && (world.layout.LineTracks[p.line].BlockFlags & kLineBlockBoxRed)) {
     tt.ExtraTrainClock = world.clock.SimTime;
@@ -154,13 +185,15 @@ void EnterDirectly(World& world, Platform& platform, const Candidate& c, const E
     TrainRecord& r = world.trains.TrainTable[k];
     r.DelayMinutes = r.EntryDelay = MinutesBetween(Columns(c.line, kTimeColumn, 4), AddMinutes(now, -c.a));
   }
-  PlaceOnLine(world, p.line, k, p.block, world.clock.SimTime - kTicksPerMinute * c.a, c.tag,
+  const std::string tag = c.timed ? c.tag : MinuteTag(AddMinutes(now, kExtraAheadMinutes));
+  PlaceOnLine(world, p.line, k, p.block, world.clock.SimTime - kTicksPerMinute * c.a, tag,
               p.side == 'S' ? kEntrySignalS : kEntrySignalL);
   if (c.timed) AdvanceTimedTrain(world);
   AnnounceSpecialMarks(world, c.line, EntryWay::Direct);
 }
 
 void Enter(World& world, Platform& platform, Candidate& c) {
+  if (!c.timed && !ExtraMayEnter(world, c)) return;
   // A timed candidate was looked for in the area a moment ago.
   if ((!c.timed && AlreadyInArea(world, c.line)) || Column(c.line, kStartStationColumn) == ' ') return;
   const std::string number = NumberOf(c.line);

@@ -12,6 +12,20 @@ TEST(Minutes, MinutesOfWrapsIntoTheDay) {
   EXPECT_EQ(MinutesOf("2530"), 90);
 }
 
+// Fields that are not two plain digits are read as numbers are everywhere: blanks around the
+// digits, a missing field, the letter form of two characters (A5 = 105, x8 = 658).
+TEST(Minutes, MinutesOfReadsFieldsThatAreNotTwoDigits) {
+  struct Case {
+    const char* text;
+    int minutes;
+  };
+  const Case cases[] = {
+      {"0805", 485}, {" 805", 485}, {"08 5", 485}, {"8", 480},
+      {"", 0},       {"08", 480},   {"A530", 570}, {"x805", 605},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MinutesOf(c.text), c.minutes) << '"' << c.text << '"';
+}
+
 TEST(Minutes, MinutesBetweenAcrossMidnight) {
   EXPECT_EQ(MinutesBetween("2350", "0010"), 20);
   EXPECT_EQ(MinutesBetween("0010", "2350"), -20);

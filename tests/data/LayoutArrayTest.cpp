@@ -22,7 +22,8 @@ TEST(LayoutArray, IndicesOutsideOneToCountStop) {
   EXPECT_EQ(a.Count(), 0);
 }
 
-// Every way to reach the records for writing counts as a change; reading a const array does not.
+// Every way to reach the records for writing counts as a change, both in the flag and in the
+// count; reading a const array does not.
 TEST(LayoutArray, NotesEveryAccessThatCouldWriteSinceItWasLookedAt) {
   struct Case {
     const char* access;
@@ -48,8 +49,10 @@ TEST(LayoutArray, NotesEveryAccessThatCouldWriteSinceItWasLookedAt) {
     LayoutArray<int> a(3);
     EXPECT_TRUE(a.MayHaveChanged()) << "a new array has not been looked at";
     a.Looked();
+    const std::uint64_t count = a.Changes();
     c.run(a);
     EXPECT_EQ(a.MayHaveChanged(), c.changes) << c.access;
+    EXPECT_EQ(a.Changes() != count, c.changes) << c.access;
   }
 }
 

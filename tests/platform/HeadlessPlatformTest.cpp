@@ -153,5 +153,46 @@ TEST(HeadlessPlatform, SaysWhenTheNextPumpCanDeliverNothing) {
   EXPECT_EQ(p.Outlook(), PumpOutlook::NothingUntilCalled) << "the script is done";
 }
 
+// While the run's clock counts, a timed event not yet due names the script clock it waits for,
+// so the pumps before it can be left out; an event waiting for the start panel or the check
+// screen, or a clock that stands, leaves every pump to be made.
+TEST(HeadlessPlatform, NamesTheScriptClockTheNextTimedEventWaitsFor) {
+  constexpr std::int32_t kEight = 8 * 3600;
+  struct Case {
+    const char* script;
+    ScriptMoment moment;
+    PumpOutlook outlook;
+    std::int64_t wakeAt;
+  };
+  const Case cases[] = {
+      {"08:00:05 key F1\n", {false, true, 0, kEight}, PumpOutlook::NothingBefore, kEight + 5},
+      {"08:00:05 key F1\n", {false, true, 0, kEight + 4}, PumpOutlook::NothingBefore, kEight + 5},
+      {"08:00:05 key F1\n", {false, false, 0, kEight}, PumpOutlook::NothingNow, 0},
+      {"08:00:05 key F1\n", {true, true, 0, kEight}, PumpOutlook::NothingNow, 0},
+      {"08:00:01 key F1\n07:00:00 key F2\n",
+       {false, true, 0, kEight + 1},
+       PumpOutlook::NothingBefore,
+       kScriptSecondsPerDay + 7 * 3600},
+      {"start key F1\n08:00:05 key F2\n", {false, true, 0, kEight}, PumpOutlook::NothingNow, 0},
+      {"check key F1\n", {false, true, 0, kEight}, PumpOutlook::NothingNow, 0},
+      {"08:00:05 key F1\n", {false, true, 0, kEight + 5}, PumpOutlook::NothingUntilCalled, 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessOptions o = At("2026-01-05 08:00:00");
+    ScenarioScript s = ParseScenarioScript(c.script);
+    ASSERT_TRUE(s.ok()) << s.error;
+    o.script = std::move(s.events);
+    HeadlessPlatform p(std::move(o));
+    Recorder r;
+    r.moment = c.moment;
+    p.SetHandler(&r);
+    p.ProcessPendingEvents();
+    EXPECT_EQ(p.Outlook(), c.outlook) << c.script << " at " << c.moment.second;
+    if (c.outlook == PumpOutlook::NothingBefore) {
+      EXPECT_EQ(p.WakeAt(), c.wakeAt) << c.script;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace verno

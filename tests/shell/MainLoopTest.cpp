@@ -144,6 +144,22 @@ TEST(RunTick, AScriptEventArrivesAtThePumpAfterTheStepThatMadeItDue) {
   EXPECT_EQ(run.Count("PumpOnce"), run.Count("RunTick") * pumpsPerTick);
 }
 
+// While the next script event is not due, the pumps of a tick after its first one are left out:
+// about one pump is made per pass, not one per pump point.
+TEST(RunTick, PumpsBeforeAScriptEventIsDueAreLeftOut) {
+  HeadlessRun run("2026-01-05 08:00:00", "08:00:05 key F1\n");
+  run.PrepareRun();
+  World& w = *run.world;
+  w.shell.limit.simTime = kRunStartTime + 2 * kTenthsPerSecond;
+  const int before = run.platform->pumps();
+  RunPassLoop(w, *run.platform);
+  const auto ticks = run.Count("RunTick");
+  ASSERT_GT(ticks, 100);
+  EXPECT_LE(run.platform->pumps() - before, 2 * ticks);
+  EXPECT_EQ(run.IndexOf("OnKeyDown 112 0 @08:00:05"), static_cast<std::ptrdiff_t>(run.trace().size()))
+      << "not due yet";
+}
+
 // Between pumps the platform's clock stands, so a pump that found nothing to deliver is followed
 // by ones that do nothing, until a step draws, moves the pointer or the clock moves on.
 TEST(Pump, LeftOutOnlyWhileNothingItDependsOnHasChanged) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "screen/Surface.h"
 
@@ -20,6 +21,7 @@ void HeadlessPlatform::Schedule(std::int64_t at, UserAction action) {
 }
 
 void HeadlessPlatform::ProcessPendingEvents() {
+  ++pumps_;
   const std::int64_t start = now_;
   if (handler_ && (ActionDue() || pointerMoved_ || !player_.Finished())) DeliverPending();
   // What the next pump would find. The handlers may have run the program on (a first activation
@@ -27,7 +29,9 @@ void HeadlessPlatform::ProcessPendingEvents() {
   if (now_ != start || (handler_ && (ActionDue() || pointerMoved_))) {
     outlook_ = PumpOutlook::MayDeliver;
   } else if (handler_ && !player_.Finished()) {
-    outlook_ = PumpOutlook::NothingNow;
+    const std::optional<std::int64_t> wake = player_.WakeAt(handler_->Moment());
+    outlook_ = wake ? PumpOutlook::NothingBefore : PumpOutlook::NothingNow;
+    wakeAt_ = wake.value_or(0);
   } else {
     outlook_ = PumpOutlook::NothingUntilCalled;
   }

@@ -65,6 +65,7 @@ class HeadlessPlatform final : public Platform {
   int restoreCount() const { return restoreCount_; }
   bool minimised() const { return minimised_; }
   int repaints() const { return repaints_; }
+  int pumps() const { return pumps_; }  // calls of ProcessPendingEvents
   std::int64_t nowMilliseconds() const { return now_; }
 
   // A user's doings at a wall-clock time (milliseconds as MillisecondsOf counts them),
@@ -101,6 +102,7 @@ class HeadlessPlatform final : public Platform {
   bool shownOnce_ = false;
   std::int64_t lastRepaint_ = 0;
   int repaints_ = 0;
+  int pumps_ = 0;
 
   std::vector<std::filesystem::path> sounds_;
   std::vector<Message> messages_;
