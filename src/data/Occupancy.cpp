@@ -5,8 +5,13 @@
 namespace verno {
 namespace {
 
-constexpr std::string_view kEntryKinds = "#*+";  // the first characters that count as entries
 constexpr int kDecimal = 10;
+
+// The first characters that count as entries. Asked character by character: the coupling looks
+// at every occupied track each tick, and find_first_of would search the set once per character.
+bool StartsEntry(char c) {
+  return c == kParkedKind || c == kLooseKind || c == kGroupKind;
+}
 
 // A position found in a string_view as a 1-based one; 0 when it was not found.
 std::size_t OneBased(std::size_t p) {
@@ -36,11 +41,13 @@ EntryKind EntryKindAt(std::string_view text, std::size_t pos) {
 }
 
 std::size_t FirstEntry(std::string_view text) {
-  return OneBased(text.find_first_of(kEntryKinds));
+  const auto at = std::find_if(text.begin(), text.end(), StartsEntry);
+  return at == text.end() ? 0 : static_cast<std::size_t>(at - text.begin()) + 1;
 }
 
 std::size_t LastEntry(std::string_view text) {
-  return OneBased(text.find_last_of(kEntryKinds));
+  const auto at = std::find_if(text.rbegin(), text.rend(), StartsEntry);
+  return at == text.rend() ? 0 : static_cast<std::size_t>(text.rend() - at);
 }
 
 std::size_t TrainPlaceOf(std::string_view text) {

@@ -230,12 +230,17 @@ int SpotOfStation(const World& world, std::uint16_t track) {
 
 void CoupleTrainEngines(World& world, std::uint16_t track) {
   StationTrack& t = world.layout.StationTracks[track];
+  // Nothing stands beside the train: the usual case, every tick, so it is asked first.
+  if (t.Occupants.Length() < kEntryLength || FirstEntry(t.Occupants) == 0) return;
   CouplingWork w;
   if (!FindTrain(world, t, w)) return;
+  const TrainRecord& r = world.trains.TrainTable[w.train];
+  const std::string_view line = r.Line.View();
+  const bool headWanted = w.place != 0 && (Column(line, kCountdownColumn) == kNoLocomotive ||
+                                           (r.TrainFlags & kTrainLocoOrdered) != 0);
+  if (!headWanted && !IsUpper(Column(line, kSpecialMarkColumn))) return;  // the train wants no locomotive
   w.first = FirstEntry(t.Occupants);
   w.last = LastEntry(t.Occupants);
-  if (w.first == 0) return;  // nothing stands beside the train: the usual case, every tick
-  const TrainRecord& r = world.trains.TrainTable[w.train];
   w.line = r.Line.Str();
   w.length = TrainLength(world, w.train);
   w.sched = ScheduledTime(world, w.train, StationOf(t), ScheduledAt::Departure);
@@ -251,10 +256,11 @@ void CoupleTrainEngines(World& world, std::uint16_t track) {
 
 void CoupleAreaLoco(World& world, std::uint16_t track) {
   StationTrack& t = world.layout.StationTracks[track];
-  const int spot = SpotOfStation(world, track);
-  if (spot == 0 || TrainPlaceOf(t.Occupants) != 0) return;
+  if (t.Occupants.Length() < kEntryLength || TrainPlaceOf(t.Occupants) != 0) return;
   const std::size_t g = FirstGroup(t.Occupants);
   if (g == 0) return;
+  const int spot = SpotOfStation(world, track);
+  if (spot == 0) return;
   const std::size_t d = AreaLocoOn(world, t);
   if (d != 0 && GroupChar(t.Occupants, g, kGroupStateChar) == kGroupWaiting)
     CoupleAtSide(world, track, spot, g, d);

@@ -4,7 +4,7 @@
 #include "core/Minutes.h"
 #include "core/TextFields.h"
 #include "panel/PendingDrawing.h"
-#include "sim/PendingSim.h"
+#include "sim/Trains.h"
 #include "timetable/Timetable.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"

@@ -10,7 +10,6 @@
 #include "panel/MessageAreas.h"
 #include "screen/Palette.h"
 #include "screen/Sound.h"
-#include "sim/PendingSim.h"
 #include "sim/Trains.h"
 #include "timetable/TimetableLine.h"
 #include "world/World.h"

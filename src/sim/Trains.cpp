@@ -306,6 +306,39 @@ bool NumberInUse(const World& world, std::string_view number) {
          std::ranges::any_of(world.trains.TrainTable, numbered);
 }
 
+namespace {
+
+// The five columns from `from` hold the number (the tick asks this often: no copies).
+bool NumberAt(std::string_view line, std::size_t from, std::string_view number) {
+  for (std::size_t i = 0; i < kNumberWidth; ++i)
+    if (Column(line, from + i) != (i < number.size() ? number[i] : ' ')) return false;
+  return true;
+}
+
+bool LineHas(std::string_view line, std::string_view number) {
+  return NumberAt(line, kNumberColumn, number) || NumberAt(line, kNextNumberColumn, number);
+}
+
+}  // namespace
+
+bool TrainInArea(const World& world, std::string_view number) {
+  const LayoutState& g = world.layout;
+  const auto& trains = world.trains.TrainTable;
+  auto trainHas = [&](std::uint16_t k) {
+    return k != 0 && trains.Has(k) && !trains[k].Line.Empty() && LineHas(trains[k].Line.View(), number);
+  };
+  for (std::uint16_t t = 1; t <= g.StationTrackCount(); ++t)
+    if (trainHas(g.StationTracks[t].TrainIndex)) return true;
+  for (std::uint16_t n = 1; n <= g.LineTrackCount(); ++n)
+    for (const std::uint16_t k : g.LineTracks[n].Trains.items)
+      if (trainHas(k)) return true;
+  for (std::uint16_t b = 1; b <= g.RequestBoxCount(); ++b)
+    for (const auto& request : g.RequestBoxes[b].Requests.items)
+      if (!NumberAt(request.View(), kNumberColumn, kFiveBlanks.View()) && LineHas(request.View(), number))
+        return true;
+  return false;
+}
+
 void MarkRouteOf(std::string& line, char station) {
   for (std::size_t p = kRouteColumn; p <= line.size(); p += kPackedGroupLength) {
     if (line[p - 1] == station) break;

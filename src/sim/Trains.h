@@ -92,6 +92,10 @@ bool Renumber(World& world, std::uint16_t train);
 // track, or is the previous number (columns 31-35) of a train.
 bool NumberInUse(const World& world, std::string_view number);
 
+// The five-character number is the number or the next number of a train on a station track, of
+// a train listed on a line track, or of a line queued in a request box.
+bool TrainInArea(const World& world, std::string_view number);
+
 // Marks the route's stations before `station` as passed ('Z'); all of them when it is not
 // on the route.
 void MarkRoute(World& world, std::uint16_t train, char station);

@@ -48,17 +48,6 @@ bool AlreadyInArea(const World& world, std::string_view line) {
   return TrainInArea(world, NumberOf(line)) || (!IsBlank(next) && TrainInArea(world, next));
 }
 
-// The five columns from `from` hold the number (the tick asks this often: no copies).
-bool NumberAt(std::string_view line, std::size_t from, std::string_view number) {
-  for (std::size_t i = 0; i < kNumberWidth; ++i)
-    if (Column(line, from + i) != (i < number.size() ? number[i] : ' ')) return false;
-  return true;
-}
-
-bool LineHas(std::string_view line, std::string_view number) {
-  return NumberAt(line, kNumberColumn, number) || NumberAt(line, kNextNumberColumn, number);
-}
-
 bool BlockFreeOrNone(const World& world, int b) {
   return b <= 0 || world.layout.BlockSections[static_cast<std::size_t>(b)].State == Colour::FreeTrack;
 }
@@ -266,24 +255,6 @@ void PickExtraTrain(World& world, std::string& line) {
       return;
     }
   }
-}
-
-bool TrainInArea(const World& world, std::string_view number) {
-  const LayoutState& g = world.layout;
-  const auto& trains = world.trains.TrainTable;
-  auto trainHas = [&](std::uint16_t k) {
-    return k != 0 && trains.Has(k) && !trains[k].Line.Empty() && LineHas(trains[k].Line.View(), number);
-  };
-  for (std::uint16_t t = 1; t <= g.StationTrackCount(); ++t)
-    if (trainHas(g.StationTracks[t].TrainIndex)) return true;
-  for (std::uint16_t n = 1; n <= g.LineTrackCount(); ++n)
-    for (const std::uint16_t k : g.LineTracks[n].Trains.items)
-      if (trainHas(k)) return true;
-  for (std::uint16_t b = 1; b <= g.RequestBoxCount(); ++b)
-    for (const auto& request : g.RequestBoxes[b].Requests.items)
-      if (!NumberAt(request.View(), kNumberColumn, kFiveBlanks.View()) && LineHas(request.View(), number))
-        return true;
-  return false;
 }
 
 void TrainEntryStep(World& world, Platform& platform) {

@@ -30,9 +30,6 @@ void AdvanceTimedTrain(World& world);
 // An untimed record with a start station whose number has not entered yet, into line; its
 // record number in PendingExtraRecord, 0 when none was found.
 void PickExtraTrain(World& world, std::string& line);
-// The five-character number is the number or the next number of a train on a station track, of
-// a train listed on a line track, or of a line queued in a request box.
-bool TrainInArea(const World& world, std::string_view number);
 
 // Where trains of a line starting at this station appear: the block section, its line track and
 // that line's request box (0 = none); all 0 when the station is no entry point.

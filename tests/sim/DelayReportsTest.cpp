@@ -80,7 +80,7 @@ TEST_F(DelayReportsTest, NoNoticeForATrainInTheAreaOnTimeOrNotRunningToday) {
   Give("1236", 0);
   Give("1238", 5, false);
   Give("1240", 5);
-  Create(Timed("1234", "1030"));
+  world->layout.StationTracks[1].TrainIndex = Create(Timed("1234", "1030"));  // it stands on A1
   world->timetable.DelayCursor = 0;
   StepAt("1025", 4);
   EXPECT_EQ(Notices(), Notes{"ZPOŽDĚNÍ: VL.1240 +5 MIN."});
