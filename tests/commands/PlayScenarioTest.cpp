@@ -1,0 +1,108 @@
+// The bundled area played as a new user plays it: headless runs with clicks at the panel
+// positions of the loaded records, looked at in screenshots taken while the trains pass.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandsFixture.h"
+#include "Screenshot.h"
+#include "routes/CrossingApproach.h"
+#include "shell/ShellFixture.h"
+
+namespace verno::testing {
+namespace {
+
+std::string At(ScreenPoint p) {
+  return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+std::string Clock(int second) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+  return text;
+}
+
+constexpr int kSecondsPerHour = 3600, kSecondsPerMinute = 60;
+
+class PlayScenario : public BundledArea {
+ protected:
+  std::uint16_t CrossingIndex(char letter) const {
+    const std::uint16_t n = CrossingOfLetter(*world, letter);
+    EXPECT_NE(n, 0) << "no crossing " << letter;
+    return n;
+  }
+  // The crossing's bars are drawn (not the dark phase of its blinking while it closes): the
+  // first bar's column between its two ends.
+  bool CrossingShown(const Screenshot& picture, std::uint16_t n, const Palette& palette) const {
+    const LevelCrossing& c = world->layout.LevelCrossings[n];
+    constexpr int kBarMiddle = 5;
+    return picture.At(c.X, c.Y + kBarMiddle) != palette[Colour::Background];
+  }
+  // A section of the route that lies on the crossing is drawn occupied: the head has reached it.
+  bool CrossingReached(const Screenshot& picture, const FoundRoute& route, std::uint16_t n,
+                       const Palette& palette) const {
+    const std::string_view path = route.path.View();
+    std::vector<std::uint16_t> sections;
+    for (std::size_t k = 2; k <= CodeCount(path); ++k) {
+      const auto [kind, index] = SplitCode(CodeAt(path, k));
+      if (kind == kTrackSectionKind) sections.push_back(index);
+    }
+    const std::vector<int> red = SectionPixels(*world, picture, path, palette[Colour::Occupied]);
+    for (std::size_t i = 0; i < sections.size() && i < red.size(); ++i)
+      if (CrossingOfSection(*world, sections[i]) == n && red[i] > 0) return true;
+    return false;
+  }
+};
+
+// Express 801 leaves Bělokamen for Rozcestí on line track 1; its entry route at Rozcestí runs
+// over crossing B (40 s to close) and is set while the train still stands in Bělokamen, so the
+// entry signal clears at once. The crossing must start closing while the train runs on the
+// 1.2 km block section before the signal, and be closed, not still closing, when the train
+// reaches it.
+TEST_F(PlayScenario, ACrossingOnAnEntryRouteSetEarlyIsClosedBeforeTheTrainFromTheLineReachesIt) {
+  const FoundRoute out = Expected("CL1", "B1C", 'V');
+  const FoundRoute in = Expected("B1L", "B1", 'V');
+  const std::uint16_t crossing = CrossingIndex('B');
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const auto shot = [&](int second) { return (dir / ("verno-play-b-" + Clock(second) + ".bmp")).string(); };
+  std::string script = "06:00:30 mouse left " + At(SignalPoint("CL1")) + "\n" + "06:00:32 mouse left " +
+                       At(EndPoint(out.end)) + "\n" + "06:01:00 mouse left " + At(SignalPoint("B1L")) + "\n" +
+                       "06:01:02 mouse left " + At(EndPoint(in.end)) + "\n";
+  // Every 5 s from the train's departure until it has stopped in Rozcestí.
+  constexpr int kFirst = 6 * kSecondsPerHour + 2 * kSecondsPerMinute, kLast = kFirst + 3 * kSecondsPerMinute;
+  constexpr int kEvery = 5;
+  std::vector<int> times;
+  for (int t = kFirst; t <= kLast; t += kEvery) {
+    times.push_back(t);
+    script += Clock(t) + " screenshot " + shot(t) + "\n";
+  }
+  HeadlessRun run("2026-01-05 06:00:00", script);
+  run.world->shell.trace.enabled = false;
+  run.world->shell.seed = 1;
+  run.world->shell.limit.simTime = kRunStartTime + 6 * kTenthsPerMinute;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const Palette& palette = run.world->screen.palette;
+  bool reached = false, closingSeen = false;
+  for (const int t : times) {
+    const Screenshot picture(shot(t));
+    ASSERT_TRUE(picture.ok()) << Clock(t);
+    const bool shown = CrossingShown(picture, crossing, palette);
+    reached = reached || CrossingReached(picture, in, crossing, palette);
+    if (!reached) {
+      closingSeen = closingSeen || !shown;
+    } else {
+      EXPECT_TRUE(shown) << "crossing B still closing under the train at " << Clock(t);
+    }
+    std::filesystem::remove(shot(t));
+  }
+  EXPECT_TRUE(reached) << "801 never came over crossing B";
+  EXPECT_TRUE(closingSeen) << "crossing B was not seen closing before the train came";
+}
+
+}  // namespace
+}  // namespace verno::testing
