@@ -10,6 +10,7 @@
 
 #include "CommandsFixture.h"
 #include "Screenshot.h"
+#include "core/Files.h"
 #include "routes/CrossingApproach.h"
 #include "shell/ShellFixture.h"
 
@@ -27,6 +28,8 @@ std::string Clock(int second) {
 }
 
 constexpr int kSecondsPerHour = 3600, kSecondsPerMinute = 60;
+// Columns of a block section's short form with the chain drawn after it on the branch end.
+constexpr int kBlockSectionColumns = 8;
 
 class PlayScenario : public BundledArea {
  protected:
@@ -102,6 +105,42 @@ TEST_F(PlayScenario, ACrossingOnAnEntryRouteSetEarlyIsClosedBeforeTheTrainFromTh
   }
   EXPECT_TRUE(reached) << "801 never came over crossing B";
   EXPECT_TRUE(closingSeen) << "crossing B was not seen closing before the train came";
+}
+
+// Railcar 5602 from Kamenec (timetable 06:58) comes in directly over the branch end, up to five
+// minutes early, and nobody sets its entry route. It appears on the first block section, runs
+// over the line and is braked and booked at Dubová's entry signal at stop only when it reaches the
+// block section before the signal, not when it appears.
+TEST_F(PlayScenario, ARailcarFromTheBranchEndIsAtStopOnlyOnceItReachesTheSignalsBlockSection) {
+  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "verno-play-branch-end.bmp";
+  HeadlessRun run("2026-01-05 06:00:00", "06:55:00 screenshot " + shot.string() + "\n");
+  run.world->shell.trace.enabled = false;
+  run.world->shell.seed = 1;
+  run.world->shell.limit.simTime = kRunStartTime + 63 * kTenthsPerMinute;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+
+  const MainSignal& signal = world->layout.MainSignals[MainSignalIndex("ES")];
+  const std::size_t behind = NeighbourSlot(signal.Flags, kPairSecond);
+  const BlockSection& last = world->layout.BlockSections[SplitCode(signal.Neighbours[behind]).index];
+  ASSERT_EQ(SplitCode(last.Neighbours[behind]).kind, kBlockSectionKind)
+      << "the branch end's first block section";
+  const BlockSection& first = world->layout.BlockSections[SplitCode(last.Neighbours[behind]).index];
+  const Screenshot picture(shot);
+  ASSERT_TRUE(picture.ok());
+  const Rgb occupied = run.world->screen.palette[Colour::Occupied];
+  EXPECT_GT(picture.Count(first.X, first.Y, first.X + kBlockSectionColumns, first.Y, occupied), 0)
+      << "the railcar on the branch end's first block section";
+  EXPECT_EQ(picture.Count(last.X, last.Y, last.X + kBlockSectionColumns, last.Y, occupied), 0);
+
+  const std::string journal = ReadWholeFile(run.workDir / "denik.txt").value_or("");
+  const std::string booked = ">ST.DUB,NAV.S NA STUJ PRO VL.5602.";
+  const std::size_t at = journal.find(booked);
+  ASSERT_NE(at, std::string::npos) << journal;
+  constexpr std::size_t kClockText = 8;  // hh:mm:ss before the journal line's ">"
+  ASSERT_GE(at, kClockText);
+  const std::string when = journal.substr(at - kClockText, kClockText);
+  EXPECT_GE(when, "06:58:00") << "booked before the railcar's due time: " << journal;
+  std::filesystem::remove(shot);
 }
 
 }  // namespace

@@ -482,7 +482,7 @@ def build():
     de = line("E D", "E D", yb, [(116, 168)], E["e"], D["w"], 17, [41], [-8], 0, (121, 454), 0x01, 2, halt=0)
     de.blocks[0].x = 140
     de.blocks[0].chain = [(116, yb, 139, yb), (145, yb, 168, yb)]
-    eh = line("H E", "H E", yb, [(0, 18)], None, E["w"], 22, [35], [-6], 0, (3, 470), 0x00, 2)
+    eh = line("H E", "H E", yb, [(0, 8), (10, 18)], None, E["w"], 22, [18, 17], [-6, -6], 0, (3, 470), 0x00, 2)
 
     # ===================================================================== entry signals
     def entry(kit, name, faces, lt, block, sec, x, y, aspects=7, mark="---"):
