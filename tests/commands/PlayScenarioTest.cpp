@@ -11,7 +11,10 @@
 #include "CommandsFixture.h"
 #include "Screenshot.h"
 #include "core/Files.h"
+#include "panel/DiagramMarks.h"
+#include "panel/RecordFields.h"
 #include "routes/CrossingApproach.h"
+#include "screen/Draw.h"
 #include "shell/ShellFixture.h"
 
 namespace verno::testing {
@@ -60,6 +63,36 @@ class PlayScenario : public BundledArea {
     return false;
   }
 };
+
+// The pixels round a crossing: its bars over every track and a few rows beyond each end.
+std::vector<std::uint8_t> CrossingPicture(const World& world, const LevelCrossing& c) {
+  constexpr int kBeyond = 6, kTrackPitch = 12, kBarRows = 11;
+  std::vector<std::uint8_t> pixels;
+  const int bottom = c.Y + kTrackPitch * CrossedTracksMinusOne(c) + kBarRows;
+  for (int y = c.Y - kBeyond; y <= bottom + kBeyond; ++y)
+    for (int x = c.X - 1; x <= c.X + 3; ++x) pixels.push_back(PixelColourIndex(world, x, y));
+  return pixels;
+}
+
+// Every crossing of the bundled area, drawn on the panel's static marks, looks different closed
+// and open: a user sees from the panel that the barriers are down.
+TEST_F(PlayScenario, EveryCrossingOfTheAreaLooksDifferentClosedAndOpen) {
+  DrawStaticMarks(*world);
+  ASSERT_GT(world->layout.LevelCrossingCount(), 0);
+  for (std::uint16_t n = 1; n <= world->layout.LevelCrossingCount(); ++n) {
+    LevelCrossing& c = world->layout.LevelCrossings[n];
+    SCOPED_TRACE(c.Name.Str());
+    c.Flags = 0;
+    RedrawLevelCrossing(*world, n, Colour::Idle);
+    const std::vector<std::uint8_t> open = CrossingPicture(*world, c);
+    c.Flags = kCrossingClosed;
+    RedrawLevelCrossing(*world, n, Colour::Idle);
+    EXPECT_NE(CrossingPicture(*world, c), open);
+    c.Flags = 0;
+    RedrawLevelCrossing(*world, n, Colour::Idle);
+    EXPECT_EQ(CrossingPicture(*world, c), open) << "opened again, it looks as before";
+  }
+}
 
 // Express 801 leaves Bělokamen for Rozcestí on line track 1; its entry route at Rozcestí runs
 // over crossing B (40 s to close) and is set while the train still stands in Bělokamen, so the
