@@ -176,5 +176,20 @@ TEST_F(PlayScenario, ARailcarFromTheBranchEndIsAtStopOnlyOnceItReachesTheSignals
   std::filesystem::remove(shot);
 }
 
+// Os 4403 stands in Bělokamen at the start (the situation's 4402 has ended its run there) and is
+// due out at 06:20. With its exit route set onto line track 1 it counts down and leaves: it comes
+// to Rozcestí's entry signal, where nobody has set its route.
+TEST_F(PlayScenario, ATrainTurnedBeforeTheStartLeavesOverItsExitRoute) {
+  const FoundRoute out = Expected("CL2", "B1C", 'V');
+  HeadlessRun run("2026-01-05 06:00:00", "06:10:00 mouse left " + At(SignalPoint("CL2")) + "\n" +
+                                             "06:10:02 mouse left " + At(EndPoint(out.end)) + "\n");
+  run.world->shell.trace.enabled = false;
+  run.world->shell.seed = 1;
+  run.world->shell.limit.simTime = kRunStartTime + 26 * kTenthsPerMinute;
+  ASSERT_EQ(RunProgram(*run.world, *run.platform), 0);
+  const std::string journal = ReadWholeFile(run.workDir / "denik.txt").value_or("");
+  EXPECT_NE(journal.find("ST.ROZ,NAV.1L NA STUJ PRO VL.4403."), std::string::npos) << journal;
+}
+
 }  // namespace
 }  // namespace verno::testing
