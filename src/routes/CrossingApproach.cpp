@@ -62,16 +62,23 @@ std::int32_t BlockRunTenths(const BlockSection& block) {
   return block.Length * kBlockSectionMetres * kTenthsPerSecond / std::max<std::int32_t>(speed, 1);
 }
 
+// The head on `block` reaches its end at EnteredAt + RunTime: what is left of that run (none once
+// the head waits at the end). Without a head on record, the run over the whole section.
+std::int32_t HeadTenthsLeft(const World& world, const BlockSection& block) {
+  if (block.EnteredAt == 0) return BlockRunTenths(block);
+  return std::max(0, block.EnteredAt + block.RunTime - world.clock.SimTime);
+}
+
 TrainApproach FromBlockSection(const World& world, std::uint16_t index) {
   const LayoutState& layout = world.layout;
   const BlockSection& block = layout.BlockSections[index];
-  if (IsOccupied(block.State)) return {true, BlockRunTenths(block)};
+  if (IsOccupied(block.State)) return {true, HeadTenthsLeft(world, block)};
   if (block.Length >= kShortBlockSection) return {};
   for (const std::size_t side : {2u, 4u}) {
     const auto [kind, before] = SplitCode(block.Neighbours[side]);
     if (kind != kBlockSectionKind || !layout.BlockSections.Has(before)) continue;
     const BlockSection& previous = layout.BlockSections[before];
-    if (IsOccupied(previous.State)) return {true, BlockRunTenths(block) + BlockRunTenths(previous)};
+    if (IsOccupied(previous.State)) return {true, BlockRunTenths(block) + HeadTenthsLeft(world, previous)};
   }
   return {};
 }

@@ -104,6 +104,9 @@ void ContinueWhenTurnPassed(World& world, std::uint16_t train, char station, std
   const std::string next = Columns(line, kNextNumberColumn, kNumberWidth);
   if (d <= 0 || !TryParseNumber(next)) return;
 
+  // The continuing train's own timetable line, where there is one: its times and its route on
+  // from here, as a turn in the run gives it.
+  if (Renumber(world, train)) line = r.Line.Str();
   SetColumns(line, kNumberColumn, next);
   SetColumns(line, kNextNumberColumn, kBlankNumber);
   SetColumns(line, kPreviousNumberColumn, kBlankNumber);
@@ -112,6 +115,8 @@ void ContinueWhenTurnPassed(World& world, std::uint16_t train, char station, std
     SetColumn(line, kDirectionColumn, Opposite(Column(line, kDirectionColumn)));
   SetColumn(line, kTurnStationColumn, ' ');
   SetColumn(line, kStartStationColumn, station);
+  // It stands for its departure here, as a train that has turned in the run does.
+  SetColumn(line, kStandStateColumn, kStanding);
   r.Line = line;
 }
 

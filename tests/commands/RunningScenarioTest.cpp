@@ -55,13 +55,19 @@ class RunningScenario : public BundledArea {
     ADD_FAILURE() << "no station track " << track;
     return 0;
   }
-  // The block section the entry signal's train waits on, drawn on its row.
+  // The block sections of the line behind the entry signal, from the one its train waits on
+  // back to the area's edge, each drawn on its row.
   int ApproachPixels(const Screenshot& picture, std::string_view signal, int colour,
                      const Palette& palette) const {
     const MainSignal& s = world->layout.MainSignals[MainSignalIndex(signal)];
-    const BlockSection& b =
-        world->layout.BlockSections[SplitCode(s.Neighbours[NeighbourSlot(s.Flags, kPairSecond)]).index];
-    return picture.Count(b.X, b.Y - 1, b.X + kApproachColumns, b.Y + 1, palette[colour]);
+    const std::size_t behind = NeighbourSlot(s.Flags, kPairSecond);
+    int pixels = 0;
+    for (ElementCode code = s.Neighbours[behind]; SplitCode(code).kind == kBlockSectionKind;) {
+      const BlockSection& b = world->layout.BlockSections[SplitCode(code).index];
+      pixels += picture.Count(b.X, b.Y - 1, b.X + kApproachColumns, b.Y + 1, palette[colour]);
+      code = b.Neighbours[behind];
+    }
+    return pixels;
   }
   static constexpr int kApproachColumns = 8;
 
@@ -121,11 +127,12 @@ TEST_F(RunningScenario, RunsInStopsCountsDownAndLeavesOverTheSetRoutes) {
       EXPECT_EQ(n, 0) << "a section of Dubová still occupied after the train left";
 
   const std::string journal = ReadWholeFile(run.workDir / "denik.txt").value_or("");
-  // It came in before its entry route was set, and ran over the line to Lomná, whose entry
-  // route nobody set: at stop both times, booked in the journal and the shift report.
-  EXPECT_NE(journal.find("ST.DUB,NAV.S NA STUJ PRO VL.5604."), std::string::npos) << journal;
+  // It came in early, onto the branch end's first block section, and its entry route was set
+  // before it reached the one at Dubová's signal: not at stop there. It ran over the line to
+  // Lomná, whose entry route nobody set: at stop, booked in the journal and the shift report.
+  EXPECT_EQ(journal.find("ST.DUB,NAV.S NA STUJ PRO VL.5604."), std::string::npos) << journal;
   EXPECT_NE(journal.find("ST.LOM,NAV.S NA STUJ PRO VL.5604."), std::string::npos) << journal;
-  EXPECT_NE(ShiftReport(run.workDir).find("vlak z trati u návěstidla stůj: 2x, -4 b."), std::string::npos)
+  EXPECT_NE(ShiftReport(run.workDir).find("vlak z trati u návěstidla stůj: 1x, -2 b."), std::string::npos)
       << ShiftReport(run.workDir);
   for (const char* name : {"line", "countdown", "gone"}) std::filesystem::remove(shot(name));
 }

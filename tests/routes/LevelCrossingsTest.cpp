@@ -153,6 +153,45 @@ TEST(CrossingApproachTest, TheRouteAsksItsCrossingOnlyWhenTheTrainIsWithinTheClo
   }
 }
 
+TEST(CrossingApproachTest, AHeadOnRecordCountsWhatIsLeftOfItsRunOverTheBlockSection) {
+  // 3001 is 1.2 km at 28 m/s: 428 tenths over the whole section, the crossing 100 tenths into
+  // the route; 30 s to close plus 6 s is 360.
+  struct Case {
+    const char* what;
+    std::int32_t enteredAgo;  // tenths since the head entered 3001; -1: no entry on record
+    std::int32_t runTime;     // of the head over 3001
+    std::int32_t tenths;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"just entered: the whole run is left", 0, 428, 528, false},
+      {"halfway: 21 s left", 214, 428, 314, true},
+      {"a future entry (placed ahead of its due time)", -300, 428, 828, false},
+      {"waiting at the end, the run over", 600, 428, 100, true},
+      {"no entry on record: the whole section", -1, 428, 528, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto world = CrossingWorld();
+    PlaceTrain(*world, {12, 28, true, false, 0});
+    BlockSection& block = world->layout.BlockSections[1];
+    world->clock.SimTime += 1000;
+    block.EnteredAt = c.enteredAgo == -1 ? 0 : world->clock.SimTime - c.enteredAgo;
+    block.RunTime = c.runTime;
+    SetTrainRoute(*world, 1, 1, {3001, 4001, 4002, 4003});
+    EXPECT_EQ(CrossingApproach(*world, 'V', 1, kCrossing).tenths, c.tenths);
+    EXPECT_EQ(CrossingMustCloseNow(*world, 'V', 1, kCrossing), c.asked);
+  }
+  // A short free section before the signal: its whole run and what the head before it has left.
+  auto world = CrossingWorld();
+  PlaceTrain(*world, {1, 20, false, true, 0});
+  BlockSection& before = world->layout.BlockSections[2];
+  world->clock.SimTime += 1000;
+  before.EnteredAt = world->clock.SimTime - 40, before.RunTime = 100;
+  SetTrainRoute(*world, 1, 1, {3001, 4001, 4002, 4003});
+  EXPECT_EQ(CrossingApproach(*world, 'V', 1, kCrossing).tenths, 50 + 60 + 100);
+}
+
 TEST(CrossingApproachTest, ACrossingLeftWaitingIsAskedOnceTheTrainComesNear) {
   auto world = CrossingWorld();
   PlaceTrain(*world, {3, 10, true, false, 0});  // 40 s

@@ -207,6 +207,20 @@ TEST_F(BundledSituation, ATrainWhoseTurnIsPastEntersUnderItsNextNumber) {
   EXPECT_EQ(r.EntryDelay, 27) << "late by the time since its departure from the turn station";
 }
 
+TEST_F(BundledSituation, ATrainRenumberedAtStartTakesItsNextNumbersTimetableAndStandsForItsDeparture) {
+  // Os 4402 ended its run in Bělokamen at 06:01; it goes back at 06:20 as 4403 towards Březí.
+  Load("@06\nC2,4402\n", 6);
+  const StationTrack& t = At("C2");
+  const TrainRecord& r = TrainOn("C2");
+  EXPECT_EQ(Columns(r.Line, kNumberColumn, kNumberWidth), " 4403");
+  EXPECT_EQ(Columns(r.Line, kTimeColumn, 4), "0620") << "the times of 4403's own line";
+  EXPECT_EQ(Column(r.Line, kRouteColumn), 'C') << "its route on from Bělokamen";
+  EXPECT_EQ(t.DepartureTime, "0620");
+  EXPECT_EQ(Column(r.Line, kStandStateColumn), 'F') << "standing: its countdown will run";
+  EXPECT_EQ(Column(r.Line, kTurnStationColumn), ' ');
+  EXPECT_EQ(Column(r.Line, kStartStationColumn), 'C');
+}
+
 TEST_F(BundledSituation, ATrainAtItsTurnStationBeforeItsTurnIsHeldForIt) {
   Start(7, 3);
   // Sp 1900 is placed before its arrival at 07:33: it waits for its turn without a locomotive.

@@ -384,8 +384,9 @@ def update_readme(a, ranges):
     kinds = {"9": "stations", "1": "main signals", "2": "shunting signals", "3": "block sections",
              "4": "track sections", "5": "station tracks", "6": "line tracks", "7": "boundary tracks",
              "8": "via points", "R": "points", "V": "point ends", "X": "level crossings", "L": "segments",
-             "D": "request boxes", "K": "local post and its area (@)", "G": "vehicle spots", "A": "block ticks",
-             "B": "station buildings", "C": "platforms", "E": "decorations", "T": "labels", "M": "tabs",
+             "D": "request boxes", "K": "local post and its area (@)", "G": "vehicle spots",
+             "A": "block ticks and the roads at the crossings", "B": "station buildings", "C": "platforms",
+             "E": "decorations", "T": "labels", "M": "tabs",
              "S": "legend lines", "Z": "shunting locomotives of the area", "Y": "station rules of the program",
              "O": "overview map", "H": "help lines"}
     english = {", odjezdová": ", exit signals", ", vjezdová": ", entry signals", "stanice A-H": "A-H",

@@ -144,6 +144,15 @@ class Kit:
         return ShuntSignal(self.a, x, y, side, self.code(str(self.n_shunt)), t, s, fwd, ground=ground)
 
 
+def level_crossing(a, **c):
+    """A level crossing, and the road that meets it: a tick on the column between its bars just off
+    each end, so that a closed crossing shows its bar ends cut where the road comes in."""
+    a.crossings.append(c)
+    bottom = c["y"] + 12 * (c["tracks"] - 1) + 11
+    a.ticks.append((c["x"] + 1, c["y"] - 3))
+    a.ticks.append((c["x"] + 1, bottom + 2))
+
+
 def crossing_sections(lv, x1, x2, crossing_index, code, length=2, speed=100):
     s = lv.add_run(x1, x2, code=code, length=length, speed=speed)
     s.end_a, s.end_b = 0, crossing_index
@@ -191,7 +200,7 @@ def build():
     k.xover(152, l1, l2, "down")
     l1.add_run(156, 165, length=8)
     l2.add_run(160, 165, length=5)
-    a.crossings.append(dict(idx=1, x=138, y=197, name="A3415", tracks=2, time=35, type=4))
+    level_crossing(a, idx=1, x=138, y=197, name="A3415", tracks=2, time=35, type=4)
     for lv in k.levels:
         lv.build()
     k.link_bodies()
@@ -244,7 +253,7 @@ def build():
     k.xover(456, l1, l2, "down")
     l1.add_run(460, 470, length=8)
     l2.add_run(464, 470, length=5)
-    a.crossings.append(dict(idx=2, x=434, y=197, name="B9870", tracks=2, time=40, type=4))
+    level_crossing(a, idx=2, x=434, y=197, name="B9870", tracks=2, time=40, type=4)
     for lv in k.levels:
         lv.build()
     k.link_bodies()
@@ -383,7 +392,7 @@ def build():
     k.bend_to(esw, l2)
     crossing_sections(l1, 241, 246, 3, "D", speed=60)
     l1.add_run(247, 250, length=3)
-    a.crossings.append(dict(idx=3, x=243, y=455, name="D4120", tracks=1, time=30, type=0))
+    level_crossing(a, idx=3, x=243, y=455, name="D4120", tracks=1, time=30, type=0)
     for lv in k.levels:
         lv.build()
     k.link_bodies()
@@ -418,7 +427,7 @@ def build():
     k.bend_to(usw, l3)
     k.bend_to(dsw, l2)
     l1.add_run(108, 114, length=5)
-    a.crossings.append(dict(idx=4, x=24, y=455, name="E1285", tracks=1, time=25, type=0))
+    level_crossing(a, idx=4, x=24, y=455, name="E1285", tracks=1, time=25, type=0)
     for lv in k.levels:
         lv.build()
     k.link_bodies()
@@ -482,7 +491,7 @@ def build():
     de = line("E D", "E D", yb, [(116, 168)], E["e"], D["w"], 17, [41], [-8], 0, (121, 454), 0x01, 2, halt=0)
     de.blocks[0].x = 140
     de.blocks[0].chain = [(116, yb, 139, yb), (145, yb, 168, yb)]
-    eh = line("H E", "H E", yb, [(0, 18)], None, E["w"], 22, [35], [-6], 0, (3, 470), 0x00, 2)
+    eh = line("H E", "H E", yb, [(0, 8), (10, 18)], None, E["w"], 22, [18, 17], [-6, -6], 0, (3, 470), 0x00, 2)
 
     # ===================================================================== entry signals
     def entry(kit, name, faces, lt, block, sec, x, y, aspects=7, mark="---"):
