@@ -134,6 +134,16 @@ bool CoupleAssistingLoco(World& world, std::uint16_t track, CouplingWork& w) {
 }
 
 // The train the coupling looks at: the track's own, or the one it expects; false when none.
+// The train has no locomotive, has one ordered, or is to get an assisting one.
+bool WantsLocomotive(const World& world, std::uint16_t train) {
+  const LayoutArray<TrainRecord>& table = world.trains.TrainTable;
+  if (train == 0 || !table.Has(train)) return false;
+  const TrainRecord& r = table[train];
+  const std::string_view line = r.Line.View();
+  return Column(line, kCountdownColumn) == kNoLocomotive || (r.TrainFlags & kTrainLocoOrdered) != 0 ||
+         IsUpper(Column(line, kSpecialMarkColumn));
+}
+
 bool FindTrain(const World& world, const StationTrack& t, CouplingWork& w) {
   const LayoutArray<TrainRecord>& table = world.trains.TrainTable;
   w.train = t.TrainIndex;
@@ -230,17 +240,16 @@ int SpotOfStation(const World& world, std::uint16_t track) {
 
 void CoupleTrainEngines(World& world, std::uint16_t track) {
   StationTrack& t = world.layout.StationTracks[track];
-  // Nothing stands beside the train: the usual case, every tick, so it is asked first.
-  if (t.Occupants.Length() < kEntryLength || FirstEntry(t.Occupants) == 0) return;
+  // Nothing stands beside the train, or the train wants no locomotive: the usual case, every
+  // tick, so it is asked first.
+  if (t.Occupants.Length() < kEntryLength) return;
+  if (!WantsLocomotive(world, t.TrainIndex != 0 ? t.TrainIndex : t.ExpectedTrain)) return;
   CouplingWork w;
   if (!FindTrain(world, t, w)) return;
   const TrainRecord& r = world.trains.TrainTable[w.train];
-  const std::string_view line = r.Line.View();
-  const bool headWanted = w.place != 0 && (Column(line, kCountdownColumn) == kNoLocomotive ||
-                                           (r.TrainFlags & kTrainLocoOrdered) != 0);
-  if (!headWanted && !IsUpper(Column(line, kSpecialMarkColumn))) return;  // the train wants no locomotive
   w.first = FirstEntry(t.Occupants);
   w.last = LastEntry(t.Occupants);
+  if (w.first == 0) return;
   w.line = r.Line.Str();
   w.length = TrainLength(world, w.train);
   w.sched = ScheduledTime(world, w.train, StationOf(t), ScheduledAt::Departure);
@@ -256,9 +265,9 @@ void CoupleTrainEngines(World& world, std::uint16_t track) {
 
 void CoupleAreaLoco(World& world, std::uint16_t track) {
   StationTrack& t = world.layout.StationTracks[track];
-  if (t.Occupants.Length() < kEntryLength || TrainPlaceOf(t.Occupants) != 0) return;
+  if (t.Occupants.Length() < kEntryLength) return;
   const std::size_t g = FirstGroup(t.Occupants);
-  if (g == 0) return;
+  if (g == 0 || TrainPlaceOf(t.Occupants) != 0) return;
   const int spot = SpotOfStation(world, track);
   if (spot == 0) return;
   const std::size_t d = AreaLocoOn(world, t);
@@ -272,12 +281,19 @@ void CoupleAreaLoco(World& world, std::uint16_t track) {
 }
 
 void CouplingStep(World& world, Platform& /*platform*/) {
-  LayoutState& g = world.layout;
+  const LayoutState& g = world.layout;
   for (const TrackAndSection& ts : g.index.stationTrackSections) {
     const TrackSection& section = g.TrackSections[ts.section];
     if (section.State != Colour::Occupied) continue;
-    if ((section.Flags & kSectionInRoutes) == 0) CoupleTrainEngines(world, ts.track);
-    if ((section.Flags & kSectionInShuntRoutes) == 0) CoupleAreaLoco(world, ts.track);
+    // A track that holds no more than its train, a train that wants no locomotive, a track
+    // without a group: most tracks, every tick, so they are passed over here.
+    const StationTrack& t = g.StationTracks[ts.track];
+    if (t.Occupants.Length() < kEntryLength) continue;
+    if ((section.Flags & kSectionInRoutes) == 0 &&
+        WantsLocomotive(world, t.TrainIndex != 0 ? t.TrainIndex : t.ExpectedTrain))
+      CoupleTrainEngines(world, ts.track);
+    if ((section.Flags & kSectionInShuntRoutes) == 0 && FirstGroup(t.Occupants) != 0)
+      CoupleAreaLoco(world, ts.track);
   }
 }
 

@@ -310,6 +310,8 @@ namespace {
 
 // The five columns from `from` hold the number (the tick asks this often: no copies).
 bool NumberAt(std::string_view line, std::size_t from, std::string_view number) {
+  if (number.size() == kNumberWidth && line.size() >= from - 1 + kNumberWidth)
+    return line.substr(from - 1, kNumberWidth) == number;
   for (std::size_t i = 0; i < kNumberWidth; ++i)
     if (Column(line, from + i) != (i < number.size() ? number[i] : ' ')) return false;
   return true;
