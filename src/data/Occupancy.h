@@ -50,6 +50,14 @@ inline constexpr char kGroupReady = '1';     // ready, and worked at a local pos
 inline constexpr char kGroupFinished = '2';  // the post's work is finished
 inline constexpr char kNoGroupLoco = '_';
 
+// Character 2 of every seven-character entry is its movement mark, as a group's: standing, or
+// set off under a shunting route towards the left or the right end.
+inline constexpr char kMovingLeft = '<';
+inline constexpr char kMovingRight = '>';
+constexpr char MovingMark(bool towardsLeft) {
+  return towardsLeft ? kMovingLeft : kMovingRight;
+}
+
 enum class EntryKind : std::uint8_t {
   None,
   TrainPlace,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/Cp1250.h"
 #include "core/TextFields.h"
@@ -16,6 +17,7 @@
 #include "routes/Aspects.h"
 #include "routes/LevelCrossings.h"
 #include "routes/RouteModel.h"
+#include "routes/ShuntUnits.h"
 #include "sim/PendingRunning.h"
 #include "sim/Running.h"
 #include "sim/Scoring.h"
@@ -216,9 +218,7 @@ bool SlotMover<Table>::InRouteLinkedToSignal(ElementCode code) {
 
 template <class Table>
 const PString<100>* SlotMover<Table>::RearOccupants() const {
-  if (B_.kind == kStationTrackKind) return &w_.layout.StationTracks[B_.index].Occupants;
-  if (B_.kind == kBoundaryTrackKind) return &w_.layout.BoundaryTracks[B_.index].Occupants;
-  return nullptr;
+  return OccupantsOf(std::as_const(w_), MakeCode(B_.kind, B_.index));
 }
 
 template <class Table>
@@ -338,6 +338,7 @@ void SlotMover<Table>::ArriveOnStationTrack(ElementCode q, std::uint16_t e) {
     track.MinStand = static_cast<std::uint16_t>(PassTime(qLength, speed) + kArrivalStandMargin);
     track.OccupiedLength += len;
     t_.SlotCovered[i_] += qLength;
+    SettleArrivedUnit(track.Occupants, FacesLeft(SignalFlags()));
     PlaceOnStationTrack(w_, platform_, e);
     return;
   }
@@ -384,6 +385,7 @@ void SlotMover<Table>::ArriveOnBoundaryTrack(ElementCode q, std::uint16_t e) {
       PassTime(ElementLength(w_, q), std::max<int>(1, t_.SlotSpeed[i_])) + kArrivalStandMargin);
   track.OccupiedLength += t_.SlotTrainLength[i_];
   t_.SlotCovered[i_] += ElementLength(w_, q);
+  SettleArrivedUnit(track.Occupants, FacesLeft(SignalFlags()));
 }
 
 template <class Table>
@@ -495,6 +497,10 @@ void SlotMover<Table>::TailLeavesStart() {
         b.TrainIndex = 0;
       }
     }
+    // A shunting unit's entry goes the same way, before the colour is read from what is left.
+    if (!rules_.trainRoutes)
+      if (OccupancyText* rear = OccupantsOf(w_, MakeCode(B_.kind, B_.index)))
+        RemoveDepartedUnit(*rear, FacesLeft(SignalFlags()));
     const int c = StartSectionColour(Q.index);
     TrackSection& section = w_.layout.TrackSections[Q.index];
     if (c != Colour::Occupied) {

@@ -10,9 +10,9 @@
 #include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
 #include "routes/LevelCrossings.h"
-#include "routes/PendingOccupancy.h"
 #include "routes/RouteModel.h"
 #include "routes/RouteState.h"
+#include "routes/ShuntUnits.h"
 #include "world/World.h"
 
 namespace verno {
@@ -337,24 +337,6 @@ void CloseTrainSignalChained(World& world, std::uint16_t signal, int depth) {
     CloseTrainSignalChained(world, next, depth + 1);
 }
 
-// A signal's shunting route: its table and slot, 0 when it has none.
-struct ShuntRoute {
-  char table = ' ';
-  std::size_t slot = 0;
-};
-ShuntRoute ShuntRouteOf(const World& world, ElementCode signal) {
-  const auto [kind, index] = SplitCode(signal);
-  if (kind == kMainSignalKind && world.layout.MainSignals.Has(index))
-    return {'H', SlotOfLink(world.layout.MainSignals[index].RouteLink, kMainShuntLinks, 'H')};
-  if (kind == kShuntSignalKind && world.layout.ShuntSignals.Has(index))
-    return {'P', SlotOfLink(world.layout.ShuntSignals[index].RouteLink, kShuntLinks, 'P')};
-  return {};
-}
-
-const RouteLine& LineOf(const World& world, const ShuntRoute& route) {
-  return route.table == 'H' ? world.routes.H.Lines[route.slot] : world.routes.P.Lines[route.slot];
-}
-
 // The signal at the far end of a route line that faces the way of the route's start signal:
 // the last code when it is a signal, else the signal at the far end of the track it ends on.
 ElementCode FarEndCode(const World& world, std::string_view line, bool facesLeft) {
@@ -373,13 +355,17 @@ ElementCode FarEndCode(const World& world, std::string_view line, bool facesLeft
   return 0;
 }
 
-bool StartFacesLeft(const World& world, std::string_view line) {
-  const auto [kind, index] = SplitCode(CodeAt(line, 1));
+bool SignalFacesLeft(const World& world, ElementCode signal) {
+  const auto [kind, index] = SplitCode(signal);
   if (kind == kMainSignalKind && world.layout.MainSignals.Has(index))
     return FacesLeft(world.layout.MainSignals[index].Flags);
   if (kind == kShuntSignalKind && world.layout.ShuntSignals.Has(index))
     return FacesLeft(world.layout.ShuntSignals[index].Flags);
   return false;
+}
+
+bool StartFacesLeft(const World& world, std::string_view line) {
+  return SignalFacesLeft(world, CodeAt(line, 1));
 }
 
 bool ShowsShuntingProceed(const World& world, ElementCode signal) {
@@ -404,8 +390,9 @@ void ClearShuntSignalChained(World& world, ElementCode signal, int depth) {
   if (route.slot == 0 || depth > world.layout.MainSignalCount() + world.layout.ShuntSignalCount()) return;
   ShowShuntingIndication(world, signal, true);
   if (!MoveShuntingGroup(world, signal)) return;
-  const RouteLine& line = LineOf(world, route);
-  const ElementCode next = FarEndCode(world, line, StartFacesLeft(world, line));
+  const RouteLine& line = ShuntRouteLine(world, route);
+  // A stored line begins with the element behind its signal: the signal itself says the way.
+  const ElementCode next = FarEndCode(world, line, SignalFacesLeft(world, signal));
   if (ShuntRouteOf(world, next).slot != 0 && ShowsShuntingProceed(world, next))
     ClearShuntSignalChained(world, next, depth + 1);
 }

@@ -37,6 +37,17 @@ ElementCode CodeAt(std::string_view text, std::size_t n);
 // Number of whole 4-character fields of a route text (its element codes).
 std::size_t CodeCount(std::string_view text);
 
+// The three characters after the codes of a set route's line: the start signal's index, the
+// route speed in m/s and the length of the movement in tens of metres.
+inline constexpr std::size_t kSignalFromEnd = 2, kSpeedFromEnd = 1, kLengthFromEnd = 0;
+constexpr std::uint8_t RouteLineValue(std::string_view line, std::size_t fromEnd) {
+  return line.size() > fromEnd ? static_cast<std::uint8_t>(line[line.size() - 1 - fromEnd]) : 0;
+}
+template <class Line>
+void SetRouteLineValue(Line& line, std::size_t fromEnd, int value) {
+  if (line.Length() > fromEnd) line.Set(line.Length() - fromEnd, static_cast<char>(value));
+}
+
 // Slots of a table letter; 0 for a letter that names no table.
 std::size_t TableSlots(char table);
 

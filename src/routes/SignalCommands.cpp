@@ -10,6 +10,7 @@
 #include "routes/RouteLocks.h"
 #include "routes/RouteModel.h"
 #include "routes/RouteSetting.h"
+#include "routes/ShuntUnits.h"
 #include "world/World.h"
 
 namespace verno {
@@ -67,6 +68,7 @@ void PutMainToStop(World& world, std::uint16_t n) {
   MainSignal& s = world.layout.MainSignals[n];
   if (s.State == Colour::Stop || s.Aspect.View() == kLocalAreaAspect) return;
   if (LinkIn(s.RouteLink, kMainShuntLink)) {
+    ReturnShuntingGroup(world, MakeCode(kMainSignalKind, n));
     ResetSlot(world, 'H', LinkSlot(s.RouteLink));
   } else if (LinkIn(s.RouteLink, kTrainLink) || LinkIn(s.RouteLink, kPassedLink)) {
     ResetSlot(world, 'V', LinkSlot(s.RouteLink));
@@ -96,6 +98,7 @@ void CancelMainRoute(World& world, std::uint16_t n) {
   const std::size_t releaseClass = !approachTaken ? kFreeApproach
                                    : table == 'H' ? kShuntApproach
                                                   : kTrainApproach;
+  if (table == 'H') ReturnShuntingGroup(world, MakeCode(kMainSignalKind, n));
   ResetSlot(world, table, LinkSlot(s.RouteLink));
   HoldAtStop(world, n);
   BookRelease(world, s.Name.At(1), MakeCode(kMainSignalKind, n), releaseClass);
@@ -108,6 +111,7 @@ void CancelShuntRoute(World& world, std::uint16_t n) {
   const ElementCode signal = MakeCode(kShuntSignalKind, n);
   const bool approachTaken =
       IsOccupied(SectionState(world, ElementBehind(world, signal))) && s.State == Colour::ProceedShunting;
+  ReturnShuntingGroup(world, signal);
   ResetSlot(world, 'P', LinkSlot(s.RouteLink));
   s.RouteLink = Negative(s.RouteLink);
   RedrawShuntSignal(world, n, Colour::Stop);
@@ -130,6 +134,7 @@ void PutToStop(World& world, ElementCode signal) {
   } else if (kind == kShuntSignalKind && world.layout.ShuntSignals.Has(n)) {
     ShuntSignal& s = world.layout.ShuntSignals[n];
     if (s.State == Colour::ProceedShunting) {
+      ReturnShuntingGroup(world, signal);
       ResetSlot(world, 'P', LinkSlot(s.RouteLink));
       s.RouteLink = Negative(s.RouteLink);
       RedrawShuntSignal(world, n, Colour::Stop);

@@ -621,10 +621,11 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
   } else {
     return 0;
   }
-  const char way = left ? '<' : '>';
-  if (occupants->At(entry + 1) == '=') occupants->Set(entry + 1, way);
+  const char way = MovingMark(left);
+  if (GroupChar(*occupants, entry, kGroupMoveChar) == kGroupStanding)
+    SetGroupChar(*occupants, entry, kGroupMoveChar, way);
   if (now < T || T == 0 || world.layout.TrackSections[e2.index].State != Colour::Occupied ||
-      occupants->At(entry + 1) != way)
+      GroupChar(*occupants, entry, kGroupMoveChar) != way)
     return 0;
   return T;
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/ElementCode.h"
+#include "routes/RouteModel.h"
 
 namespace verno {
 
@@ -98,16 +99,5 @@ std::string TrainNumberText(const World& world, std::uint16_t train);
 bool NumberBelow(const World& world, std::uint16_t train, std::string_view limit);
 // The station letter of a signal, track section, station track; a blank for others.
 char StationOfElement(const World& world, ElementCode code);
-
-// The three characters after the codes of a set route's line: the start signal's index, the
-// route speed in m/s and the length of the movement in tens of metres.
-inline constexpr std::size_t kSignalFromEnd = 2, kSpeedFromEnd = 1, kLengthFromEnd = 0;
-constexpr std::uint8_t RouteLineValue(std::string_view line, std::size_t fromEnd) {
-  return line.size() > fromEnd ? static_cast<std::uint8_t>(line[line.size() - 1 - fromEnd]) : 0;
-}
-template <class Line>
-void SetRouteLineValue(Line& line, std::size_t fromEnd, int value) {
-  if (line.Length() > fromEnd) line.Set(line.Length() - fromEnd, static_cast<char>(value));
-}
 
 }  // namespace verno

@@ -174,8 +174,7 @@ std::string TrainBoardEntry(const World& world, std::string_view line) {
 }
 
 std::uint8_t TrainLength(const World& world, std::uint16_t train) {
-  const TrainLine& line = world.trains.TrainTable[train].Line;
-  return static_cast<std::uint8_t>(std::clamp(ParseNumber(Columns(line, kLengthColumn, 2)), 0, 255));
+  return TrainLengthOf(world.trains.TrainTable[train].Line);
 }
 
 void SetTrainLength(World& world, std::uint16_t train, int delta) {

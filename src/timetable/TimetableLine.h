@@ -3,9 +3,13 @@
 // (column k is the k-th character, from 1); the file holds the route as 5-character groups
 // (letter, running minutes, stop minutes), a train's Line as packed 3-character groups.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/TextFields.h"
 
 namespace verno {
 
@@ -66,6 +70,12 @@ constexpr bool IsStationLetter(char c) {
 }
 constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// The train's length in tens of metres (columns 25-26), 0..255.
+inline std::uint8_t TrainLengthOf(std::string_view line) {
+  constexpr int kLongest = 255;
+  return static_cast<std::uint8_t>(std::clamp(ParseNumber(Columns(line, kLengthColumn, 2)), 0, kLongest));
 }
 
 }  // namespace verno

@@ -16,6 +16,7 @@
 #include "core/TextFields.h"
 #include "panel/MessageAreas.h"
 #include "panel/NumberBoxes.h"
+#include "routes/RouteModel.h"
 #include "shell/ShellFixture.h"
 #include "sim/Stops.h"
 
@@ -227,6 +228,18 @@ TEST_F(RunningScenario, TheShuntingLocomotiveRunsFromTheDepotToAStationTrack) {
   EXPECT_GT(arrivedRed.back(), 0) << "on track 5";
   for (std::size_t k = 0; k + 1 < arrivedRed.size(); ++k) EXPECT_EQ(arrivedRed[k], 0) << "section " << k;
   for (const int n : SectionPixels(*world, arrived, path, white)) EXPECT_EQ(n, 0) << "the route released";
+
+  // The depot's section, occupied by the locomotive before, is free once it has left the depot.
+  const ShuntSignal& se4 = world->layout.ShuntSignals[SplitCode(CodeAt(path, 1)).index];
+  const BoundaryTrack& depot =
+      world->layout.BoundaryTracks[SplitCode(se4.Neighbours[NeighbourSlot(se4.Flags, kPairFirst)]).index];
+  ASSERT_EQ(depot.Name.View(), "CDEPO1");
+  const std::string depotSection = CodeText(CodeAt(path, 1)) + CodeText(depot.Neighbours[2]);
+  ASSERT_EQ(SectionPixels(*world, set, depotSection, red).size(), 1u);
+  EXPECT_GT(SectionPixels(*world, set, depotSection, red)[0], 0) << "the locomotive in the depot";
+  EXPECT_EQ(SectionPixels(*world, arrived, depotSection, red)[0], 0) << "the depot left";
+  EXPECT_GT(SectionPixels(*world, arrived, depotSection, palette[Colour::FreeTrack])[0], 0)
+      << "the depot free";
   for (const char* name : {"set", "moving", "arrived"}) std::filesystem::remove(shot(name));
 }
 

@@ -13,7 +13,10 @@
 #include "core/Files.h"
 #include "data/Topology.h"
 #include "movement/Movement.h"
+#include "routes/Aspects.h"
+#include "routes/RouteLinks.h"
 #include "routes/RouteModel.h"
+#include "routes/RouteProof.h"
 #include "routes/RouteSearch.h"
 #include "sim/LineFixture.h"
 #include "sim/Running.h"
@@ -188,6 +191,54 @@ TEST_F(BundledAreaRunTest, TrainFromTheLineArrivesOnAStationTrack) {
   EXPECT_EQ(block.BlockTrain, 0);
   EXPECT_EQ(line.Trains[1], 0);
   EXPECT_TRUE(line.LineFlags & kLineFree);
+}
+
+// The shunting locomotive Z1 leaves the depot DEPO1 under the shunting route from Se4 to
+// Bělokamen's track 5: listed on both tracks while the signal shows proceed, then gone from the
+// depot, whose section is freed, and standing on track 5 as the coupling looks for it.
+TEST_F(BundledAreaRunTest, TheShuntingLocomotiveMovesFromTheDepotTextToTheTrack) {
+  ExpectedRoute expected;
+  expected.signal = "CSe4", expected.track = "C5", expected.kind = kShuntRouteLetter;
+  std::string fault;
+  const FoundRoute found = SearchExpected(world->layout, expected, fault);
+  ASSERT_TRUE(fault.empty()) << fault;
+  const std::uint16_t n = SplitCode(CodeAt(found.path.View(), 1)).index;
+  ShuntSignal& signal = world->layout.ShuntSignals[n];
+  BoundaryTrack& depot =
+      world->layout
+          .BoundaryTracks[SplitCode(signal.Neighbours[NeighbourSlot(signal.Flags, kPairFirst)]).index];
+  ASSERT_EQ(depot.Name.View(), "CDEPO1");
+  TrackSection& depotSection = world->layout.TrackSections[SplitCode(depot.Neighbours[2]).index];
+  depot.Occupants = "*=   Z1";
+  depot.EnteredAt = testing::kStart - 1000;
+  depot.StandTime = 100;
+  depotSection.State = Colour::Occupied;
+
+  // The route as the route setting stores it: the section behind the signal first, the route
+  // speed, the length of a shunting movement.
+  std::string line(found.path.View());
+  line.replace(0, kCodeDigits, CodeText(signal.Neighbours[NeighbourSlot(signal.Flags, kPairSecond)]));
+  line += RouteSpeedCharacter(RouteSpeedKmh(*world, line.substr(0, line.size() - 1), kShuntFromShuntSignal));
+  line += static_cast<char>(2);
+  ASSERT_TRUE(CommitRouteLine(*world, 'P', kSlot, line));
+  const ElementCode end = CodeAt(line, CodeCount(line));
+  ASSERT_EQ(SplitCode(end).kind, kStationTrackKind);
+  StationTrack& track5 = world->layout.StationTracks[SplitCode(end).index];
+  signal.RouteLink = kShuntLink + static_cast<std::int32_t>(kSlot);
+  signal.State = Colour::ProceedShunting;
+  ClearShuntSignal(*world, MakeCode(kShuntSignalKind, n));
+  EXPECT_EQ(depot.Occupants, "*<   Z1");
+  EXPECT_EQ(track5.Occupants, "*<   Z1");
+
+  for (std::int32_t now = testing::kStart; now < testing::kStart + 5 * kTenthsPerMinute; ++now) {
+    Step(now);
+    AdvanceShuntRoutesP(*world, platform);
+  }
+  EXPECT_EQ(world->routes.P.Lines[kSlot], kFreeRouteLine) << "the movement has ended";
+  EXPECT_EQ(depot.Occupants, "");
+  EXPECT_EQ(depotSection.State, Colour::FreeTrack);
+  EXPECT_EQ(track5.Occupants, "*=   Z1");
+  EXPECT_EQ(track5.OccupiedLength, 2) << "a locomotive's 20 m";
 }
 
 }  // namespace

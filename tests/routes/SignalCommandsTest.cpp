@@ -144,6 +144,27 @@ TEST(PutToStopAndReclear, HoldTheRouteAndClearItAgain) {
   }
 }
 
+// A shunting unit set off by the clearing stands again when its signal is put to stop or its
+// route cancelled: its copy leaves the depot.
+TEST(PutToStopAndCancel, TakeTheShuntingUnitBack) {
+  using Command = void (*)(World&, ElementCode);
+  const std::pair<const char*, Command> commands[] = {{"put to stop", PutToStop}, {"cancelled", CancelRoute}};
+  for (const auto& [what, command] : commands) {
+    SCOPED_TRACE(what);
+    auto world = StationWorld();
+    StationTrack& a2 = world->layout.StationTracks[2];
+    const BoundaryTrack& depot = world->layout.BoundaryTracks[1];
+    a2.Occupants = "#=00007*=   Z1";
+    SetRoute(*world, kShunt.codes, kShunt.routeClass);
+    ASSERT_EQ(StateOf(*world, kShunt.start), Colour::ProceedShunting);
+    ASSERT_EQ(a2.Occupants, "#=00007*>   Z1");
+    ASSERT_EQ(depot.Occupants, "*>   Z1");
+    command(*world, kShunt.start);
+    EXPECT_EQ(a2.Occupants, "#=00007*=   Z1");
+    EXPECT_EQ(depot.Occupants, "");
+  }
+}
+
 // "STŮJ" leaves a signal at stop alone; "DN" a signal whose route was never put to stop.
 TEST(PutToStopAndReclear, NothingForASignalThatIsNotHeld) {
   auto world = StationWorld();
