@@ -364,8 +364,11 @@ bool SignalFacesLeft(const World& world, ElementCode signal) {
   return false;
 }
 
-bool StartFacesLeft(const World& world, std::string_view line) {
-  return SignalFacesLeft(world, CodeAt(line, 1));
+// A train route's direction is its start signal's, named by the index stored after the codes: the
+// line's first code is the element behind that signal, which has no direction of its own.
+bool TrainRouteFacesLeft(const World& world, std::string_view line) {
+  const std::uint16_t start = RouteLineValue(line, kSignalFromEnd);
+  return world.layout.MainSignals.Has(start) && FacesLeft(world.layout.MainSignals[start].Flags);
 }
 
 bool ShowsShuntingProceed(const World& world, ElementCode signal) {
@@ -481,7 +484,7 @@ Aspect RefinedAspect(std::string_view aspect, std::string_view nextAspect, std::
 }
 
 std::uint16_t FarEndSignal(const World& world, std::string_view line) {
-  const auto [kind, index] = SplitCode(FarEndCode(world, line, StartFacesLeft(world, line)));
+  const auto [kind, index] = SplitCode(FarEndCode(world, line, TrainRouteFacesLeft(world, line)));
   return kind == kMainSignalKind && world.layout.MainSignals.Has(index) ? index : 0;
 }
 

@@ -1,5 +1,6 @@
 // Every route a dispatcher sets on the bundled area goes through its station's stack, is set with
-// its points, and leaves nothing behind when it is released.
+// its points, refines its aspect from the next signal the way it runs, and leaves nothing behind
+// when it is released.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "core/Files.h"
 #include "data/Topology.h"
 #include "panel/TrackDrawing.h"
+#include "routes/Aspects.h"
 #include "routes/RouteModel.h"
 #include "routes/RouteProof.h"
 #include "routes/RouteSetting.h"
@@ -81,6 +83,17 @@ TEST(BundledArea, EveryExpectedRouteIsSetThroughTheStackAndReleased) {
       const auto [codeKind, index] = SplitCode(CodeAt(line, k));
       if (codeKind == kTrackSectionKind) {
         EXPECT_TRUE(InRoute(world.layout.TrackSections[index].State)) << index;
+      }
+    }
+
+    // The signal whose aspect refines a train route's is the next one the train meets: it faces
+    // the way of the route's start signal.
+    if (table == 'V') {
+      const std::uint16_t next = FarEndSignal(world, line);
+      if (next != 0) {
+        EXPECT_EQ(FacesLeft(world.layout.MainSignals[next].Flags),
+                  FacesLeft(world.layout.MainSignals[n].Flags))
+            << world.layout.MainSignals[n].Name.Str() << " -> " << world.layout.MainSignals[next].Name.Str();
       }
     }
 
