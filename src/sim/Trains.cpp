@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/ElementCode.h"
 #include "core/Minutes.h"
@@ -307,13 +308,20 @@ bool NumberInUse(const World& world, std::string_view number) {
 
 namespace {
 
-// The five columns from `from` hold the number (the tick asks this often: no copies).
-bool NumberAt(std::string_view line, std::size_t from, std::string_view number) {
-  if (number.size() == kNumberWidth && line.size() >= from - 1 + kNumberWidth)
-    return line.substr(from - 1, kNumberWidth) == number;
+// The five columns from `from` hold the number, blanks after a shorter one; columns past the
+// line's end read as blanks.
+bool NumberAtColumns(std::string_view line, std::size_t from, std::string_view number) {
   for (std::size_t i = 0; i < kNumberWidth; ++i)
     if (Column(line, from + i) != (i < number.size() ? number[i] : ' ')) return false;
   return true;
+}
+
+// The same, as a fixed-length compare for the usual case: the tick asks it for every train in
+// the area while a timed train waits to come in.
+inline bool NumberAt(std::string_view line, std::size_t from, std::string_view number) {
+  if (number.size() == kNumberWidth && line.size() >= from - 1 + kNumberWidth) [[likely]]
+    return std::memcmp(line.data() + from - 1, number.data(), kNumberWidth) == 0;
+  return NumberAtColumns(line, from, number);
 }
 
 bool LineHas(std::string_view line, std::string_view number) {
