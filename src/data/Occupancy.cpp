@@ -41,7 +41,7 @@ EntryKind EntryKindAt(std::string_view text, std::size_t pos) {
 }
 
 std::size_t FirstEntry(std::string_view text) {
-  const auto at = std::find_if(text.begin(), text.end(), StartsEntry);
+  const auto* const at = std::find_if(text.begin(), text.end(), StartsEntry);
   return at == text.end() ? 0 : static_cast<std::size_t>(at - text.begin()) + 1;
 }
 
