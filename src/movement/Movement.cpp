@@ -211,7 +211,7 @@ template <class Table>
 bool SlotMover<Table>::InRouteLinkedToSignal(ElementCode code) {
   const std::int32_t link = Link();
   if (link <= 0) return false;
-  const auto slot = SlotOfLink(link);
+  const auto slot = LinkSlot(link);
   if (slot == 0 || slot > t_.kSlots) return false;
   return CodeIndexInRoute(code, t_.Lines[slot]) != 0;
 }
@@ -711,7 +711,7 @@ std::uint8_t NextSignalSpeed(const World& world, std::string_view line, int spee
   int next = 0;
   const MainSignal& sx = g.MainSignals[x];
   if (sx.State == Colour::Proceed && sx.RouteLink > 0) {
-    const auto slot = SlotOfLink(sx.RouteLink);
+    const auto slot = LinkSlot(sx.RouteLink);
     if (slot >= 1 && slot <= kTrainRouteSlots) next = world.routes.V.SlotSpeed[slot];
   }
   if (next >= speed) return result(std::min(trainSpeed, speed));

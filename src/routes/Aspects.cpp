@@ -10,6 +10,7 @@
 #include "panel/PendingDrawing.h"
 #include "panel/RecordFields.h"
 #include "routes/LevelCrossings.h"
+#include "routes/RouteLinks.h"
 #include "routes/RouteModel.h"
 #include "routes/RouteState.h"
 #include "routes/ShuntUnits.h"
@@ -149,25 +150,17 @@ int AspectKmh(char first, int routeKmh) {
 
 // ---- Signal links ----------------------------------------------------------------------------
 
-constexpr std::int32_t kLinkBlock = 1000;
-constexpr std::int32_t kTrainLinks = 1;          // 1000 + V slot
-constexpr std::int32_t kMainShuntLinks = 2;      // 2000 + H slot
-constexpr std::int32_t kShuntLinks = 3;          // 3000 + P slot
-constexpr std::int32_t kPassedLinks = 5;         // 5000 + V slot: a train has passed, the route stays
-constexpr std::int32_t kOccupiedEndLinks = 11;   // 11000 + V slot: the route ends on an occupied block
-constexpr std::int32_t kPassedOffset = 4000;     // what a passing train adds to the link
-constexpr std::uint8_t kHighestClearingUse = 2;  // slot use up to which a signal clears
+constexpr std::int32_t kPassedOffset = kPassedLink - kTrainLink;  // what a passing train adds to the link
+constexpr std::uint8_t kHighestClearingUse = 2;                   // slot use up to which a signal clears
 
-// The slot of a link of the given thousands; 0 for another link.
-std::size_t SlotOfLink(std::int32_t link, std::int32_t block, char table) {
-  if (link <= 0 || link / kLinkBlock != block) return 0;
-  const auto slot = static_cast<std::size_t>(link % kLinkBlock);
-  return slot <= TableSlots(table) ? slot : 0;
+// The slot of a link of the table's thousand starting at base; 0 for another link.
+std::size_t SlotOfLink(std::int32_t link, std::int32_t base, char table) {
+  return SlotInLink(link, base, TableSlots(table));
 }
 
 // V slot of a train route link (1000, 5000 or 11000 + slot); 0 for any other.
 std::size_t TrainSlotOf(std::int32_t link) {
-  for (const std::int32_t block : {kTrainLinks, kPassedLinks, kOccupiedEndLinks})
+  for (const std::int32_t block : {kTrainLink, kPassedLink, kOccupiedEndLink})
     if (const std::size_t slot = SlotOfLink(link, block, 'V')) return slot;
   return 0;
 }
@@ -308,7 +301,7 @@ void ClearTrainSignalChained(World& world, std::uint16_t signal, int depth) {
   const std::size_t slot = TrainSlotOf(s.RouteLink);
   if (slot == 0 || !IsUsedLine(world.routes.V.Lines[slot])) return;
   // Clearing anew after a train has passed takes the pass off the link.
-  if (s.RouteLink / kLinkBlock == kPassedLinks) s.RouteLink -= kPassedOffset;
+  if (s.RouteLink > 0 && LinkIn(s.RouteLink, kPassedLink)) s.RouteLink -= kPassedOffset;
   UpdateTrainAspectOf(world, signal);
   RefreshDependants(world, signal);
   const bool movesOn = AnnouncementMovesOn(world, world.routes.V.Lines[slot]);
@@ -533,7 +526,7 @@ void ClearingCheck(World& world, char table) {
   if (table == 'P') {
     for (std::uint16_t i = 1; i <= layout.ShuntSignalCount(); ++i) {
       ShuntSignal& s = layout.ShuntSignals[i];
-      const std::size_t slot = SlotOfLink(s.RouteLink, kShuntLinks, 'P');
+      const std::size_t slot = SlotOfLink(s.RouteLink, kShuntLink, 'P');
       if (s.Indication != kShuntAtStop || !MayClear(routes.P, slot)) continue;
       if (!CrossingsReadyForClearing(world, 'P', slot)) continue;
       RedrawShuntSignal(world, i, Colour::ProceedShunting);
@@ -545,13 +538,13 @@ void ClearingCheck(World& world, char table) {
   for (std::uint16_t i = 1; i <= layout.MainSignalCount(); ++i) {
     MainSignal& s = layout.MainSignals[i];
     if (table == 'V') {
-      const std::size_t slot = SlotOfLink(s.RouteLink, kTrainLinks, 'V');
+      const std::size_t slot = SlotOfLink(s.RouteLink, kTrainLink, 'V');
       if (s.State != Colour::Stop || !MayClear(routes.V, slot)) continue;
       if (!CrossingsReadyForClearing(world, 'V', slot)) continue;
       RedrawMainSignal(world, i, Colour::Proceed);
       ClearTrainSignal(world, i);
     } else {
-      const std::size_t slot = SlotOfLink(s.RouteLink, kMainShuntLinks, 'H');
+      const std::size_t slot = SlotOfLink(s.RouteLink, kMainShuntLink, 'H');
       if (s.Aspect != kStopAspect || !MayClear(routes.H, slot)) continue;
       if (!CrossingsReadyForClearing(world, 'H', slot)) continue;
       RedrawMainSignal(world, i, Colour::ProceedShunting);

@@ -13,7 +13,9 @@ inline constexpr std::int32_t kMainShuntLink = 2000;  // H slot
 inline constexpr std::int32_t kShuntLink = 3000;      // P slot
 inline constexpr std::int32_t kPassedLink = 5000;     // V slot, a train has passed the signal
 inline constexpr std::int32_t kOntoOccupiedBlock =
-    10000;                                       // added: a train route onto an occupied block section
+    10000;  // added: a train route onto an occupied block section
+inline constexpr std::int32_t kOccupiedEndLink =
+    kTrainLink + kOntoOccupiedBlock;             // V slot, onto an occupied block
 inline constexpr std::int32_t kLinkSpan = 1000;  // links of one table: the thousand and its slots
 
 // The table letter of a link (sign ignored): 'H' and 'P' for their thousands, 'V' for every other.
@@ -30,6 +32,13 @@ constexpr std::size_t LinkSlot(std::int32_t link) {
 constexpr bool LinkIn(std::int32_t link, std::int32_t base) {
   const std::int32_t a = link < 0 ? -link : link;
   return a > base && a < base + kLinkSpan;
+}
+// The slot of a route link in the thousand starting at base, its signal not put to stop (the
+// link positive), when a table of that many slots has it; 0 for any other link.
+constexpr std::size_t SlotInLink(std::int32_t link, std::int32_t base, std::size_t slots) {
+  if (link <= 0 || !LinkIn(link, base)) return 0;
+  const std::size_t slot = LinkSlot(link);
+  return slot <= slots ? slot : 0;
 }
 
 }  // namespace verno

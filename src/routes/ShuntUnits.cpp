@@ -15,9 +15,8 @@ namespace {
 constexpr std::int32_t kLooseUnitLength = 2;  // a locomotive or a vehicle: 20 m
 
 ShuntRoute RouteOfLink(char table, std::int32_t link, std::int32_t base) {
-  if (link <= 0 || !LinkIn(link, base)) return {};
-  const std::size_t slot = LinkSlot(link);
-  return slot <= TableSlots(table) ? ShuntRoute{table, slot} : ShuntRoute{};
+  const std::size_t slot = SlotInLink(link, base, TableSlots(table));
+  return slot != 0 ? ShuntRoute{table, slot} : ShuntRoute{};
 }
 
 // Where a signal's unit stands: the track behind the signal, and the end of it the signal

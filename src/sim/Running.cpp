@@ -497,7 +497,7 @@ void StartRoutes(World& world, Platform& platform) {
 
 void DepartIntoTrainRoute(World& world, Platform& platform, std::uint16_t s) {
   const MainSignal& sig = world.layout.MainSignals[s];
-  const auto slot = SlotOfLink(sig.RouteLink);
+  const auto slot = LinkSlot(sig.RouteLink);
   TrainRouteTable& V = world.routes.V;
   if (sig.State != Colour::Proceed || slot == 0 || slot > TrainRouteTable::kSlots || V.SlotUse[slot] != 0)
     return;
@@ -556,7 +556,7 @@ bool MayDepart(const World& world, std::uint16_t s, std::uint16_t train) {
     return true;
   const char station = sig.Name.At(1);
   const char mark = TrainColumn(world, train, kSpecialMarkColumn);
-  const auto slot = SlotOfLink(sig.RouteLink);
+  const auto slot = LinkSlot(sig.RouteLink);
   const RouteLine& line = world.routes.V.Lines[slot];
   const char far = StationOfElement(world, CodeAt(line, CodeCount(line)));
   return !(mark == station && far == station && TrainColumn(world, train, kCountdownColumn) != 'P');
@@ -632,7 +632,7 @@ std::int32_t ShuntUnitReady(World& world, const Signal& sig) {
 
 template <class Signal, class Table>
 void DepartShunt(World& world, const Signal& sig, Table& table) {
-  const auto slot = SlotOfLink(sig.RouteLink);
+  const auto slot = LinkSlot(sig.RouteLink);
   if (sig.State != Colour::ProceedShunting || slot == 0 || slot > table.kSlots || table.SlotUse[slot] != 0)
     return;
   const std::int32_t T = ShuntUnitReady(world, sig);

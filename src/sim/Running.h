@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/ElementCode.h"
+#include "routes/RouteLinks.h"
 #include "routes/RouteModel.h"
 
 namespace verno {
@@ -69,13 +70,6 @@ std::uint16_t EffectiveSpeed(const World& world, int v, std::uint16_t train);
 void RunBlockSections(World& world, Platform& platform);
 void AdvanceOnBlock(World& world, int a);
 void ClearBlockTail(World& world, Platform& platform, int a);
-
-// The table slot a signal's route link names: its last three digits (of its magnitude, for a
-// route whose signal was put to stop).
-inline constexpr std::int32_t kRouteLinkSlots = 1000;
-constexpr std::size_t SlotOfLink(std::int32_t link) {
-  return static_cast<std::size_t>((link < 0 ? -link : link) % kRouteLinkSlots);
-}
 
 // Every step: departures into the set routes of all main and shunting signals.
 void StartRoutes(World& world, Platform& platform);

@@ -158,7 +158,7 @@ void HandBackEnteredRoutes(World& world, std::uint16_t track) {
   for (std::uint16_t i = 1; i <= g.MainSignalCount(); ++i) {
     const MainSignal& m = g.MainSignals[i];
     if (m.Neighbours[NeighbourSlot(m.Flags, kPairFirst)] != code || m.State != Colour::Proceed) continue;
-    const std::size_t slot = SlotOfLink(m.RouteLink);
+    const std::size_t slot = LinkSlot(m.RouteLink);
     if (slot >= 1 && slot <= TrainRouteTable::kSlots) world.routes.V.SlotUse[slot] = 0;
   }
 }

@@ -107,7 +107,7 @@ TEST_F(BundledAreaRunTest, TrainDepartsRunsAlongItsRouteAndLeavesTheArea) {
 
   // The signal clears and announces the train at the route's far end.
   MainSignal& signal = world->layout.MainSignals[SplitCode(kExitSignal).index];
-  signal.RouteLink = kRouteLinkSlots + kSlot;
+  signal.RouteLink = kTrainLink + kSlot;
   signal.State = Colour::Proceed;
   world->layout.BlockSections[SplitCode(firstBlock).index].BlockTrain = k;
   world->layout.LineTracks[SplitCode(kLineToHorka).index].Trains[1] = k;
@@ -170,7 +170,7 @@ TEST_F(BundledAreaRunTest, TrainFromTheLineArrivesOnAStationTrack) {
   ASSERT_EQ(CodeAt(route, 1), MakeCode(kBlockSectionKind, lastBlock));
   ASSERT_EQ(CodeAt(route, codes), kPodlesi2);
   MainSignal& signal = world->layout.MainSignals[SplitCode(kEntrySignal).index];
-  signal.RouteLink = kRouteLinkSlots + kSlot;
+  signal.RouteLink = kTrainLink + kSlot;
   signal.State = Colour::Proceed;
   track.TrainIndex = k;  // announced by the clearing
   track.Occupants = "@";
