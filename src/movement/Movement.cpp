@@ -56,7 +56,6 @@ constexpr std::uint8_t kConsignmentFreeSpeed = 18;
 constexpr std::uint8_t kSlowStartSpeed = 8;  // m/s, for routes of kSlowStartSpeed + 1 .. kSlowStartBelow - 1
 constexpr std::uint8_t kSlowStartBelow = 12;
 constexpr std::uint8_t kFullSpeedPercent = 100;
-constexpr std::string_view kStopAspect = "00";
 constexpr int kSmoothingGap = 14;    // m/s: a larger rise is taken a third at a time
 constexpr int kSlowRouteSpeed = 21;  // m/s: at most this, the next route's speed weighs half
 constexpr std::int32_t kMetresPerSectionUnit = 10, kMetresPerBlockUnit = 100;

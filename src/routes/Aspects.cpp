@@ -348,15 +348,6 @@ ElementCode FarEndCode(const World& world, std::string_view line, bool facesLeft
   return 0;
 }
 
-bool SignalFacesLeft(const World& world, ElementCode signal) {
-  const auto [kind, index] = SplitCode(signal);
-  if (kind == kMainSignalKind && world.layout.MainSignals.Has(index))
-    return FacesLeft(world.layout.MainSignals[index].Flags);
-  if (kind == kShuntSignalKind && world.layout.ShuntSignals.Has(index))
-    return FacesLeft(world.layout.ShuntSignals[index].Flags);
-  return false;
-}
-
 // A train route's direction is its start signal's, named by the index stored after the codes: the
 // line's first code is the element behind that signal, which has no direction of its own.
 bool TrainRouteFacesLeft(const World& world, std::string_view line) {
@@ -474,6 +465,15 @@ Aspect RefinedAspect(std::string_view aspect, std::string_view nextAspect, std::
   }
   const std::array<char, 2> refined{first, next};
   return Aspect{std::string_view(refined.data(), refined.size())};
+}
+
+bool SignalFacesLeft(const World& world, ElementCode signal) {
+  const auto [kind, index] = SplitCode(signal);
+  if (kind == kMainSignalKind && world.layout.MainSignals.Has(index))
+    return FacesLeft(world.layout.MainSignals[index].Flags);
+  if (kind == kShuntSignalKind && world.layout.ShuntSignals.Has(index))
+    return FacesLeft(world.layout.ShuntSignals[index].Flags);
+  return false;
 }
 
 std::uint16_t FarEndSignal(const World& world, std::string_view line) {

@@ -48,6 +48,8 @@ Aspect RefinedAspect(std::string_view aspect, std::string_view nextAspect, std::
 // The main signal at the far end of a route line (its last code, or the signal at the far end of
 // the station or line track it ends on); 0 when none.
 std::uint16_t FarEndSignal(const World& world, std::string_view line);
+// Whether the main or shunting signal of this code faces left; false for any other code.
+bool SignalFacesLeft(const World& world, ElementCode signal);
 
 // Stores the plain aspect for the route and the signal's next signal.
 void ComputeAspect(World& world, std::uint16_t signal, const AspectRoute& route, std::uint16_t next);

@@ -22,7 +22,6 @@ constexpr std::uint8_t kLastCancellableUse = 2;
 constexpr std::size_t kFreeApproach = 1, kShuntApproach = 2, kTrainApproach = 3;
 // The aspect of a main signal that shows a local area cleared: not put to stop by "STŮJ".
 constexpr std::string_view kLocalAreaAspect = "0S";
-constexpr std::string_view kStopAspect = "00";
 
 bool IsOccupied(int state) {
   return state == Colour::Occupied || state == Colour::OccupiedShunting;

@@ -10,6 +10,7 @@
 #include "panel/NumberBoxes.h"
 #include "panel/PendingDrawing.h"
 #include "panel/TrackDrawing.h"
+#include "routes/Aspects.h"
 #include "routes/RouteModel.h"
 #include "world/World.h"
 
@@ -25,8 +26,6 @@ constexpr int kMetresPerLengthUnit = 10;
 constexpr char kWorkedLocoPrefix = 'Z';  // a post's and a spot's mark: "Z" and the locomotive's digit
 // The text of a track whose group the post can work off; any other text gives the group no length.
 constexpr std::array<std::string_view, 4> kWorkableMarks = {"L1", "L2", "P1", "P2"};
-constexpr char kStopIndication = '0';
-constexpr std::string_view kStopAspect = "00";
 
 // The track beside a post's signal: its occupancy text and, for a station track, its record.
 struct PostTrack {
@@ -45,15 +44,6 @@ PostTrack TrackOf(World& world, ElementCode code) {
   return {};
 }
 
-bool SignalFacesLeft(const World& world, ElementCode signal) {
-  const SplitElement s = SplitCode(signal);
-  if (s.kind == kMainSignalKind && world.layout.MainSignals.Has(s.index))
-    return FacesLeft(world.layout.MainSignals[s.index].Flags);
-  if (s.kind == kShuntSignalKind && world.layout.ShuntSignals.Has(s.index))
-    return FacesLeft(world.layout.ShuntSignals[s.index].Flags);
-  return false;
-}
-
 // The post's signal returns to stop, and so do the shunting signals of its area that face its way.
 void CloseLocalArea(World& world, const AuxPost& post) {
   LayoutState& g = world.layout;
@@ -65,7 +55,7 @@ void CloseLocalArea(World& world, const AuxPost& post) {
     RedrawMainSignal(world, s.index, Colour::Stop);
     RedrawCloseUpOf(world, s.index);
   } else if (s.kind == kShuntSignalKind && g.ShuntSignals.Has(s.index)) {
-    g.ShuntSignals[s.index].Indication = kStopIndication;
+    g.ShuntSignals[s.index].Indication = kShuntAtStop;
     RedrawShuntSignal(world, s.index, Colour::Stop);
   }
   const bool left = SignalFacesLeft(world, first);
@@ -74,7 +64,7 @@ void CloseLocalArea(World& world, const AuxPost& post) {
     if (e.kind != kShuntSignalKind || !g.ShuntSignals.Has(e.index) ||
         FacesLeft(g.ShuntSignals[e.index].Flags) != left)
       continue;
-    g.ShuntSignals[e.index].Indication = kStopIndication;
+    g.ShuntSignals[e.index].Indication = kShuntAtStop;
     RedrawShuntSignal(world, e.index, Colour::Stop);
   }
 }
