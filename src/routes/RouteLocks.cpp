@@ -8,6 +8,7 @@
 #include "panel/DiagramMarks.h"
 #include "panel/NumberBoxes.h"
 #include "panel/TrackDrawing.h"
+#include "routes/Aspects.h"
 #include "routes/RouteModel.h"
 #include "world/World.h"
 
@@ -18,6 +19,8 @@ namespace {
 constexpr std::size_t kLocalAreaHeader = 4;
 
 constexpr std::size_t kPostNumberDigits = 3;
+constexpr char kHandedOverIndication = 'K';       // a shunting signal of an area worked by its post
+const Aspect kHandedOverAspect{"0S"};             // the area's main signal, handed over
 constexpr std::int32_t kPostTrackWait = 200;      // tenths the track at the post's signal waits first
 constexpr std::int32_t kReturnedLocoStand = 100;  // tenths a returned locomotive stands
 
@@ -132,6 +135,20 @@ ElementCode ElementBehind(const World& world, ElementCode signal) {
   return 0;
 }
 
+void ShowLocalAreaSignal(World& world, ElementCode code, std::size_t k, bool facesLeft, bool handOver) {
+  LayoutState& layout = world.layout;
+  const auto [kind, index] = SplitCode(code);
+  const int signalColour = handOver ? Colour::ProceedShunting : Colour::Stop;
+  if (kind == kShuntSignalKind && layout.ShuntSignals.Has(index) &&
+      (k == 1 || FacesLeft(layout.ShuntSignals[index].Flags) == facesLeft)) {
+    layout.ShuntSignals[index].Indication = handOver ? kHandedOverIndication : kShuntAtStop;
+    RedrawShuntSignal(world, index, signalColour);
+  } else if (kind == kMainSignalKind && k == 1 && layout.MainSignals.Has(index)) {
+    layout.MainSignals[index].Aspect = handOver ? kHandedOverAspect : kStopAspect;
+    RedrawMainSignal(world, index, signalColour);
+  }
+}
+
 void LockLocalArea(World& world, std::string_view segment, int colour) {
   LayoutState& layout = world.layout;
   if (segment.size() <= kLocalAreaHeader) return;
@@ -146,20 +163,14 @@ void LockLocalArea(World& world, std::string_view segment, int colour) {
   const auto [firstKind, firstIndex] = SplitCode(first);
   const bool facesLeft = firstKind == kMainSignalKind ? FacesLeft(layout.MainSignals[firstIndex].Flags)
                                                       : FacesLeft(layout.ShuntSignals[firstIndex].Flags);
-  const int signalColour = handOver ? Colour::ProceedShunting : Colour::Stop;
   ForgetCountedPointEnds(world);
   for (std::size_t k = 1; k <= CodeCount(codes); ++k) {
     const auto [kind, index] = SplitCode(CodeAt(codes, k));
     if (kind == kTrackSectionKind && layout.TrackSections.Has(index)) {
       UpdatePointLocks(world, index, colour);
       RedrawTrackSection(world, index, colour);
-    } else if (kind == kShuntSignalKind && layout.ShuntSignals.Has(index) &&
-               (k == 1 || FacesLeft(layout.ShuntSignals[index].Flags) == facesLeft)) {
-      layout.ShuntSignals[index].Indication = handOver ? 'K' : '0';
-      RedrawShuntSignal(world, index, signalColour);
-    } else if (kind == kMainSignalKind && k == 1 && layout.MainSignals.Has(index)) {
-      layout.MainSignals[index].Aspect = handOver ? "0S" : "00";
-      RedrawMainSignal(world, index, signalColour);
+    } else {
+      ShowLocalAreaSignal(world, CodeAt(codes, k), k, facesLeft, handOver);
     }
   }
   if (handOver) {

@@ -33,6 +33,10 @@ bool CrossingsLetSignalClear(const World& world, const std::vector<std::uint16_t
 // the area is already handed over.
 // The post named by the command then takes the area over, or gives it back.
 void LockLocalArea(World& world, std::string_view segment, int colour);
+// One of a local area's codes (at position k, 1-based) shown handed over to the post or back at
+// stop, when it is a signal the area sets: its first signal, or a shunting signal facing the way
+// of the first one (facesLeft). The local post gives its area back through it too.
+void ShowLocalAreaSignal(World& world, ElementCode code, std::size_t k, bool facesLeft, bool handOver);
 
 // The shunting locomotive that worked at the vehicle spot (1..3) comes back to the spot's
 // boundary track, whose section is drawn occupied.

@@ -11,6 +11,7 @@
 #include "panel/PendingDrawing.h"
 #include "panel/TrackDrawing.h"
 #include "routes/Aspects.h"
+#include "routes/RouteLocks.h"
 #include "routes/RouteModel.h"
 #include "world/World.h"
 
@@ -46,27 +47,14 @@ PostTrack TrackOf(World& world, ElementCode code) {
 
 // The post's signal returns to stop, and so do the shunting signals of its area that face its way.
 void CloseLocalArea(World& world, const AuxPost& post) {
-  LayoutState& g = world.layout;
   const std::string_view codes = post.Text.View();
   const ElementCode first = CodeAt(codes, 1);
-  const SplitElement s = SplitCode(first);
-  if (s.kind == kMainSignalKind && g.MainSignals.Has(s.index)) {
-    g.MainSignals[s.index].Aspect = kStopAspect;
-    RedrawMainSignal(world, s.index, Colour::Stop);
-    RedrawCloseUpOf(world, s.index);
-  } else if (s.kind == kShuntSignalKind && g.ShuntSignals.Has(s.index)) {
-    g.ShuntSignals[s.index].Indication = kShuntAtStop;
-    RedrawShuntSignal(world, s.index, Colour::Stop);
-  }
   const bool left = SignalFacesLeft(world, first);
-  for (std::size_t k = 2; k <= CodeCount(codes); ++k) {
-    const SplitElement e = SplitCode(CodeAt(codes, k));
-    if (e.kind != kShuntSignalKind || !g.ShuntSignals.Has(e.index) ||
-        FacesLeft(g.ShuntSignals[e.index].Flags) != left)
-      continue;
-    g.ShuntSignals[e.index].Indication = kShuntAtStop;
-    RedrawShuntSignal(world, e.index, Colour::Stop);
-  }
+  for (std::size_t k = 1; k <= CodeCount(codes); ++k)
+    ShowLocalAreaSignal(world, CodeAt(codes, k), k, left, false);
+  if (const SplitElement s = SplitCode(first);
+      s.kind == kMainSignalKind && world.layout.MainSignals.Has(s.index))
+    RedrawCloseUpOf(world, s.index);
 }
 
 void GiveAreaBack(World& world, std::uint16_t n) {
